@@ -1,0 +1,579 @@
+// Tests of the progress store: the typed contract on both back ends, durability of the SQLite
+// store across reopen and process kill, recovery from damaged files, and the Prefs access point.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/prefs.h"
+#include "platform/store/sqlite_store.h"
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "dd_store_test_XXXXXX").string();
+        char* made = mkdtemp(tmpl.data());
+        if (!made) throw std::runtime_error("mkdtemp failed");
+        path_ = made;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files in dir whose name starts with prefix.
+std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Runs SQL on a file directly, for building databases the store would never write itself.
+void rawExec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The contract, run on every back end.
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<KeyValueStore>(const fs::path& dir)> make;
+};
+void PrintTo(const Backend& p, std::ostream* os) { *os << p.name; }
+
+
+class StoreContract : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        store = GetParam().make(dir.path());
+        ASSERT_TRUE(store);
+    }
+    TempDir dir;
+    log::Capture capture;
+    std::unique_ptr<KeyValueStore> store;
+};
+
+TEST_P(StoreContract, FreshStoreReadsDefaults) {
+    for (const char* key : {"Activity", "UnlockedLevel", "Cash", "CurrentMode", "Sensitivity",
+                            "UnlockSkin0", "car3", "status"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store->hasKey(key));
+        EXPECT_EQ(store->getInt(key), 0);
+        EXPECT_EQ(store->getInt(key, 7), 7);
+        EXPECT_EQ(store->getFloat(key), 0.0f);
+        EXPECT_EQ(store->getFloat(key, 2.5f), 2.5f);
+        EXPECT_EQ(store->getString(key), "");
+        EXPECT_EQ(store->getString(key, "Family"), "Family");
+    }
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning) + capture.countLevel(LogLevel::Error), 0);
+}
+
+TEST_P(StoreContract, IntsRoundTrip) {
+    for (int v : {0, 1, -1, 200, -200, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(v);
+        store->setInt("Cash", v);
+        EXPECT_TRUE(store->hasKey("Cash"));
+        EXPECT_EQ(store->getInt("Cash", 12345), v);
+    }
+}
+
+TEST_P(StoreContract, FloatsRoundTripBitForBit) {
+    const float values[] = {0.0f,    -0.0f,   0.35f,   -3.25f,   1.0f / 3.0f,
+                            FLT_MAX, FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY};
+    for (float v : values) {
+        SCOPED_TRACE(v);
+        store->setFloat("Sensitivity", v);
+        float got = store->getFloat("Sensitivity", 99.0f);
+        EXPECT_EQ(std::memcmp(&got, &v, sizeof v), 0) << got;
+    }
+    store->setFloat("Sensitivity", NAN);
+    EXPECT_TRUE(store->hasKey("Sensitivity"));
+    EXPECT_TRUE(std::isnan(store->getFloat("Sensitivity", 1.0f)));
+}
+
+TEST_P(StoreContract, StringsRoundTripByteForByte) {
+    const std::string values[] = {
+        "", "Family", "FootBall", "Archery", "Größe ⚽ 日本語 🎯", std::string("a\0b", 3),
+        "'); DROP TABLE prefs; --", std::string(100000, 'x'),
+    };
+    for (const std::string& v : values) {
+        SCOPED_TRACE(v.substr(0, 40));
+        store->setString("CurrentMode", v);
+        EXPECT_EQ(store->getString("CurrentMode", "default"), v);
+    }
+}
+
+TEST_P(StoreContract, ValuesAreTyped) {
+    store->setInt("k", 5);
+    EXPECT_EQ(store->getFloat("k", 1.5f), 1.5f);
+    EXPECT_EQ(store->getString("k", "d"), "d");
+
+    store->setFloat("k", 2.0f);
+    EXPECT_EQ(store->getInt("k", -1), -1);
+    EXPECT_EQ(store->getString("k", "d"), "d");
+    EXPECT_EQ(store->getFloat("k"), 2.0f);
+
+    // A digit string is not an int: no parsing on read.
+    store->setString("k", "12");
+    EXPECT_EQ(store->getInt("k", -1), -1);
+    EXPECT_EQ(store->getFloat("k", -1.0f), -1.0f);
+    EXPECT_EQ(store->getString("k"), "12");
+
+    // A write of another type replaces the value rather than adding beside it.
+    store->setInt("k", 9);
+    EXPECT_EQ(store->getString("k", "gone"), "gone");
+    EXPECT_EQ(store->getInt("k"), 9);
+}
+
+TEST_P(StoreContract, KeysAreExactStrings) {
+    const std::vector<std::string> keys = {
+        "it's", "say \"hi\"", "semi;colon", "'); DROP TABLE prefs; --", "100% _like_",
+        "日本語キー", "", std::string("nul\0key", 7), "nul", "UnlockSkin1", "UnlockSkin10",
+        "car1", "CAR1", "UnlockedFootballActivityPref", "UnlockedFootBallActivityPref",
+    };
+    for (size_t i = 0; i < keys.size(); ++i) store->setInt(keys[i], static_cast<int>(i) + 1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_TRUE(store->hasKey(keys[i]));
+        EXPECT_EQ(store->getInt(keys[i]), static_cast<int>(i) + 1);
+    }
+    EXPECT_FALSE(store->hasKey("UnlockSkin"));
+    EXPECT_FALSE(store->hasKey("%"));
+    store->deleteKey("%");
+    EXPECT_EQ(store->getInt("100% _like_"), 5);
+}
+
+TEST_P(StoreContract, DeletesRemoveExactlyWhatTheyName) {
+    store->setInt("Coins", 50);
+    store->setString("CurrentMode", "Archery");
+    store->deleteKey("Coins");
+    store->deleteKey("never-written");
+    EXPECT_FALSE(store->hasKey("Coins"));
+    EXPECT_EQ(store->getInt("Coins", -1), -1);
+    EXPECT_EQ(store->getString("CurrentMode"), "Archery");
+
+    store->setFloat("Sensitivity", 0.5f);
+    store->deleteAll();
+    EXPECT_FALSE(store->hasKey("CurrentMode"));
+    EXPECT_FALSE(store->hasKey("Sensitivity"));
+    store->setInt("Coins", 3);
+    EXPECT_EQ(store->getInt("Coins"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, StoreContract,
+    ::testing::Values(
+        Backend{"Memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }},
+        Backend{"Sqlite",
+                [](const fs::path& dir) -> std::unique_ptr<KeyValueStore> {
+                    auto s = SqliteStore::open((dir / "prefs.db").string());
+                    if (!s->persistent()) return nullptr;
+                    return s;
+                }}),
+    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The SQLite back end on its own: persistence, process kill, damaged files.
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { log::setEcho(false); }
+    std::unique_ptr<SqliteStore> open() { return SqliteStore::open(file.string()); }
+
+    TempDir dir;
+    fs::path file = dir.path() / "prefs.db";
+    log::Capture capture;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopen) {
+    {
+        auto s = open();
+        ASSERT_TRUE(s->persistent());
+        s->setInt("Coins", 250);
+        s->setFloat("Sensitivity", 0.75f);
+        s->setString("CurrentMode", "FootBall");
+        s->setInt("gone", 1);
+        s->deleteKey("gone");
+    }
+    auto s = open();
+    ASSERT_TRUE(s->persistent());
+    EXPECT_EQ(s->getInt("Coins"), 250);
+    EXPECT_EQ(s->getFloat("Sensitivity"), 0.75f);
+    EXPECT_EQ(s->getString("CurrentMode"), "FootBall");
+    EXPECT_FALSE(s->hasKey("gone"));
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning) + capture.countLevel(LogLevel::Error), 0);
+}
+
+TEST_F(SqliteStoreTest, CreatesMissingParentFolders) {
+    fs::path nested = dir.path() / "a" / "b" / "c" / "prefs.db";
+    {
+        auto s = SqliteStore::open(nested.string());
+        ASSERT_TRUE(s->persistent());
+        s->setInt("Level", 4);
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested));
+    EXPECT_EQ(SqliteStore::open(nested.string())->getInt("Level"), 4);
+}
+
+// The child writes and is killed the moment the last call returns: no close, no destructor,
+// no flush. The parent must find every write.
+TEST_F(SqliteStoreTest, WritesSurviveSigkillRightAfterTheCall) {
+    {
+        auto s = open();
+        s->setInt("stale", 1);
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto s = open();
+        if (!s->persistent()) _exit(3);
+        s->setString("CurrentMode", "Archery");
+        s->setFloat("Sensitivity", 0.25f);
+        s->deleteKey("stale");
+        for (int i = 1; i <= 200; ++i) s->setInt("Coins", i);
+        kill(getpid(), SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto s = open();
+    ASSERT_TRUE(s->persistent());
+    EXPECT_EQ(s->getInt("Coins"), 200);
+    EXPECT_EQ(s->getString("CurrentMode"), "Archery");
+    EXPECT_EQ(s->getFloat("Sensitivity"), 0.25f);
+    EXPECT_FALSE(s->hasKey("stale"));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+};
+void PrintTo(const Damage& p, std::ostream* os) { *os << p.name; }
+
+
+void writeGarbage(const fs::path& file) {
+    std::string bytes;
+    for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) & 0xff));
+    writeBytes(file, "this is not a database\n" + bytes);
+}
+
+// A real progress database whose table pages were overwritten after it was closed.
+void damageTablePages(const fs::path& file) {
+    {
+        auto s = SqliteStore::open(file.string());
+        for (int i = 0; i < 400; ++i) s->setString("UnlockSkin" + std::to_string(i), std::string(64, 'q'));
+    }
+    std::string bytes = readBytes(file);
+    ASSERT_GT(bytes.size(), 4096u * 3);
+    for (size_t i = 4096; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(0xA5);
+    writeBytes(file, bytes);
+}
+
+void foreignDatabase(const fs::path& file) {
+    rawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3);");
+}
+
+void prefsTableWithOtherColumns(const fs::path& file) {
+    rawExec(file, "CREATE TABLE prefs(name TEXT PRIMARY KEY, data BLOB); INSERT INTO prefs VALUES('Cash', x'00');");
+}
+
+class DamagedFile : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
+    GetParam().make(file);
+    const std::string original = readBytes(file);
+    ASSERT_FALSE(original.empty());
+
+    auto s = open();
+    ASSERT_TRUE(s->persistent());
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.contains("moved it to"));
+    EXPECT_EQ(capture.countLevel(LogLevel::Error), 0);
+
+    auto aside = filesStartingWith(dir.path(), "prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                                 std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
+        << aside[0];
+    EXPECT_EQ(readBytes(aside[0]), original);
+
+    EXPECT_FALSE(s->hasKey("Cash"));
+    EXPECT_FALSE(s->hasKey("UnlockSkin1"));
+    s->setInt("Cash", 200);
+    s.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("Cash"), 200);
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFile,
+    ::testing::Values(Damage{"GarbageBytes", writeGarbage},
+                      Damage{"DamagedTablePages", damageTablePages},
+                      Damage{"ForeignDatabase", foreignDatabase},
+                      Damage{"PrefsTableWithOtherColumns", prefsTableWithOtherColumns}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, SecondDamagedFileNeverOverwritesTheFirstCopy) {
+    writeBytes(file, "first garbage, long enough to be read as a header.......................");
+    open();
+    writeBytes(file, "second garbage, long enough to be read as a header......................");
+    open();
+    auto aside = filesStartingWith(dir.path(), "prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {readBytes(aside[0]), readBytes(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents[0].rfind("first", 0), 0u);
+    EXPECT_EQ(contents[1].rfind("second", 0), 0u);
+}
+
+// A leftover write-ahead log would otherwise be replayed into the fresh database.
+TEST_F(SqliteStoreTest, LeftoverLogMovesWithTheDamagedFile) {
+    writeGarbage(file);
+    writeBytes(dir.path() / "prefs.db-wal", "old log bytes");
+    auto s = open();
+    ASSERT_TRUE(s->persistent());
+    auto aside = filesStartingWith(dir.path(), "prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
+    EXPECT_EQ(readBytes(aside[1]), "old log bytes");
+    EXPECT_FALSE(s->hasKey("anything"));
+}
+
+struct Blocker {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;  // returns the path to open
+};
+void PrintTo(const Blocker& p, std::ostream* os) { *os << p.name; }
+
+
+class UnusablePath : public SqliteStoreTest, public ::testing::WithParamInterface<Blocker> {};
+
+// Nothing here is a damaged database, so nothing may be moved; the run goes on in memory.
+TEST_P(UnusablePath, FallsBackToMemoryWithAnErrorAndMovesNothing) {
+    fs::path target = GetParam().make(dir.path());
+    auto before = filesStartingWith(dir.path(), "");
+    auto s = SqliteStore::open(target.string());
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->persistent());
+    EXPECT_EQ(capture.countLevel(LogLevel::Error), 1);
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 0);
+    EXPECT_EQ(filesStartingWith(dir.path(), ""), before);
+
+    s->setInt("Coins", 70);
+    s->setString("CurrentMode", "Family");
+    EXPECT_EQ(s->getInt("Coins"), 70);
+    EXPECT_EQ(s->getFloat("Coins", 1.0f), 1.0f);
+    EXPECT_EQ(s->getString("CurrentMode"), "Family");
+    s->deleteAll();
+    EXPECT_FALSE(s->hasKey("Coins"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusablePath,
+    ::testing::Values(Blocker{"ParentIsAFile",
+                              [](const fs::path& d) {
+                                  writeBytes(d / "blocker", "x");
+                                  return d / "blocker" / "prefs.db";
+                              }},
+                      Blocker{"PathIsAFolder",
+                              [](const fs::path& d) {
+                                  fs::create_directory(d / "prefs.db");
+                                  return d / "prefs.db";
+                              }},
+                      Blocker{"EmptyPath", [](const fs::path&) { return fs::path(); }}),
+    [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });
+
+// Rows no write of ours produces: each reads as the default, with one warning per key.
+TEST_F(SqliteStoreTest, MalformedRowsReadAsDefaultWithOneWarningEach) {
+    open()->setInt("fine", 1);
+    rawExec(file,
+            "INSERT INTO prefs VALUES('textInInt', 1, 'abc');"
+            "INSERT INTO prefs VALUES('unknownType', 9, 5);"
+            "INSERT INTO prefs VALUES('tooBig', 1, 5000000000);"
+            "INSERT INTO prefs VALUES('blobString', 3, x'0102');");
+    auto s = open();
+    ASSERT_TRUE(s->persistent());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(s->getInt("textInInt", -1), -1);
+        EXPECT_EQ(s->getInt("unknownType", -1), -1);
+        EXPECT_EQ(s->getInt("tooBig", -1), -1);
+        EXPECT_EQ(s->getString("blobString", "d"), "d");
+    }
+    EXPECT_EQ(s->getInt("fine"), 1);
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 4);
+    for (const char* key : {"'textInInt'", "'unknownType'", "'tooBig'", "'blobString'"}) {
+        EXPECT_EQ(capture.count(key), 1) << key;
+    }
+    s->setInt("textInInt", 8);
+    EXPECT_EQ(s->getInt("textInInt"), 8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prefs, the game-wide access point.
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Prefs::setStore(nullptr); }
+    void TearDown() override { Prefs::setStore(nullptr); }
+};
+
+TEST_F(PrefsTest, ForwardsEveryCallToTheActiveStore) {
+    MemoryStore m;
+    Prefs::setStore(&m);
+    EXPECT_EQ(&Prefs::store(), &m);
+    Prefs::setInt("Cash", 200);
+    Prefs::setFloat("Sensitivity", 0.5f);
+    Prefs::setString("CurrentMode", "Family");
+    EXPECT_EQ(m.getInt("Cash"), 200);
+    EXPECT_EQ(m.getFloat("Sensitivity"), 0.5f);
+    EXPECT_EQ(m.getString("CurrentMode"), "Family");
+
+    m.setInt("Coins", 9);
+    EXPECT_TRUE(Prefs::hasKey("Coins"));
+    EXPECT_EQ(Prefs::getInt("Coins"), 9);
+    EXPECT_EQ(Prefs::getInt("Missing", 4), 4);
+    EXPECT_EQ(Prefs::getFloat("Cash", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::getString("Cash", "d"), "d");
+    Prefs::deleteKey("Coins");
+    EXPECT_FALSE(m.hasKey("Coins"));
+    Prefs::deleteAll();
+    EXPECT_EQ(m.size(), 0u);
+}
+
+TEST_F(PrefsTest, WithoutAStoreUsesItsOwnMemoryStore) {
+    MemoryStore m;
+    Prefs::setStore(&m);
+    Prefs::setInt("prefsOwnKey", 1);
+    Prefs::setStore(nullptr);
+    EXPECT_NE(&Prefs::store(), &m);
+    EXPECT_FALSE(Prefs::hasKey("prefsOwnKey"));
+    Prefs::setInt("prefsOwnKey", 2);
+    EXPECT_EQ(Prefs::getInt("prefsOwnKey"), 2);
+    EXPECT_EQ(m.getInt("prefsOwnKey"), 1);
+    Prefs::deleteKey("prefsOwnKey");
+}
+
+TEST_F(PrefsTest, DestroyedStoreDetachesItself) {
+    KeyValueStore* internal = &Prefs::store();
+    KeyValueStore* gone = nullptr;
+    {
+        auto s = std::make_unique<MemoryStore>();
+        s->setInt("onlyInDestroyedStore", 5);
+        gone = s.get();
+        Prefs::setStore(gone);
+    }
+    EXPECT_EQ(&Prefs::store(), internal);
+    EXPECT_FALSE(Prefs::hasKey("onlyInDestroyedStore"));
+
+    TempDir dir;
+    log::setEcho(false);
+    {
+        auto s = SqliteStore::open((dir.path() / "prefs.db").string());
+        Prefs::setStore(s.get());
+        Prefs::setInt("Coins", 30);
+    }
+    EXPECT_EQ(&Prefs::store(), internal);
+    EXPECT_FALSE(Prefs::hasKey("Coins"));
+    EXPECT_EQ(SqliteStore::open((dir.path() / "prefs.db").string())->getInt("Coins"), 30);
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvOverride() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultDataDir, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/xdg", "/home/dad", "/data/xdg/dadsday"},
+        {nullptr, "/home/dad", "/home/dad/.local/share/dadsday"},
+        {"", "/home/dad", "/home/dad/.local/share/dadsday"},
+        {"relative/dir", "/home/dad", "/home/dad/.local/share/dadsday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EnvOverride xdg("XDG_DATA_HOME", c.xdg);
+        EnvOverride home("HOME", c.home);
+        EXPECT_EQ(defaultDataDir(), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace dd
