@@ -1,0 +1,60 @@
+// Log: the game's info / warning / error lines.
+// Every line goes to stderr, to an optional log file, and to any captures (tests and the
+// scenario runner read the log through a capture). Depends on nothing.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dd {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace log {
+
+/// Writes an info line.
+void info(std::string_view text);
+/// Writes a warning line.
+void warning(std::string_view text);
+/// Writes an error line.
+void error(std::string_view text);
+/// Writes a line at the given level.
+void write(LogLevel level, std::string_view text);
+
+/// Appends every later line to the file at path (created if missing); empty path closes it.
+bool openFile(const std::string& path);
+/// Turns the echo to stderr on or off (on by default; tests switch it off).
+void setEcho(bool on);
+/// Echo only lines at or above this level to stderr.
+void setEchoLevel(LogLevel level);
+
+/// Every line since the capture started, oldest first; the capture ends when this dies.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    /// True when some captured line contains text.
+    bool contains(std::string_view text) const;
+    /// Number of captured lines containing text.
+    int count(std::string_view text) const;
+    /// Number of captured lines at this level.
+    int countLevel(LogLevel level) const;
+    void clear() { lines_.clear(); }
+
+private:
+    friend void write(LogLevel, std::string_view);
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace log
+}  // namespace dd

@@ -1,0 +1,196 @@
+#include "platform/core/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/core/guard.h"
+#include "platform/core/time.h"
+
+namespace dd {
+namespace {
+CoEntry* g_current = nullptr;
+}
+
+CoEntry* Scheduler::current() { return g_current; }
+
+namespace detail {
+void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf) {
+    CoEntry* e = g_current;
+    if (!e) throw InvalidOperationError("a timed sequence must be started with StartCoroutine");
+    TimeState& t = Time::state();
+    e->leaf = leaf;
+    e->wait = kind;
+    e->frame = t.frameCount;
+    e->pred = std::move(pred);
+    switch (kind) {
+        case WaitKind::Seconds: e->until = t.time + amount; break;
+        case WaitKind::RealSeconds: e->until = t.unscaledTime + amount; break;
+        case WaitKind::FixedStep: e->until = t.fixedTime; break;
+        default: e->until = 0; break;
+    }
+}
+}  // namespace detail
+
+std::coroutine_handle<> Co::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    if (auto c = h.promise().continuation) return c;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Co::await_suspend(std::coroutine_handle<> caller) noexcept {
+    h_.promise().continuation = caller;
+    if (g_current) g_current->leaf = h_;
+    return h_;
+}
+
+Scheduler::~Scheduler() {
+    for (auto& e : entries_)
+        if (e->root) e->root.destroy();
+}
+
+Coroutine Scheduler::start(Behaviour& owner, Co co) {
+    Co::Handle h = co.release();
+    if (!h) return {};
+    auto e = std::make_unique<CoEntry>();
+    e->id = nextId_++;
+    e->owner = owner.id();
+    e->ownerPtr = &owner;
+    e->root = h;
+    e->leaf = h;
+    CoEntry& ref = *e;
+    entries_.push_back(std::move(e));
+    ++owner.coroutineCount_;
+    const std::uint64_t id = ref.id;
+    resumeEntry(ref);
+    return Coroutine{id};
+}
+
+bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
+    if (e.stopped || e.running || !e.root || e.root.done()) return false;
+    switch (pass) {
+        case WaitKind::EndOfFrame: return e.wait == WaitKind::EndOfFrame;
+        case WaitKind::FixedStep: return e.wait == WaitKind::FixedStep && time_.fixedTime > e.until;
+        case WaitKind::Frame:
+            if (time_.frameCount <= e.frame) return false;
+            switch (e.wait) {
+                case WaitKind::Frame:
+                case WaitKind::None: return true;
+                case WaitKind::Seconds: return time_.time >= e.until;
+                case WaitKind::RealSeconds: return time_.unscaledTime >= e.until;
+                case WaitKind::Until: {
+                    bool ok = false;
+                    guarded(Object::resolve(e.owner), "WaitUntil", [&] { ok = !e.pred || e.pred(); });
+                    return ok;
+                }
+                default: return false;
+            }
+        default: return false;
+    }
+}
+
+void Scheduler::resumeEntry(CoEntry& e) {
+    CoEntry* prev = g_current;
+    g_current = &e;
+    e.running = true;
+    e.wait = WaitKind::None;
+    e.frame = time_.frameCount;
+    e.leaf.resume();
+    e.running = false;
+    g_current = prev;
+    if (e.root.done()) {
+        finish(e);
+    } else if (e.stopped) {
+        finish(e);
+    }
+}
+
+void Scheduler::finish(CoEntry& e) {
+    if (!e.root) return;
+    if (e.root.done() && e.root.promise().error) {
+        reportError(Object::resolve(e.owner), "coroutine", e.root.promise().error);
+    }
+    e.root.destroy();
+    e.root = {};
+    e.leaf = {};
+    e.stopped = true;
+    if (auto* b = dynamic_cast<Behaviour*>(Object::resolve(e.owner))) --b->coroutineCount_;
+    dirty_ = true;
+}
+
+void Scheduler::resume(WaitKind pass) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        CoEntry& e = *entries_[i];
+        if (ready(e, pass)) resumeEntry(e);
+    }
+    collect();
+}
+
+void Scheduler::stop(std::uint64_t id) {
+    for (auto& e : entries_) {
+        if (e->id != id || e->stopped) continue;
+        e->stopped = true;
+        if (!e->running) finish(*e);
+        return;
+    }
+}
+
+void Scheduler::stopAll(const Behaviour& owner) {
+    if (owner.coroutineCount_ <= 0) return;
+    const ObjectId id = owner.id();
+    for (auto& e : entries_) {
+        if (e->owner != id || e->stopped) continue;
+        e->stopped = true;
+        if (!e->running) finish(*e);
+    }
+}
+
+void Scheduler::collect() {
+    if (!dirty_ || g_current) return;
+    dirty_ = false;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const std::unique_ptr<CoEntry>& e) { return !e->root; }),
+                   entries_.end());
+}
+
+void Scheduler::addInvoke(InvokeEntry e) { invokes_.push_back(std::move(e)); }
+
+void Scheduler::runInvokes() {
+    bool removed = false;
+    for (std::size_t i = 0; i < invokes_.size(); ++i) {
+        if (invokes_[i].cancelled) {
+            removed = true;
+            continue;
+        }
+        if (time_.time < invokes_[i].at) continue;
+        Object* owner = Object::resolve(invokes_[i].owner);
+        if (!owner) {
+            invokes_[i].cancelled = true;
+            removed = true;
+            continue;
+        }
+        std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
+        if (invokes_[i].repeat >= 0) {
+            invokes_[i].at += std::max(invokes_[i].repeat, 1e-6);
+        } else {
+            invokes_[i].cancelled = true;
+            removed = true;
+        }
+        guarded(owner, "Invoke", fn);
+    }
+    if (removed) {
+        invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+                       invokes_.end());
+    }
+}
+
+void Scheduler::cancelInvokes(ObjectId owner, const std::string* key) {
+    for (auto& e : invokes_)
+        if (e.owner == owner && (!key || e.key == *key)) e.cancelled = true;
+}
+
+bool Scheduler::isInvoking(ObjectId owner, const std::string* key) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const InvokeEntry& e) { return !e.cancelled && e.owner == owner && (!key || e.key == *key); });
+}
+
+}  // namespace dd

@@ -1,0 +1,194 @@
+// Transforms, reflection, event lists, signals and cloning.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/type_builder.h"
+#include "platform/core/world.h"
+
+namespace dd {
+
+enum class Mood { Calm = 0, Angry = 3 };
+DD_ENUM(Mood, {"Calm", 0}, {"Angry", 3})
+
+struct Slot {
+    DD_STRUCT(Slot)
+    std::string label;
+    Ref<GameObject> button;
+};
+DD_REGISTER_AS(Slot, "Slot") {
+    t.field("label", &Slot::label);
+    t.field("Button", &Slot::button);
+}
+
+struct Panel : Behaviour {
+    DD_OBJECT(Panel, Behaviour)
+public:
+    float speed = 2.5f;
+    Mood mood = Mood::Calm;
+    Ref<Transform> target;
+    List<Slot> slots;
+    EventList<> onDone;
+    int calls = 0;
+    int lastInt = 0;
+    std::string lastText;
+    void Ping() { ++calls; }
+    void Ping(int v) { lastInt = v; }
+    void Say(const std::string& s) { lastText = s; }
+};
+DD_REGISTER(Panel) {
+    t.field("speed", &Panel::speed);
+    t.field("mood", &Panel::mood);
+    t.field("target", &Panel::target);
+    t.field("slots", &Panel::slots);
+    t.field("onDone", &Panel::onDone);
+    t.op("Ping", static_cast<void (Panel::*)()>(&Panel::Ping));
+    t.op("Ping", static_cast<void (Panel::*)(int)>(&Panel::Ping));
+    t.op("Say", &Panel::Say);
+}
+
+class ObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override { log::setEcho(false); }
+    log::Capture logs;
+    World world;
+};
+
+static void expectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(ObjectsTest, ParentingKeepsOrResetsWorldPlacement) {
+    auto& p = GameObject::create("p");
+    p.transform().setPosition({10, 0, 0});
+    p.transform().setEulerAngles({0, 90, 0});
+    p.transform().setLocalScale({2, 2, 2});
+    auto& c = GameObject::create("c");
+    c.transform().setPosition({10, 0, 5});
+    c.transform().setParent(&p.transform(), true);
+    expectNear(c.transform().position(), {10, 0, 5});
+    expectNear(c.transform().localPosition(), {-2.5f, 0, 0});
+    expectNear(p.transform().forward(), {1, 0, 0});
+    Vector3 w = p.transform().transformPoint({1, 2, 3});
+    expectNear(p.transform().inverseTransformPoint(w), {1, 2, 3});
+
+    auto& d = GameObject::create("d");
+    d.transform().setLocalPosition({1, 0, 0});
+    d.transform().setParent(&p.transform(), false);
+    expectNear(d.transform().localPosition(), {1, 0, 0});
+    expectNear(d.transform().position(), {10, 0, -2});
+
+    c.transform().lookAt(Vector3{10, 0, 100});
+    expectNear(c.transform().forward(), {0, 0, 1});
+    EXPECT_EQ(p.transform().find("c"), &c.transform());
+    EXPECT_THROW(p.transform().getChild(5), IndexOutOfRangeError);
+}
+
+TEST_F(ObjectsTest, FieldsAndOperationsByName) {
+    auto& go = GameObject::create("ui");
+    auto& panel = go.addComponent<Panel>();
+    const TypeInfo& t = panel.type();
+    EXPECT_EQ(TypeRegistry::instance().find("Panel"), &t);
+    const FieldInfo* f = t.field("speed");
+    ASSERT_TRUE(f);
+    EXPECT_FLOAT_EQ(f->get(f->self(&panel)).toFloat(), 2.5f);
+    EXPECT_TRUE(f->set(f->self(&panel), Value(4)));
+    EXPECT_FLOAT_EQ(panel.speed, 4.0f);
+    const FieldInfo* m = t.field("mood");
+    EXPECT_TRUE(m->set(m->self(&panel), Value("Angry")));
+    EXPECT_EQ(panel.mood, Mood::Angry);
+    EXPECT_FALSE(m->set(m->self(&panel), Value("Sleepy")));
+    EXPECT_TRUE(t.field("enabled")) << "base fields are found";
+    const FieldInfo* target = t.field("target");
+    EXPECT_TRUE(target->set(target->self(&panel), Value::object(&go))) << "a game object fills a transform reference";
+    EXPECT_EQ(panel.target.get(), &go.transform());
+
+    std::vector<Value> none;
+    std::vector<Value> one{Value(7)};
+    std::vector<Value> text{Value("hi")};
+    ASSERT_TRUE(t.findOp("Ping", none));
+    t.findOp("Ping", none)->call(&panel, none);
+    t.findOp("Ping", one)->call(&panel, one);
+    EXPECT_EQ(panel.calls, 1);
+    EXPECT_EQ(panel.lastInt, 7);
+    EXPECT_EQ(t.findOp("Ping", text), nullptr) << "overloads are told apart by argument kinds";
+    EXPECT_TRUE(GameObject::staticType().hasOp("SetActive"));
+}
+
+TEST_F(ObjectsTest, EventListsKeepAuthoredEntriesWhenRuntimeListenersGo) {
+    auto& go = GameObject::create("ui");
+    auto& panel = go.addComponent<Panel>();
+    auto& other = GameObject::create("lamp");
+    panel.onDone.addPersistent(&panel, "Ping");
+    panel.onDone.addPersistent(&panel, "Say", Value("done"));
+    panel.onDone.addPersistent(&other, "SetActive", Value(false));
+    panel.onDone.addPersistent(nullptr, "Ping");  // a missing target is one logged error
+    int runtime = 0;
+    panel.onDone.addListener([&] { ++runtime; });
+    panel.onDone.invoke();
+    EXPECT_EQ(panel.calls, 1);
+    EXPECT_EQ(panel.lastText, "done");
+    EXPECT_FALSE(other.activeSelf());
+    EXPECT_EQ(runtime, 1);
+    EXPECT_EQ(logs.count("NullReferenceException"), 1);
+    panel.onDone.removeAllListeners();
+    panel.onDone.invoke();
+    EXPECT_EQ(panel.calls, 2);
+    EXPECT_EQ(runtime, 1);
+    EXPECT_EQ(panel.onDone.persistentCount(), 4);
+}
+
+TEST_F(ObjectsTest, SignalsConnectScopedAndSurviveRemovalWhileEmitting) {
+    Signal<int> bus;
+    int a = 0, b = 0;
+    ListenerId id = bus.add([&](int v) { a += v; });
+    {
+        Connection c = bus.connect([&](int v) { b += v; });
+        bus(2);
+    }
+    bus(3);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 2);
+    bus.add([&](int) { bus.remove(id); });
+    bus(1);
+    bus(1);
+    EXPECT_EQ(a, 6);
+    EXPECT_EQ(bus.count(), 1);
+}
+
+TEST_F(ObjectsTest, CloneCopiesAuthoredValuesAndRemapsInnerReferences) {
+    auto& tmpl = GameObject::create("Guard");
+    tmpl.setTag("Enemy");
+    auto& head = GameObject::create("Head");
+    head.transform().setParent(&tmpl.transform());
+    head.transform().setLocalPosition({0, 1.7f, 0});
+    auto& outside = GameObject::create("Door");
+    auto& p = tmpl.addComponent<Panel>();
+    p.speed = 9;
+    p.target = &head.transform();
+    p.slots.push_back({"a", Ref<GameObject>(&outside)});
+    p.slots.push_back({"b", Ref<GameObject>(&head)});
+    p.onDone.addPersistent(&p, "Ping");
+    p.setEnabled(false);
+
+    GameObject& clone = instantiate(tmpl, Vector3{5, 0, 0}, Quaternion::identity());
+    EXPECT_EQ(clone.name(), "Guard(Clone)");
+    EXPECT_EQ(clone.tag(), "Enemy");
+    auto cp = clone.getComponent<Panel>();
+    ASSERT_TRUE(cp);
+    EXPECT_FLOAT_EQ(cp->speed, 9);
+    EXPECT_FALSE(cp->enabled());
+    Transform* cloneHead = clone.transform().find("Head");
+    ASSERT_TRUE(cloneHead);
+    EXPECT_EQ(cp->target.get(), cloneHead) << "inner references point at the clone";
+    expectNear(cloneHead->position(), {5, 1.7f, 0});
+    ASSERT_EQ(cp->slots.count(), 2);
+    EXPECT_EQ(cp->slots[0].button.get(), &outside) << "outer references stay";
+    EXPECT_EQ(cp->slots[1].button.get(), &cloneHead->gameObject());
+    cp->onDone.invoke();
+    EXPECT_EQ(cp->calls, 1);
+    EXPECT_EQ(p.calls, 0);
+}
+
+}  // namespace dd
