@@ -121,6 +121,8 @@ void World::runHook(int list, const char* name, void (Behaviour::*hook)()) {
     if (h.dirty && h.iterating == 0) compact(list);
 }
 
+void World::runGuiHooks() { runHook(3, "OnGUI", &Behaviour::OnGUI); }
+
 void World::compact(int list) {
     HookList& h = hooks_[list];
     std::size_t w = 0;

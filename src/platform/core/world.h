@@ -114,6 +114,9 @@ public:
 
     Scheduler& scheduler() { return *scheduler_; }
 
+    /// Calls OnGUI on every started behaviour that overrides it (the renderer's overlay pass).
+    void runGuiHooks();
+
     /// Sends application pause / resume to every active behaviour.
     void sendApplicationPause(bool paused);
     void sendApplicationQuit();
