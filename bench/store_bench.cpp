@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "bench_ratio.h"
 #include "platform/core/log.h"
 #include "platform/store/sqlite_store.h"
 
@@ -103,45 +104,13 @@ void BM_RawSqliteGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteGetInt);
 
-// Prints the usual table and remembers the mean time per iteration of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the mean wins over the single runs.
-        for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                perIteration[name] = r.GetAdjustedRealTime();
-                fromMean.insert(name);
-            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !fromMean.count(name)) {
-                perIteration[name] = r.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> perIteration;
-    std::set<std::string> fromMean;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     dd::log::setEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* raw) {
-        auto a = reporter.perIteration.find(ours);
-        auto b = reporter.perIteration.find(raw);
-        if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0)
-            return;
-        std::printf("ratio %s / %s = %.2f\n", ours, raw, a->second / b->second);
-    };
-    ratio("BM_StoreSetInt", "BM_RawSqliteSetInt");
-    ratio("BM_StoreGetInt", "BM_RawSqliteGetInt");
-    benchmark::Shutdown();
+    int rc = dd::bench::runBenchmarksWithRatios(argc, argv, {{"BM_StoreSetInt", "BM_RawSqliteSetInt"},
+                                                            {"BM_StoreGetInt", "BM_RawSqliteGetInt"}});
     std::error_code ec;
     fs::remove_all(benchDir(), ec);
-    return 0;
+    return rc;
 }

@@ -10,6 +10,7 @@
 namespace dd {
 namespace {
 CoEntry* g_current = nullptr;
+const TimeState* g_time = nullptr;  // the resuming scheduler's clock
 }
 
 CoEntry* Scheduler::current() { return g_current; }
@@ -18,11 +19,12 @@ namespace detail {
 void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf) {
     CoEntry* e = g_current;
     if (!e) throw InvalidOperationError("a timed sequence must be started with StartCoroutine");
-    TimeState& t = Time::state();
+    const TimeState& t = *g_time;
     e->leaf = leaf;
     e->wait = kind;
     e->frame = t.frameCount;
-    e->pred = std::move(pred);
+    if (pred) e->pred = std::make_unique<std::function<bool()>>(std::move(pred));
+    else if (e->pred) e->pred.reset();
     switch (kind) {
         case WaitKind::Seconds: e->until = t.time + amount; break;
         case WaitKind::RealSeconds: e->until = t.unscaledTime + amount; break;
@@ -45,20 +47,18 @@ std::coroutine_handle<> Co::await_suspend(std::coroutine_handle<> caller) noexce
 
 Scheduler::~Scheduler() {
     for (auto& e : entries_)
-        if (e->root) e->root.destroy();
+        if (e.root) e.root.destroy();
 }
 
 Coroutine Scheduler::start(Behaviour& owner, Co co) {
     Co::Handle h = co.release();
     if (!h) return {};
-    auto e = std::make_unique<CoEntry>();
-    e->id = nextId_++;
-    e->owner = owner.id();
-    e->ownerPtr = &owner;
-    e->root = h;
-    e->leaf = h;
-    CoEntry& ref = *e;
-    entries_.push_back(std::move(e));
+    CoEntry& ref = entries_.emplace_back();
+    ref.id = nextId_++;
+    ref.owner = owner.id();
+    ref.root = h;
+    ref.leaf = h;
+    ++waiting_[static_cast<int>(WaitKind::None)];
     ++owner.coroutineCount_;
     const std::uint64_t id = ref.id;
     resumeEntry(ref);
@@ -79,7 +79,7 @@ bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
                 case WaitKind::RealSeconds: return time_.unscaledTime >= e.until;
                 case WaitKind::Until: {
                     bool ok = false;
-                    guarded(Object::resolve(e.owner), "WaitUntil", [&] { ok = !e.pred || e.pred(); });
+                    guarded(Object::resolve(e.owner), "WaitUntil", [&] { ok = !e.pred || (*e.pred)(); });
                     return ok;
                 }
                 default: return false;
@@ -90,22 +90,24 @@ bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
 
 void Scheduler::resumeEntry(CoEntry& e) {
     CoEntry* prev = g_current;
+    const TimeState* prevTime = g_time;
     g_current = &e;
+    g_time = &time_;
+    --waiting_[static_cast<int>(e.wait)];
     e.running = true;
     e.wait = WaitKind::None;
     e.frame = time_.frameCount;
     e.leaf.resume();
     e.running = false;
     g_current = prev;
-    if (e.root.done()) {
-        finish(e);
-    } else if (e.stopped) {
-        finish(e);
-    }
+    g_time = prevTime;
+    ++waiting_[static_cast<int>(e.wait)];
+    if (e.root.done() || e.stopped) finish(e);
 }
 
 void Scheduler::finish(CoEntry& e) {
     if (!e.root) return;
+    --waiting_[static_cast<int>(e.wait)];
     if (e.root.done() && e.root.promise().error) {
         reportError(Object::resolve(e.owner), "coroutine", e.root.promise().error);
     }
@@ -118,8 +120,22 @@ void Scheduler::finish(CoEntry& e) {
 }
 
 void Scheduler::resume(WaitKind pass) {
+    if (pass != WaitKind::Frame && waiting_[static_cast<int>(pass)] == 0) return;
+    const std::int64_t frame = time_.frameCount;
+    const double now = time_.time;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        CoEntry& e = *entries_[i];
+        CoEntry& e = entries_[i];
+        // Fast path for the common waits of the frame pass.
+        if (pass == WaitKind::Frame && e.frame < frame && !e.stopped && !e.running) {
+            if (e.wait == WaitKind::Seconds) {
+                if (now >= e.until) resumeEntry(e);
+                continue;
+            }
+            if (e.wait == WaitKind::Frame) {
+                resumeEntry(e);
+                continue;
+            }
+        }
         if (ready(e, pass)) resumeEntry(e);
     }
     collect();
@@ -127,9 +143,9 @@ void Scheduler::resume(WaitKind pass) {
 
 void Scheduler::stop(std::uint64_t id) {
     for (auto& e : entries_) {
-        if (e->id != id || e->stopped) continue;
-        e->stopped = true;
-        if (!e->running) finish(*e);
+        if (e.id != id || e.stopped) continue;
+        e.stopped = true;
+        if (!e.running) finish(e);
         return;
     }
 }
@@ -138,17 +154,16 @@ void Scheduler::stopAll(const Behaviour& owner) {
     if (owner.coroutineCount_ <= 0) return;
     const ObjectId id = owner.id();
     for (auto& e : entries_) {
-        if (e->owner != id || e->stopped) continue;
-        e->stopped = true;
-        if (!e->running) finish(*e);
+        if (e.owner != id || e.stopped) continue;
+        e.stopped = true;
+        if (!e.running) finish(e);
     }
 }
 
 void Scheduler::collect() {
     if (!dirty_ || g_current) return;
     dirty_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<CoEntry>& e) { return !e->root; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const CoEntry& e) { return !e.root; }),
                    entries_.end());
 }
 

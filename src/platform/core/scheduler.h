@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +18,16 @@ namespace dd {
 class Behaviour;
 struct TimeState;
 
+// One running sequence. Kept to one cache line: the frame pass walks all of them.
 struct CoEntry {
     std::uint64_t id = 0;
     ObjectId owner;
-    const Object* ownerPtr = nullptr;  // for error lines only
     Co::Handle root;
     std::coroutine_handle<> leaf;
-    WaitKind wait = WaitKind::None;
     double until = 0;
     std::int64_t frame = 0;  // the frame the wait began in: never resumed in that frame
-    std::function<bool()> pred;
+    std::unique_ptr<std::function<bool()>> pred;  // Until waits only
+    WaitKind wait = WaitKind::None;
     bool stopped = false;
     bool running = false;
 };
@@ -68,7 +69,8 @@ private:
     void resumeEntry(CoEntry& e);
     void finish(CoEntry& e);
     TimeState& time_;
-    std::vector<std::unique_ptr<CoEntry>> entries_;
+    std::deque<CoEntry> entries_;  // contiguous, and stable while sequences run
+    int waiting_[8] = {};          // entries per wait kind, so empty passes cost nothing
     std::vector<InvokeEntry> invokes_;
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;

@@ -21,14 +21,11 @@ World::~World() {
     // Free objects while this world is still current so their hooks see it.
     batchDepth_ = 0;
     while (!objects_.empty()) {
-        GameObject* root = nullptr;
+        std::vector<GameObject*> roots;
         for (auto& o : objects_)
-            if (!o->transform().parent()) {
-                root = o.get();
-                break;
-            }
-        if (!root) root = objects_.back().get();
-        freeObject(*root);
+            if (!o->transform().parent()) roots.push_back(o.get());
+        if (roots.empty()) roots.push_back(objects_.back().get());
+        freeObjects(roots);
     }
     scheduler_.reset();
     systems_.clear();
@@ -106,11 +103,12 @@ void World::runFor(float seconds) {
 
 void World::runHook(int list, const char* name, void (Behaviour::*hook)()) {
     HookList& h = hooks_[list];
+    if (h.dirty && h.iterating == 0) compact(list);
     ++h.iterating;
     const std::size_t n = h.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = h.items[i];
-        if (!b || !b->started_) continue;
+        Behaviour* b = h.items[i];  // only started behaviours are listed
+        if (!b) continue;
         try {
             (b->*hook)();
         } catch (...) {
@@ -151,7 +149,6 @@ void World::unregisterHooks(Behaviour& b) {
         hooks_[l].items[static_cast<std::size_t>(s)] = nullptr;
         hooks_[l].dirty = true;
         b.hookSlot_[l] = -1;
-        if (hooks_[l].iterating == 0) compact(l);
     }
 }
 
@@ -186,6 +183,7 @@ void World::runStarts() {
         if (!b->isActiveAndEnabled() || b->destroyPending()) continue;  // queued again when enabled
         b->started_ = true;
         guarded(b, "Start", [&] { b->Start(); });
+        if (Object::resolve(pendingStarts_[i - 1]) && b->enableCalled_) registerHooks(*b);
     }
     pendingStarts_.clear();
 }
@@ -208,9 +206,13 @@ void World::activateBehaviour(Behaviour& b) {
     }
     if (b.enabled_ && !b.enableCalled_) {
         b.enableCalled_ = true;
-        registerHooks(b);
         guarded(&b, "OnEnable", [&] { b.OnEnable(); });
-        if (!b.started_) queueStart(b);
+        // Frame hooks begin after Start; a behaviour enabled again after its Start rejoins now.
+        if (b.started_) {
+            if (b.enableCalled_) registerHooks(b);
+        } else {
+            queueStart(b);
+        }
     }
 }
 
@@ -269,10 +271,7 @@ void World::unloadScene(int handle) {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->scene_ == handle && !o->transform().parent()) roots.push_back(o.get());
-    std::vector<ObjectId> ids;
-    for (GameObject* r : roots) ids.push_back(r->id());
-    for (ObjectId id : ids)
-        if (auto* g = static_cast<GameObject*>(Object::resolve(id))) freeObject(*g);
+    freeObjects(roots);
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const SceneRecord& s) { return s.handle == handle; }),
                   scenes_.end());
     if (activeScene_ == handle) activeScene_ = scenes_.empty() ? createScene("Untitled", -1) : scenes_.front().handle;
@@ -301,7 +300,7 @@ void World::destroy(Object* o, float delay) {
 void World::destroyImmediate(Object* o) {
     if (!o) return;
     if (auto* g = dynamic_cast<GameObject*>(o)) {
-        freeObject(*g);
+        freeObjects({g});
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (dynamic_cast<Transform*>(c)) return;
         freeComponent(*c);
@@ -322,12 +321,20 @@ void World::processDestroys() {
     while (!pendingDestroy_.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(pendingDestroy_);
+        std::vector<GameObject*> roots;
         for (ObjectId id : batch) {
             Object* o = Object::resolve(id);
             if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) freeObject(*g);
+            if (auto* g = dynamic_cast<GameObject*>(o)) roots.push_back(g);
             else if (auto* c = dynamic_cast<Component*>(o)) freeComponent(*c);
         }
+        // A pending object under another pending one goes with its ancestor.
+        std::erase_if(roots, [&](GameObject* g) {
+            for (Transform* t = g->transform().parent(); t; t = t->parent())
+                if (std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end()) return true;
+            return false;
+        });
+        freeObjects(roots);
     }
     scheduler_->collect();
 }
@@ -351,12 +358,13 @@ void World::freeComponent(Component& c) {
     if (it != g.components_.end()) g.components_.erase(it);
 }
 
-void World::freeObject(GameObject& root) {
+void World::freeObjects(std::vector<GameObject*> roots) {
     std::vector<GameObject*> all;
-    collectSubtree(root, all);
+    for (GameObject* r : roots) collectSubtree(*r, all);
     std::vector<ObjectId> ids;
+    ids.reserve(all.size());
     for (GameObject* g : all) ids.push_back(g->id());
-    // Disable and destroy hooks first, children before the object is gone.
+    // Disable, stop and cancel everything first, then the destroy hooks, then free.
     for (ObjectId id : ids) {
         auto* g = static_cast<GameObject*>(Object::resolve(id));
         if (!g) continue;
@@ -380,16 +388,15 @@ void World::freeObject(GameObject& root) {
             }
         }
     }
-    Object* r = Object::resolve(ids.front());
-    if (!r) return;
-    GameObject& rootObj = *static_cast<GameObject*>(r);
-    if (Transform* p = rootObj.transform().parent()) {
-        auto& ch = p->children_;
-        ch.erase(std::remove(ch.begin(), ch.end(), &rootObj.transform()), ch.end());
-        p->touch();
-        rootObj.transform_->parent_ = nullptr;
+    for (GameObject* r : roots) {
+        if (!Object::resolve(r->id())) continue;
+        if (Transform* p = r->transform().parent()) {
+            std::erase(p->children_, &r->transform());
+            p->touch();
+            r->transform_->parent_ = nullptr;
+        }
     }
-    // Free leaves first.
+    std::vector<GameObject*> dying;
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         auto* g = static_cast<GameObject*>(Object::resolve(*it));
         if (!g) continue;
@@ -401,9 +408,14 @@ void World::freeObject(GameObject& root) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) unregisterHooks(*b);
         g->transform_->children_.clear();
         g->transform_->parent_ = nullptr;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == g; });
-        if (pos != objects_.end()) objects_.erase(pos);
+        g->dying_ = true;
     }
+    // One pass over the object list frees them all, leaves before roots by construction.
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& p) { return !p->dying_; });
+    std::move(keep, objects_.end(), std::back_inserter(doomed));
+    objects_.erase(keep, objects_.end());
+    doomed.clear();
 }
 
 void World::sendApplicationPause(bool paused) {

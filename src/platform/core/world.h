@@ -152,7 +152,7 @@ private:
     void compact(int list);
     void runStarts();
     void processDestroys();
-    void freeObject(GameObject& go);
+    void freeObjects(std::vector<GameObject*> roots);
     void freeComponent(Component& c);
     void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
 

@@ -1,0 +1,110 @@
+// Core runtime benchmarks, each against a plain baseline in the same run:
+// - frame dispatch of 10,000 behaviours with an every-frame hook vs a plain loop of the same
+//   virtual calls over a vector;
+// - resuming 10,000 timed sequences waiting on seconds vs the same number of plain callbacks.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "platform/core/log.h"
+#include "platform/core/type_builder.h"
+#include "platform/core/world.h"
+
+namespace dd {
+
+struct Spinner : Behaviour {
+    DD_OBJECT(Spinner, Behaviour)
+public:
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+DD_REGISTER(Spinner) {}
+
+struct Waiter : Behaviour {
+    DD_OBJECT(Waiter, Behaviour)
+public:
+    int resumes = 0;
+    Co loop() {
+        while (true) {
+            co_await Seconds{0.0f};
+            ++resumes;
+        }
+    }
+};
+DD_REGISTER(Waiter) {}
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void update() = 0;
+};
+struct PlainSpinner : PlainBase {
+    int ticks = 0;
+    void update() override { ++ticks; }
+};
+
+constexpr int kCount = 10000;
+
+static void BM_FrameDispatch(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < kCount; ++i) GameObject::create("s").addComponent<Spinner>();
+    world.stepFrames(2);
+    for (auto _ : state) world.step(0.001f);  // below the fixed step: frame hooks only
+}
+BENCHMARK(BM_FrameDispatch);
+
+// The same Update calls on the same behaviour objects, straight from a vector: the cost of
+// the frame loop itself, apart from where the objects sit in memory.
+static void BM_PlainLoopSameObjects(benchmark::State& state) {
+    World world;
+    std::vector<Behaviour*> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(&GameObject::create("s").addComponent<Spinner>());
+    world.stepFrames(2);
+    for (auto _ : state) {
+        for (Behaviour* b : items) b->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainLoopSameObjects);
+
+// Compact objects allocated back to back: the best case for memory.
+static void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    for (auto _ : state) {
+        for (auto& p : items) p->update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+static void BM_SequenceResume(benchmark::State& state) {
+    World world;
+    auto& w = GameObject::create("w").addComponent<Waiter>();
+    for (int i = 0; i < kCount; ++i) w.StartCoroutine(w.loop());
+    world.stepFrames(2);
+    for (auto _ : state) world.step(0.001f);
+}
+BENCHMARK(BM_SequenceResume);
+
+static void BM_PlainCallbacks(benchmark::State& state) {
+    std::vector<std::function<void()>> calls;
+    int resumes = 0;
+    for (int i = 0; i < kCount; ++i) calls.push_back([&resumes] { ++resumes; });
+    for (auto _ : state) {
+        for (auto& c : calls) c();
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(resumes);
+}
+BENCHMARK(BM_PlainCallbacks);
+
+}  // namespace dd
+
+int main(int argc, char** argv) {
+    dd::log::setEcho(false);
+    return dd::bench::runBenchmarksWithRatios(
+        argc, argv, {{"BM_FrameDispatch", "BM_PlainLoopSameObjects"}, {"BM_FrameDispatch", "BM_PlainVirtualLoop"}, {"BM_SequenceResume", "BM_PlainCallbacks"}});
+}

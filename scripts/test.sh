@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehavior-
+# Sanitizer build, and a bounded run of the fuzz targets. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=$(nproc)
+
+echo "== build and test (RelWithDebInfo)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j"$jobs"
+ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDD_SANITIZE=ON -DDD_BENCH=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+echo "== fuzz targets (bounded)"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDD_FUZZ=ON \
+  -DDD_TESTS=OFF -DDD_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs" --target fuzzers
+shopt -s nullglob
+for f in build/fuzz/tests/fuzz/*_fuzz; do
+  corpus="tests/fuzz/corpus/$(basename "$f")"
+  mkdir -p "build/fuzz/corpus/$(basename "$f")"
+  echo "-- $(basename "$f")"
+  "$f" -max_total_time="${DD_FUZZ_SECONDS:-30}" -print_final_stats=0 "build/fuzz/corpus/$(basename "$f")" \
+    $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 3
+done
+echo "all tests passed"
