@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
+
+#include "platform/core/object.h"
+#include "platform/core/time.h"
 
 namespace dd {
 
 class Behaviour;
-struct CoEntry;
 
 enum class WaitKind : std::uint8_t { None, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until };
 
@@ -67,15 +70,41 @@ private:
     Handle h_;
 };
 
+// One running sequence. Kept to one cache line: the frame pass walks all of them.
+struct CoEntry {
+    std::uint64_t id = 0;
+    ObjectId owner;
+    Co::Handle root;
+    std::coroutine_handle<> leaf;
+    double until = 0;
+    std::int64_t frame = 0;  // the frame the wait began in: never resumed in that frame
+    std::unique_ptr<std::function<bool()>> pred;  // Until waits only
+    WaitKind wait = WaitKind::None;
+    bool stopped = false;
+    bool running = false;
+};
+
 namespace detail {
+extern CoEntry* g_currentEntry;       // the sequence being resumed
+extern const TimeState* g_entryTime;  // its scheduler's clock
 /// Records what the running sequence waits for; called from the awaiters below.
 void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf);
-}
+[[noreturn]] void throwNotScheduled();
+}  // namespace detail
 
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::setWait(WaitKind::Seconds, seconds, {}, h); }
+    // The commonest wait of all, so it is recorded inline.
+    void await_suspend(std::coroutine_handle<> h) const {
+        CoEntry* e = detail::g_currentEntry;
+        if (!e) detail::throwNotScheduled();
+        e->leaf = h;
+        e->wait = WaitKind::Seconds;
+        e->frame = detail::g_entryTime->frameCount;
+        e->until = detail::g_entryTime->time + seconds;
+        if (e->pred) e->pred.reset();
+    }
     void await_resume() const noexcept {}
 };
 struct RealSeconds {

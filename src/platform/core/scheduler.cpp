@@ -8,9 +8,14 @@
 #include "platform/core/time.h"
 
 namespace dd {
+namespace detail {
+CoEntry* g_currentEntry = nullptr;
+const TimeState* g_entryTime = nullptr;
+void throwNotScheduled() { throw InvalidOperationError("a timed sequence must be started with StartCoroutine"); }
+}  // namespace detail
 namespace {
-CoEntry* g_current = nullptr;
-const TimeState* g_time = nullptr;  // the resuming scheduler's clock
+CoEntry*& g_current = detail::g_currentEntry;
+const TimeState*& g_time = detail::g_entryTime;
 }
 
 CoEntry* Scheduler::current() { return g_current; }
@@ -18,7 +23,7 @@ CoEntry* Scheduler::current() { return g_current; }
 namespace detail {
 void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf) {
     CoEntry* e = g_current;
-    if (!e) throw InvalidOperationError("a timed sequence must be started with StartCoroutine");
+    if (!e) throwNotScheduled();
     const TimeState& t = *g_time;
     e->leaf = leaf;
     e->wait = kind;
@@ -123,18 +128,28 @@ void Scheduler::resume(WaitKind pass) {
     if (pass != WaitKind::Frame && waiting_[static_cast<int>(pass)] == 0) return;
     const std::int64_t frame = time_.frameCount;
     const double now = time_.time;
+    const bool top = g_current == nullptr;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         CoEntry& e = entries_[i];
-        // Fast path for the common waits of the frame pass.
-        if (pass == WaitKind::Frame && e.frame < frame && !e.stopped && !e.running) {
-            if (e.wait == WaitKind::Seconds) {
-                if (now >= e.until) resumeEntry(e);
-                continue;
+        // Fast path for the common waits of the frame pass, with the resume inlined.
+        if (top && pass == WaitKind::Frame && e.frame < frame && !e.stopped && !e.running &&
+            (e.wait == WaitKind::Frame || e.wait == WaitKind::Seconds)) {
+            if (e.wait == WaitKind::Seconds && now < e.until) continue;
+            const WaitKind before = e.wait;
+            g_current = &e;
+            g_time = &time_;
+            e.running = true;
+            e.wait = WaitKind::None;
+            e.frame = frame;
+            e.leaf.resume();
+            e.running = false;
+            g_current = nullptr;
+            if (e.wait != before) {
+                --waiting_[static_cast<int>(before)];
+                ++waiting_[static_cast<int>(e.wait)];
             }
-            if (e.wait == WaitKind::Frame) {
-                resumeEntry(e);
-                continue;
-            }
+            if (e.root.done() || e.stopped) finish(e);
+            continue;
         }
         if (ready(e, pass)) resumeEntry(e);
     }

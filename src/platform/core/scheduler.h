@@ -18,20 +18,6 @@ namespace dd {
 class Behaviour;
 struct TimeState;
 
-// One running sequence. Kept to one cache line: the frame pass walks all of them.
-struct CoEntry {
-    std::uint64_t id = 0;
-    ObjectId owner;
-    Co::Handle root;
-    std::coroutine_handle<> leaf;
-    double until = 0;
-    std::int64_t frame = 0;  // the frame the wait began in: never resumed in that frame
-    std::unique_ptr<std::function<bool()>> pred;  // Until waits only
-    WaitKind wait = WaitKind::None;
-    bool stopped = false;
-    bool running = false;
-};
-
 struct InvokeEntry {
     ObjectId owner;
     std::string key;
