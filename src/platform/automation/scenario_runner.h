@@ -1,0 +1,61 @@
+// The scenario runner: plays a parsed script against a running game through a host that
+// owns the world and its back ends. Prints one line per failed check and ends with
+// "N passed, N failed".
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "platform/automation/script_parser.h"
+
+namespace dd {
+
+class World;
+class GameObject;
+
+/// What the runner needs from the game it drives.
+class ScenarioHost {
+public:
+    virtual ~ScenarioHost() = default;
+    virtual World& world() = 0;
+    /// Runs one frame of dt seconds.
+    virtual void stepFrame(float dt) = 0;
+    /// Starts a replacing load of a scene by name or "#index"; false with a reason when unknown.
+    virtual bool startLoad(const std::string& scene, std::string& error) = 0;
+    /// True once the last load has activated and its objects have had their first tick.
+    virtual bool loadFinished() = 0;
+    /// Name of the active scene.
+    virtual std::string activeScene() = 0;
+    /// Presses the pointer at the object's screen centre through the real pointer path; the
+    /// release follows after `frames` frames. False with a reason when nothing is there.
+    virtual bool pointerPressAt(GameObject& target, std::string& error) = 0;
+    virtual void touch(int phase, float x, float y) = 0;  // 0 down, 1 move, 2 up
+    virtual void key(const std::string& name, bool down) = 0;
+    virtual void axis(const std::string& name, float value) = 0;
+    virtual void button(const std::string& name, bool down) = 0;
+    virtual bool screenshot(const std::string& path, std::string& error) = 0;
+};
+
+struct ScenarioResult {
+    int passed = 0;
+    int failed = 0;
+    int exitCode = 0;  // 0 all passed, 1 a check failed, 2 malformed script
+};
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(ScenarioHost& host, std::ostream& out);
+    /// Parses and runs a script text; `name` is used in messages.
+    ScenarioResult run(const std::string& text, const std::string& name);
+    /// Reads and runs a script file.
+    ScenarioResult runFile(const std::string& path);
+    float frameTime() const { return dt_; }
+    void setFrameTime(float dt) { dt_ = dt; }
+
+private:
+    struct Impl;
+    ScenarioHost& host_;
+    std::ostream& out_;
+    float dt_ = 1.0f / 60.0f;
+};
+
+}  // namespace dd

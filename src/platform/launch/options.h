@@ -1,0 +1,39 @@
+// Command-line options of the game. Every option is listed by --help; an unknown one is an
+// error that prints the usage line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dd {
+
+struct LaunchOptions {
+    bool help = false;
+    bool headless = false;
+    std::string script;        // --script FILE: run a scenario script headless
+    std::string dataDir;       // --data-dir DIR: where the progress store and log live
+    std::optional<std::uint32_t> seed;
+    std::string scene;         // --scene NAME: start in this scene instead of build index 0
+    std::string screenshot;    // --screenshot FILE: write a PNG after --frames frames, then quit
+    int frames = 120;
+    bool portrait = false;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool offline = false;      // network reachability reports "not reachable"
+    std::string ads;           // --ads off|always|never|normal (empty: from the settings file)
+    std::string settings;      // --settings FILE: application settings (default assets/settings.json)
+    std::string assets;        // --assets DIR: asset folder
+    float frameTime = 1.0f / 60.0f;  // --dt: headless frame time
+    std::vector<std::string> overrides;  // --set key=value for settings
+};
+
+/// Parses argv; on error returns false with a message.
+bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
+/// The usage line.
+std::string usageLine();
+/// The full help text listing every option.
+std::string helpText();
+
+}  // namespace dd

@@ -1,0 +1,78 @@
+// The scenario script language: what parses, and how malformed lines are reported.
+#include <gtest/gtest.h>
+
+#include "platform/automation/script_parser.h"
+
+namespace dd::script {
+
+TEST(ScriptParser, ParsesEveryCommandForm) {
+    const char* text =
+        "# a comment\n"
+        "load MainMenu\n"
+        "load #8\n"
+        "step 10\n"
+        "run 3.5\n"
+        "dt 0.02\n"
+        "timescale 0\n"
+        "click /Canvas/Play\n"
+        "touch down 100 200\n"
+        "touch move 120 260\n"
+        "touch up\n"
+        "swipe 640 100 700 500 0.3\n"
+        "key down space\n"
+        "axis Horizontal -1\n"
+        "button Jump down\n"
+        "call @GameManager.ActivityComplete\n"
+        "call @LevelSelection.PlayLvl 3 \"two words\"\n"
+        "set @Shoot._zVelocity 24\n"
+        "pref set string CurrentMode \"FootBall\"\n"
+        "expect scene == \"MainMenu\"\n"
+        "expect @GameManager.WinPanel.active\n"
+        "until pref Cash >= 200 timeout 12\n"
+        "expect log \"Button Not Assigned\"\n"
+        "screenshot out.png\n";
+    ParseResult r = parse(text);
+    ASSERT_TRUE(r.ok) << r.errorLine << ": " << r.error;
+    ASSERT_EQ(r.commands.size(), 23u);
+    EXPECT_EQ(r.commands[0].line, 2);
+    const Command& call = r.commands[15];
+    EXPECT_EQ(call.args, (std::vector<std::string>{"@LevelSelection.PlayLvl", "3", "two words"}));
+    EXPECT_EQ(call.quoted, (std::vector<bool>{false, false, true}));
+    const Command& until = r.commands[20];
+    ASSERT_TRUE(until.expr);
+    EXPECT_EQ(until.expr->left.kind, Operand::Kind::Pref);
+    EXPECT_EQ(until.expr->op, ">=");
+    EXPECT_DOUBLE_EQ(until.timeout, 12);
+    EXPECT_EQ(r.commands[19].expr->op, "");
+    EXPECT_EQ(r.commands[21].expr->left.kind, Operand::Kind::Log);
+}
+
+TEST(ScriptParser, MalformedLinesNameTheirLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"step 1\nfly away\n", 2, "unknown command 'fly'"},
+        {"step ten\n", 1, "'ten' is not a number"},
+        {"expect 1 =< 2\n", 1, "expected a comparison"},
+        {"expect \"open\n", 1, "unterminated quote"},
+        {"until scene == \"A\" timeout -1\n", 1, "timeout needs a positive number"},
+        {"touch sideways 1 2\n", 1, "touch takes down, move or up"},
+        {"swipe 1 2 3\n", 1, "takes 5 argument"},
+        {"call GameManager.Next\n", 1, "needs a target"},
+        {"pref set double Cash 3\n", 1, "pref type must be"},
+        {"expect 1 == 1 2\n", 1, "unexpected '2'"},
+        {"expect log Cash\n", 1, "log needs a quoted text"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parse(c.text);
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_EQ(r.errorLine, c.line) << c.text;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << " gave: " << r.error;
+        EXPECT_TRUE(r.commands.empty()) << "nothing runs from a malformed script";
+    }
+}
+
+}  // namespace dd::script
