@@ -223,7 +223,6 @@ TEST_F(CoreTest, DelayedDestroyAndFindByNameAndTag) {
     EXPECT_NE(GameObject::find("Alpha"), nullptr);
     world.runFor(0.2f);
     EXPECT_EQ(GameObject::find("Alpha"), nullptr);
-    a.setLayer(0);  // never reached; keeps compilers quiet
 }
 
 TEST_F(CoreTest, FixedStepsFollowScaledTimeCappedByMaximumDelta) {
