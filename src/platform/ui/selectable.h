@@ -1,0 +1,66 @@
+// Selectable and Button: interactive elements that tint their target image by state
+// (normal, highlighted, pressed, disabled) and refuse input while not interactable, either
+// by their own flag or through a canvas group above them. A Button runs its onClick list
+// (authored entries, then run-time listeners) when a press is released over it.
+// Depends on dd_core, ui graphics and pointer events.
+#pragma once
+#include "platform/core/events.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer.h"
+
+namespace dd {
+
+struct ColorBlock {
+    DD_STRUCT(ColorBlock)
+    Color normalColor{1, 1, 1, 1};
+    Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1};
+    Color disabledColor{0.7843137f, 0.7843137f, 0.7843137f, 0.5f};
+    float colorMultiplier = 1;
+};
+
+enum class Transition { None, ColorTint };
+DD_ENUM(Transition, {"None", 0}, {"ColorTint", 1})
+
+enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
+
+class Selectable : public Behaviour, public PointerHandler {
+    DD_OBJECT(Selectable, Behaviour)
+public:
+    bool interactable = true;
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+    /// The graphic that shows the state; the object's own Image when empty.
+    Ref<Graphic> targetGraphic;
+
+    void Awake() override;
+    void OnDisable() override;
+    /// Own flag, every canvas group above, and active and enabled.
+    bool isInteractable() const;
+    void setInteractable(bool on) { interactable = on; }
+    SelectionState currentState() const;
+    /// The graphic that shows the state, or null.
+    Graphic* stateGraphic() const;
+    /// Applies the state's tint to the target graphic (the event system calls this every frame).
+    void updateTint();
+
+    void pointerEnter(const PointerEventData&) override;
+    void pointerExit(const PointerEventData&) override;
+    void pointerDown(const PointerEventData&) override;
+    void pointerUp(const PointerEventData&) override;
+
+protected:
+    int inside_ = 0;   // pointers over it
+    int pressed_ = 0;  // pointers that pressed it and are still down
+};
+
+class Button : public Selectable {
+    DD_OBJECT(Button, Selectable)
+public:
+    EventList<> onClick;
+    void pointerClick(const PointerEventData&) override;
+    /// Runs onClick as a click would, when interactable; returns whether it ran.
+    bool press();
+};
+
+}  // namespace dd
