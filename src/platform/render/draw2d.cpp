@@ -1,0 +1,60 @@
+#include "platform/render/draw2d.h"
+
+#include "platform/render/font.h"
+
+namespace dd {
+namespace {
+std::vector<DrawCommand>& list() {
+    static auto* l = new std::vector<DrawCommand>();  // lives for the whole run
+    return *l;
+}
+// A frame that nobody draws must not grow the list for ever (an overlay with no renderer).
+constexpr std::size_t kMaxCommands = 200000;
+}  // namespace
+
+void Draw2D::submit(const DrawCommand& c) {
+    if (list().size() < kMaxCommands) list().push_back(c);
+}
+
+void Draw2D::rect(const Rect& r, const Color& c, int layer) {
+    DrawCommand d;
+    d.type = DrawCommand::Type::Rect;
+    d.rect = r;
+    d.color = c;
+    d.layer = layer;
+    submit(d);
+}
+
+void Draw2D::image(const Rect& r, const std::string& texture, const Color& c, int layer) {
+    DrawCommand d;
+    d.type = DrawCommand::Type::Image;
+    d.rect = r;
+    d.color = c;
+    d.texture = texture;
+    d.layer = layer;
+    submit(d);
+}
+
+void Draw2D::text(const Rect& r, const std::string& text, float fontSize, const Color& c, TextAnchor anchor, bool richText,
+                  int layer) {
+    DrawCommand d;
+    d.type = DrawCommand::Type::Text;
+    d.rect = r;
+    d.text = text;
+    d.fontSize = fontSize;
+    d.color = c;
+    d.anchor = anchor;
+    d.richText = richText;
+    d.layer = layer;
+    submit(d);
+}
+
+Vector2 Draw2D::measureText(const std::string& text, float fontSize) {
+    return Font::defaultFont().measure(stripRichText(text), fontSize);
+}
+
+const std::vector<DrawCommand>& Draw2D::commands() { return list(); }
+
+void Draw2D::clear() { list().clear(); }
+
+}  // namespace dd

@@ -1,0 +1,58 @@
+#include "platform/render/light.h"
+
+#include <algorithm>
+
+#include "platform/core/type_builder.h"
+
+namespace dd {
+
+DD_REGISTER(Light) {
+    t.field("type", &Light::lightType);
+    t.field("color", &Light::color);
+    t.field("intensity", &Light::intensity);
+}
+
+namespace {
+std::vector<Light*>& registry() {
+    static auto* r = new std::vector<Light*>();  // lives for the whole run
+    return *r;
+}
+struct Settings {
+    Color ambient{0.32f, 0.34f, 0.38f, 1};
+    bool fog = false;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    float fogDensity = 0.01f;
+    float fogStart = 0;
+    float fogEnd = 300;
+    Color sky{0.32f, 0.55f, 0.86f, 1};
+    Color horizon{0.78f, 0.86f, 0.95f, 1};
+};
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+}  // namespace
+
+Light::Light() { registry().push_back(this); }
+Light::~Light() { std::erase(registry(), this); }
+
+Ref<Light> Light::sun() {
+    Light* best = nullptr;
+    for (Light* l : registry())
+        if (l->isActiveAndEnabled() && !l->destroyPending() && (!best || l->intensity > best->intensity)) best = l;
+    return Ref<Light>(best);
+}
+
+Color& RenderSettings::ambientLight() { return settings().ambient; }
+bool& RenderSettings::fog() { return settings().fog; }
+FogMode& RenderSettings::fogMode() { return settings().fogMode; }
+Color& RenderSettings::fogColor() { return settings().fogColor; }
+float& RenderSettings::fogDensity() { return settings().fogDensity; }
+float& RenderSettings::fogStartDistance() { return settings().fogStart; }
+float& RenderSettings::fogEndDistance() { return settings().fogEnd; }
+Color& RenderSettings::skyColor() { return settings().sky; }
+Color& RenderSettings::horizonColor() { return settings().horizon; }
+void RenderSettings::reset() { settings() = Settings{}; }
+
+}  // namespace dd

@@ -1,0 +1,100 @@
+// RenderSystem: the world's drawing back-end slot. Each frame, after LateUpdate, it gathers
+// cameras, renderers, trails and particles into a FrameData (culled, sorted), hands it to
+// its Renderer for the 3D pass, runs the behaviours' OnGUI overlay pass, draws the Draw2D
+// list on top and presents. Renderer is the back-end interface: NullRenderer for headless
+// runs (everything but pixels works: cameras, projections, the drawing list) and the SDL2 +
+// OpenGL 3.3 window from createGlRenderer. Depends on core and every part of this module.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/render_frame.h"
+
+namespace dd {
+
+/// What the window should look like; portrait swaps width and height.
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool portrait = false;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
+    bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
+    bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen
+    std::string title = "Dad's Day";
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// True for back ends that make no pixels.
+    virtual bool headless() const = 0;
+    /// Start of a frame: window events, size changes.
+    virtual void beginFrame() {}
+    /// The 3D pass of every camera.
+    virtual void drawScene(const FrameData& frame) = 0;
+    /// The screen-space pass on top, commands already in draw order.
+    virtual void drawOverlay(const std::vector<DrawCommand>& commands) = 0;
+    /// Shows the frame.
+    virtual void present() = 0;
+    /// Writes the last drawn frame as a PNG; false when there is none or the file cannot be written.
+    virtual bool screenshot(const std::string& path) = 0;
+    /// True once the user closed the window.
+    virtual bool quitRequested() const { return false; }
+    /// Short description of the device ("headless", "OpenGL 4.5 (llvmpipe)").
+    virtual std::string description() const = 0;
+};
+
+class NullRenderer final : public Renderer {
+public:
+    bool headless() const override { return true; }
+    void drawScene(const FrameData& frame) override { ++frames_; }
+    void drawOverlay(const std::vector<DrawCommand>& commands) override { overlayCommands_ = commands.size(); }
+    void present() override {}
+    bool screenshot(const std::string& path) override { return false; }
+    std::string description() const override { return "headless"; }
+    int frames() const { return frames_; }
+    std::size_t overlayCommands() const { return overlayCommands_; }
+
+private:
+    int frames_ = 0;
+    std::size_t overlayCommands_ = 0;
+};
+
+/// Opens the SDL2 window with an OpenGL 3.3 core context. On failure (no display, no GL 3.3)
+/// returns null and sets error to one line naming the problem.
+std::unique_ptr<Renderer> createGlRenderer(const WindowOptions& options, std::string& error);
+
+class RenderSystem final : public WorldSystem {
+public:
+    /// Draws through renderer; headless when none is given.
+    explicit RenderSystem(std::unique_ptr<Renderer> renderer = nullptr);
+    ~RenderSystem() override;
+
+    Renderer& renderer() { return *renderer_; }
+    /// What the last frame drew (or would have drawn, headless).
+    const FrameData& lastFrame() const { return frame_; }
+    /// The overlay commands of the last frame in draw order.
+    const std::vector<DrawCommand>& lastOverlay() const { return overlay_; }
+    /// Writes the last frame as a PNG (false headless).
+    bool screenshot(const std::string& path) { return renderer_->screenshot(path); }
+
+    /// Builds the frame of the current scene without drawing it.
+    FrameData buildFrame() const;
+
+    void beginFrame() override;
+    void render() override;
+    int order() const override { return 1000; }  // after other systems' drawing-list work
+
+private:
+    std::unique_ptr<Renderer> renderer_;
+    FrameData frame_;
+    std::vector<DrawCommand> overlay_;
+};
+
+}  // namespace dd

@@ -1,0 +1,221 @@
+// The OpenGL window back end under a real (or virtual) display: a lit box, a blended quad
+// over it, a button with a label and a half-alpha full-screen fade, checked pixel by pixel
+// in the screenshot. Skips when no display can be opened; CTest runs it under xvfb-run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/figures.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/post_effect.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace dd {
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    // Screen convention: origin bottom-left, y up.
+    Color at(int x, int y) const {
+        const unsigned char* p = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 3];
+        return Color::fromBytes(p[0], p[1], p[2]);
+    }
+};
+
+Png load(const std::string& path) {
+    Png p;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+    if (data) {
+        p.px.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+void expectColor(const Png& png, int x, int y, Color want, float tol = 10 / 255.0f) {
+    Color got = png.at(x, y);
+    EXPECT_NEAR(got.r, want.r, tol) << "red at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tol) << "green at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tol) << "blue at " << x << "," << y;
+}
+
+class GlScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        RenderSettings::reset();
+        WindowOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        auto r = createGlRenderer(o, error);
+        if (!r) GTEST_SKIP() << error;
+        system = &world.addSystem(std::make_unique<RenderSystem>(std::move(r)));
+        ASSERT_EQ(Screen::width(), 1280);
+        ASSERT_EQ(Screen::height(), 720);
+    }
+    std::string shot(const char* name) {
+        std::string path = std::string(::testing::TempDir()) + name;
+        if (const char* keep = std::getenv("DD_SCREENSHOT_DIR")) path = std::string(keep) + "/" + name;
+        EXPECT_TRUE(system->screenshot(path));
+        return path;
+    }
+    World world;
+    RenderSystem* system = nullptr;
+};
+
+TEST_F(GlScreenshot, LitBoxBlendedQuadButtonAndFadeLandWhereExpected) {
+    GameObject& camObj = GameObject::create("Main Camera");
+    camObj.setTag("MainCamera");
+    camObj.transform().setPosition({0, 0, -5});
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+
+    GameObject& sun = GameObject::create("Sun");
+    sun.addComponent<Light>().intensity = 0.5f;  // shining along +z, straight onto the faces we see
+    RenderSettings::ambientLight() = {0.2f, 0.2f, 0.2f, 1};
+
+    GameObject& box = createPrimitive(PrimitiveType::Cube, "Box");
+    box.transform().setLocalScale({2, 2, 2});
+    box.getComponent<MeshRenderer>()->setSharedMaterial(makeColorMaterial({0.6f, 0, 0, 1}));
+
+    GameObject& glass = createPrimitive(PrimitiveType::Quad, "Glass");
+    glass.transform().setPosition({1, 0, -1.5f});
+    glass.transform().setLocalScale({1.2f, 1.2f, 1});
+    glass.getComponent<MeshRenderer>()->setSharedMaterial(makeColorMaterial({0, 0, 1, 0.5f}, "Transparent/Diffuse"));
+
+    world.stepFrames(1);  // the first frame has no overlay yet
+    Draw2D::clear();
+    // The overlay of the frame: submitted during it, as the UI does from LateUpdate.
+    struct Submit : WorldSystem {
+        void render() override {
+            Draw2D::rect({100, 100, 300, 80}, {0, 0.8f, 0, 1}, 0);
+            Draw2D::text({100, 100, 300, 80}, "PLAY", 48, Color::white(), TextAnchor::MiddleCenter, true, 1);
+            Draw2D::rect({0, 0, 1280, 720}, {0, 0, 0, 0.5f}, 10);
+        }
+        int order() const override { return 10; }
+    };
+    world.addSystem(std::make_unique<Submit>());
+    world.stepFrames(1);
+    const Png png = load(shot("render_scene.png"));
+    ASSERT_EQ(png.w, 1280);
+    ASSERT_EQ(png.h, 720);
+
+    // Every expectation is halved by the full-screen fade on top.
+    const float lit = 0.6f * (0.2f + 0.5f);  // box face: colour * (ambient + light)
+    expectColor(png, 600, 360, {lit * 0.5f, 0, 0});
+    expectColor(png, 20, 700, {0.05f, 0.05f, 0.15f});  // background
+    // Blended quad over the box: half its own lit colour, half the box.
+    const float glassLit = 0.7f;
+    expectColor(png, 750, 360, {lit * 0.5f * 0.5f, 0, glassLit * 0.5f * 0.5f});
+    // Blended quad over the background.
+    expectColor(png, 880, 360, {0.05f * 0.5f, 0.05f * 0.5f, (0.3f * 0.5f + glassLit * 0.5f) * 0.5f});
+    // The button, away from its label, and white-ish label pixels inside it.
+    expectColor(png, 110, 110, {0, 0.4f, 0});
+    int labelPixels = 0;
+    for (int y = 100; y < 180; ++y)
+        for (int x = 100; x < 400; ++x) {
+            Color c = png.at(x, y);
+            labelPixels += c.r > 0.4f && c.g > 0.4f && c.b > 0.4f;
+        }
+    EXPECT_GT(labelPixels, 600);
+    // The label is centred in the button.
+    long sumX = 0;
+    int n = 0;
+    for (int y = 100; y < 180; ++y)
+        for (int x = 100; x < 400; ++x)
+            if (png.at(x, y).r > 0.4f) {
+                sumX += x;
+                ++n;
+            }
+    ASSERT_GT(n, 0);
+    EXPECT_NEAR(static_cast<float>(sumX) / n, 250, 12);
+}
+
+TEST_F(GlScreenshot, SkyGradientAndSwitchablePostEffect) {
+    GameObject& camObj = GameObject::create("Main Camera");
+    camObj.transform().setPosition({0, 1, 0});
+    camObj.addComponent<Camera>();
+    auto& fx = camObj.addComponent<PostEffect>();
+    fx.vignette = 1;
+    fx.saturation = 1;
+    fx.contrast = 1;
+    fx.setEnabled(false);
+    world.stepFrames(1);
+    const Png plain = load(shot("render_sky.png"));
+    ASSERT_EQ(plain.w, 1280);
+    // Above the horizon the sky is bluer at the top than at the horizon.
+    EXPECT_GT(plain.at(640, 715).b - plain.at(640, 715).r, plain.at(640, 370).b - plain.at(640, 370).r);
+    fx.setEnabled(true);
+    world.stepFrames(1);
+    const Png graded = load(shot("render_sky_vignette.png"));
+    ASSERT_EQ(graded.w, 1280);
+    // The vignette darkens the corners and leaves the centre alone.
+    EXPECT_LT(graded.at(5, 715).b, plain.at(5, 715).b - 0.2f);
+    EXPECT_NEAR(graded.at(640, 400).b, plain.at(640, 400).b, 0.03f);
+}
+
+TEST_F(GlScreenshot, FiguresAndEffectsDrawWhereTheCameraProjectsThem) {
+    GameObject& camObj = GameObject::create("Main Camera");
+    camObj.setTag("MainCamera");
+    camObj.transform().setPosition({0, 1.2f, -4});
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::black();
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setEulerAngles({30, 20, 0});
+    sun.addComponent<Light>();
+    const Color skin{0.9f, 0.7f, 0.55f, 1};
+    GameObject& dad = GameObject::create("Dad");
+    dad.transform().setPosition({-0.8f, 0, 0});
+    dad.transform().setEulerAngles({0, 180, 0});  // facing the camera
+    Figure f = Figures::buildCharacter(dad, {0.2f, 0.3f, 0.8f, 1}, skin);
+    GameObject& keeper = GameObject::create("Keeper");
+    keeper.transform().setPosition({0.8f, 0, 0});
+    keeper.transform().setEulerAngles({0, 180, 0});
+    Figures::buildFootballer(keeper, "Uniform/UniformFootball_Argentina", "Numbers/number10", "Numbers/number10", skin);
+    GameObject& confetti = GameObject::create("Confetti");
+    confetti.transform().setPosition({0, 2.4f, 0});
+    auto& burst = confetti.addComponent<ParticleBurst>();
+    burst.count = 60;
+    burst.spreadAngle = 180;
+    burst.lifetime = 5;
+    burst.speed = 1.5f;
+    burst.palette = {Color::red(), Color::yellow(), Color::green(), Color::cyan()};
+    world.stepFrames(20);
+    const Png png = load(shot("render_figures.png"));
+    ASSERT_EQ(png.w, 1280);
+    // The middle of the face, where the camera says the head is, shows lit skin.
+    const Vector3 face = cam.worldToScreenPoint(f.head->bounds().center + Vector3{0, 0, -0.12f});
+    const Color c = png.at(static_cast<int>(face.x), static_cast<int>(face.y));
+    EXPECT_GT(c.r, 0.3f);
+    EXPECT_GT(c.r, c.b);  // skin, not the blue shirt or the black background
+    EXPECT_GT(c.g, c.b);
+    // The shirt under it is blue.
+    const Vector3 chest = cam.worldToScreenPoint(f.torso->bounds().center);
+    const Color s = png.at(static_cast<int>(chest.x), static_cast<int>(chest.y));
+    EXPECT_GT(s.b, s.r);
+    // Confetti shows up somewhere above the figures.
+    int coloured = 0;
+    for (int y = 500; y < 720; y += 2)
+        for (int x = 0; x < 1280; x += 2) coloured += png.at(x, y).r + png.at(x, y).g + png.at(x, y).b > 0.6f;
+    EXPECT_GT(coloured, 20);
+}
+
+}  // namespace
+}  // namespace dd

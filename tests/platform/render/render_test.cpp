@@ -1,0 +1,523 @@
+// Headless render module: projections, meshes, materials, trails, particles, textures,
+// text metrics, frame building and the overlay pass, all on the null back end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/type_builder.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/figures.h"
+#include "platform/render/font.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+#include "platform/render/texture.h"
+#include "platform/render/trail_renderer.h"
+
+namespace dd {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        Screen::setSize(1280, 720);
+        system = &world.addSystem(std::make_unique<RenderSystem>());
+    }
+    Camera& makeCamera(Vector3 pos, Vector3 euler = {}, const std::string& tag = "MainCamera") {
+        GameObject& g = GameObject::create("Camera");
+        g.setTag(tag);
+        g.transform().setPosition(pos);
+        g.transform().setEulerAngles(euler);
+        return g.addComponent<Camera>();
+    }
+    log::Capture logs;
+    World world;
+    RenderSystem* system = nullptr;
+};
+
+static void expectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// ---- cameras ---------------------------------------------------------------------------
+
+TEST_F(RenderTest, PointAheadProjectsToScreenCentreAndEdges) {
+    Camera& cam = makeCamera({0, 0, 0});
+    expectNear(cam.worldToScreenPoint({0, 0, 10}), {640, 360, 10});
+    // The top edge of a 60 degree view at distance 10 is 10 * tan(30) above the axis.
+    const float top = 10 * std::tan(30 * mathf::Deg2Rad);
+    expectNear(cam.worldToScreenPoint({0, top, 10}), {640, 720, 10}, 1e-2f);
+    expectNear(cam.worldToScreenPoint({top * 16 / 9.0f, 0, 10}), {1280, 360, 10}, 1e-2f);
+    // Behind the camera the distance is negative.
+    EXPECT_LT(cam.worldToScreenPoint({0, 0, -3}).z, 0);
+}
+
+TEST_F(RenderTest, ScreenPointsRoundTripThroughRaysAndWorldPoints) {
+    Camera& cam = makeCamera({3, 2, -7}, {12, -35, 0});
+    const Vector3 screens[] = {{640, 360, 0}, {0, 0, 0}, {1279, 719, 0}, {100, 600, 0}, {1000, 50, 0}};
+    for (const Vector3& s : screens) {
+        Ray ray = cam.screenPointToRay(s);
+        for (float d : {1.0f, 8.0f, 40.0f}) {
+            Vector3 back = cam.worldToScreenPoint(ray.getPoint(d));
+            EXPECT_NEAR(back.x, s.x, 0.05f) << s.x << "," << s.y << " at " << d;
+            EXPECT_NEAR(back.y, s.y, 0.05f) << s.x << "," << s.y << " at " << d;
+        }
+        Vector3 w = cam.screenToWorldPoint({s.x, s.y, 12});
+        expectNear(cam.worldToScreenPoint(w), {s.x, s.y, 12}, 0.05f);
+    }
+    // The ray through the centre runs along the camera's forward axis.
+    expectNear(cam.screenPointToRay({640, 360, 0}).direction, cam.transform().forward(), 1e-4f);
+}
+
+TEST_F(RenderTest, OrthographicCameraMapsTheViewBoxLinearly) {
+    Camera& cam = makeCamera({0, 0, 0});
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    const float halfW = 5 * 1280 / 720.0f;
+    expectNear(cam.worldToScreenPoint({halfW, 5, 3}), {1280, 720, 3}, 1e-2f);
+    expectNear(cam.worldToScreenPoint({-halfW, -5, 30}), {0, 0, 30}, 1e-2f);
+    Ray r = cam.screenPointToRay({100, 200, 0});
+    expectNear(r.direction, {0, 0, 1}, 1e-5f);
+    expectNear(cam.viewportToWorldPoint({0.5f, 1, 4}), {0, 5, 4});
+}
+
+TEST_F(RenderTest, ViewportRectAndScreenSizeShapeTheProjection) {
+    Camera& cam = makeCamera({0, 0, 0});
+    cam.rect = Rect{0.5f, 0, 0.5f, 1};
+    expectNear(cam.worldToScreenPoint({0, 0, 5}), {960, 360, 5});
+    int resized = 0;
+    auto c = Screen::onResize().connect([&](int, int) { ++resized; });
+    Screen::setSize(720, 1280);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
+    EXPECT_EQ(resized, 1);
+    expectNear(cam.worldToScreenPoint({0, 0, 5}), {540, 640, 5});
+    Screen::setSize(1280, 720);
+}
+
+TEST_F(RenderTest, MainCameraPrefersTheTaggedEnabledOne) {
+    EXPECT_FALSE(Camera::main());
+    Camera& plain = makeCamera({0, 0, 0}, {}, "Untagged");
+    EXPECT_EQ(Camera::main().get(), &plain);
+    Camera& tagged = makeCamera({0, 0, 0});
+    EXPECT_EQ(Camera::main().get(), &tagged);
+    tagged.setEnabled(false);
+    EXPECT_EQ(Camera::main().get(), &plain);
+    plain.gameObject().setActive(false);
+    EXPECT_FALSE(Camera::main());
+}
+
+// ---- meshes ----------------------------------------------------------------------------
+
+struct PrimitiveCase {
+    PrimitiveType type;
+    Vector3 size;
+    bool convex;
+};
+
+TEST(MeshPrimitives, BoundsNormalsAndWindingAgree) {
+    log::setEcho(false);
+    const PrimitiveCase cases[] = {
+        {PrimitiveType::Cube, {1, 1, 1}, true},      {PrimitiveType::Sphere, {1, 1, 1}, true},
+        {PrimitiveType::Capsule, {1, 2, 1}, true},   {PrimitiveType::Cylinder, {1, 2, 1}, true},
+        {PrimitiveType::Plane, {10, 0, 10}, false},  {PrimitiveType::Quad, {1, 1, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Ref<Mesh> m = Mesh::primitive(c.type);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(Mesh::primitive(c.type), m);  // shared
+        expectNear(m->bounds().size(), c.size, 1e-4f);
+        expectNear(m->bounds().center, {0, 0, 0}, 1e-4f);
+        ASSERT_EQ(m->normals().size(), m->vertices().size());
+        const List<int> tri = m->triangles();
+        ASSERT_EQ(tri.size() % 3, 0u);
+        int degenerate = 0;
+        for (std::size_t i = 0; i < tri.size(); i += 3) {
+            Vector3 a = m->vertices()[tri[i]], b = m->vertices()[tri[i + 1]], cc = m->vertices()[tri[i + 2]];
+            Vector3 face = Vector3::cross(b - a, cc - a);
+            if (face.magnitude() < 1e-8f) {
+                ++degenerate;
+                continue;
+            }
+            Vector3 n = m->normals()[tri[i]] + m->normals()[tri[i + 1]] + m->normals()[tri[i + 2]];
+            ASSERT_GT(Vector3::dot(face, n), 0) << "triangle " << i / 3 << " winds against its normals";
+            if (c.convex) {
+                ASSERT_GT(Vector3::dot(face, (a + b + cc) / 3.0f), 0) << "triangle " << i / 3 << " faces inwards";
+            }
+        }
+        EXPECT_LE(degenerate * 4, static_cast<int>(tri.size() / 3));
+        for (auto& n : m->normals()) ASSERT_NEAR(n.magnitude(), 1, 1e-4f);
+    }
+    expectNear(Mesh::primitive(PrimitiveType::Plane)->normals()[0], {0, 1, 0});
+    expectNear(Mesh::primitive(PrimitiveType::Quad)->normals()[0], {0, 0, -1});
+}
+
+TEST(MeshBuilding, RunTimeMeshRecomputesNormalsAndRejectsBadTriangles) {
+    log::setEcho(false);
+    log::Capture logs;
+    Ref<Mesh> m = Mesh::create("View Mesh");
+    // A fan on the ground, wound clockwise seen from above: its normal must point up.
+    m->setVertices({{0, 0, 0}, {-1, 0, 2}, {0, 0, 2.2f}, {1, 0, 2}});
+    ASSERT_TRUE(m->setTriangles({0, 1, 2, 0, 2, 3}));
+    m->recalculateNormals();
+    m->recalculateBounds();
+    for (auto& n : m->normals()) expectNear(n, {0, 1, 0}, 1e-5f);
+    expectNear(m->bounds().min(), {-1, 0, 0});
+    expectNear(m->bounds().max(), {1, 0, 2.2f});
+    const auto before = m->version();
+    EXPECT_FALSE(m->setTriangles({0, 1, 9}));
+    EXPECT_FALSE(m->setTriangles({0, 1}));
+    EXPECT_EQ(m->triangles().size(), 6u);
+    EXPECT_EQ(m->version(), before);
+    EXPECT_EQ(logs.countLevel(LogLevel::Error), 2);
+    m->setVertices({{0, 0, 0}, {1, 0, 0}});  // the old triangles no longer fit
+    EXPECT_TRUE(m->triangles().empty());
+    EXPECT_THROW(m->getTriangles(3), IndexOutOfRangeError);
+    Mesh::destroyAsset(m);
+    EXPECT_FALSE(m);
+}
+
+// ---- materials and renderers -----------------------------------------------------------
+
+TEST_F(RenderTest, MaterialsNamedColoursShadersAndInstances) {
+    Ref<Material> shared = Material::create("Icon", "Diffuse");
+    shared->setColor("_TintColor", {1, 1, 1, 0.5f});
+    EXPECT_FLOAT_EQ(shared->getColor("_TintColor").a, 0.5f);
+    EXPECT_TRUE(shared->hasProperty("_TintColor"));
+    EXPECT_EQ(shared->renderQueue(), 2000);
+    shared->setShader("Transparent/Diffuse");
+    EXPECT_EQ(shared->renderQueue(), 3000);
+    shared->setShader("NoSuchShader");
+    EXPECT_EQ(shared->shader(), "Transparent/Diffuse");
+    EXPECT_EQ(logs.countLevel(LogLevel::Error), 1);
+    shared->setMainTexture("Uniform/UniformFootball_Italy");
+    EXPECT_EQ(shared->mainTextureName(), "Uniform/UniformFootball_Italy");
+
+    GameObject& a = createPrimitive(PrimitiveType::Quad, "a");
+    GameObject& b = createPrimitive(PrimitiveType::Quad, "b");
+    a.getComponent<MeshRenderer>()->setSharedMaterial(shared);
+    b.getComponent<MeshRenderer>()->setSharedMaterial(shared);
+    Ref<Material> own = a.getComponent<MeshRenderer>()->material();
+    EXPECT_NE(own.get(), shared.get());
+    EXPECT_EQ(a.getComponent<MeshRenderer>()->material(), own);  // made once
+    own->setColor(Color::red());
+    EXPECT_EQ(shared->color(), Color::white());
+    EXPECT_EQ(b.getComponent<MeshRenderer>()->sharedMaterial(), shared);
+    destroyImmediate(&a);
+    EXPECT_FALSE(own);  // the copy dies with its renderer
+    EXPECT_TRUE(shared);
+}
+
+TEST_F(RenderTest, FrameSortsOpaqueThenBlendedAndCullsWhatCannotBeSeen) {
+    makeCamera({0, 0, -10});
+    Ref<Material> glass = Material::create("Glass", "Transparent/Diffuse");
+    auto place = [&](Vector3 p, bool transparent) -> GameObject& {
+        GameObject& g = createPrimitive(PrimitiveType::Cube);
+        g.transform().setPosition(p);
+        if (transparent) g.getComponent<MeshRenderer>()->setSharedMaterial(glass);
+        return g;
+    };
+    place({0, 0, 5}, false);
+    GameObject& nearOpaque = place({0, 0, 0}, false);
+    GameObject& nearGlass = place({0, 0, -2}, true);
+    GameObject& farGlass = place({0, 0, 8}, true);
+    place({0, 0, -20}, false);              // behind the camera
+    place({0, 0, 3}, false).getComponent<MeshRenderer>()->setEnabled(false);
+    world.stepFrames(1);
+    const FrameData& f = system->lastFrame();
+    ASSERT_EQ(f.cameras.size(), 1u);
+    const CameraView& v = f.cameras[0];
+    ASSERT_EQ(v.opaque.size(), 2u);
+    ASSERT_EQ(v.transparent.size(), 2u);
+    EXPECT_EQ(v.opaque[0].owner, nearOpaque.getComponent<MeshRenderer>()->instanceId());
+    EXPECT_EQ(v.transparent[0].owner, farGlass.getComponent<MeshRenderer>()->instanceId());
+    EXPECT_EQ(v.transparent[1].owner, nearGlass.getComponent<MeshRenderer>()->instanceId());
+}
+
+TEST_F(RenderTest, ExtraMaterialsDrawTheirSubmeshes) {
+    makeCamera({0, 0, -5});
+    GameObject& g = GameObject::create("wall man");
+    Figure fig = Figures::buildFootballer(g, "Uniform/UniformFootball_Spain", "Numbers/number7", "Numbers/number9",
+                                          {0.9f, 0.7f, 0.55f, 1});
+    ASSERT_EQ(fig.torso->sharedMaterials.size(), 3u);
+    EXPECT_EQ(fig.torso->sharedMaterials[2]->mainTextureName(), "Uniform/UniformFootball_Spain");
+    world.stepFrames(1);
+    std::set<int> subs;
+    for (auto& d : system->lastFrame().cameras[0].opaque)
+        if (d.owner == fig.torso->instanceId()) subs.insert(d.submesh);
+    EXPECT_EQ(subs, (std::set<int>{0, 1, 2}));
+}
+
+// ---- trails and particles ----------------------------------------------------------------
+
+struct Mover : Behaviour {
+    DD_OBJECT(Mover, Behaviour)
+public:
+    Vector3 velocity{2, 0, 0};
+    void Update() override { transform().translate(velocity * Time::deltaTime(), Space::World); }
+};
+DD_REGISTER(Mover) {}
+
+TEST_F(RenderTest, TrailRibbonSpansItsTimeOfMovement) {
+    struct Case {
+        float time;
+        float expected;
+    };
+    for (const Case c : {Case{1.0f, 2.0f}, Case{0.5f, 1.0f}, Case{2.5f, 5.0f}}) {
+        GameObject& g = GameObject::create("ball");
+        g.addComponent<Mover>();
+        auto& trail = g.addComponent<TrailRenderer>();
+        trail.time = c.time;
+        trail.minVertexDistance = 0;
+        world.runFor(4);
+        EXPECT_NEAR(trail.ribbonLength(), c.expected, 0.1f) << "time " << c.time;
+        std::vector<EffectVertex> v;
+        std::vector<std::uint32_t> idx;
+        ASSERT_TRUE(trail.buildRibbon(g.transform().position() + Vector3{0, 0, -5}, v, idx));
+        EXPECT_EQ(idx.size(), (v.size() / 2 - 1) * 6);
+        // Widest at the object, narrowest at the tail.
+        EXPECT_GT(Vector3::distance(v[v.size() - 2].position, v.back().position), Vector3::distance(v[0].position, v[1].position));
+        trail.time = 0;  // the ball does this so that a teleport does not streak
+        world.stepFrames(1);
+        EXPECT_EQ(trail.positionCount(), 0);
+        trail.time = 1;
+        trail.Clear();
+        EXPECT_FLOAT_EQ(trail.ribbonLength(), 0);
+        destroyImmediate(&g);
+    }
+}
+
+TEST_F(RenderTest, ParticlesFlyFallAndDieAfterTheirLifetime) {
+    GameObject& g = GameObject::create("blood");
+    g.transform().setPosition({0, 2, 0});
+    auto& p = g.addComponent<ParticleBurst>();
+    p.count = 30;
+    p.lifetime = 0.5f;
+    p.gravity = 20;
+    p.spreadAngle = 180;
+    EXPECT_TRUE(p.isPlaying());  // play on enable, once fields are set
+    world.stepFrames(1);
+    EXPECT_EQ(p.particleCount(), 30);
+    world.runFor(0.3f);
+    float meanY = 0;
+    for (int i = 0; i < p.particleCount(); ++i) meanY += p.particlePosition(i).y;
+    EXPECT_LT(meanY / p.particleCount(), 2.0f);  // gravity wins over the symmetric spray
+    std::vector<EffectVertex> v;
+    std::vector<std::uint32_t> idx;
+    p.buildQuads({1, 0, 0}, {0, 1, 0}, v, idx);
+    EXPECT_EQ(v.size(), 4u * p.particleCount());
+    world.runFor(0.3f);
+    EXPECT_EQ(p.particleCount(), 0);
+    EXPECT_FALSE(p.isPlaying());
+    p.Play();
+    EXPECT_EQ(p.particleCount(), 30);
+    p.Stop();
+    EXPECT_EQ(p.particleCount(), 0);
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_THROW(p.particlePosition(0), IndexOutOfRangeError);
+}
+
+// ---- textures and text -------------------------------------------------------------------
+
+TEST(TextureLibrary, EveryGameResourceIsGeneratedAndUnknownNamesWarnOnce) {
+    log::setEcho(false);
+    log::Capture logs;
+    ASSERT_EQ(Textures::countryNames().size(), 32u);
+    std::set<std::string> kitLooks;
+    for (const auto& c : Textures::countryNames()) {
+        Ref<Texture> t = Textures::get("Uniform/UniformFootball_" + c);
+        ASSERT_NE(t, Textures::fallback()) << c;
+        // Two colours on every kit.
+        std::set<std::string> colours;
+        for (int y = 0; y < t->height(); y += 3)
+            for (int x = 0; x < t->width(); x += 3) colours.insert(t->getPixel(x, y).toHex());
+        EXPECT_GE(colours.size(), 2u) << c;
+        std::string look;
+        for (int i = 0; i < 64; i += 7) look += t->getPixel(i, 40 - i / 2).toHex();
+        kitLooks.insert(look);
+    }
+    EXPECT_GT(kitLooks.size(), 20u);
+    std::set<int> inkCounts;
+    for (int n = 2; n <= 21; ++n) {
+        Ref<Texture> t = Textures::get("Numbers/number" + std::to_string(n));
+        ASSERT_NE(t, Textures::fallback()) << n;
+        int ink = 0;
+        for (int y = 0; y < t->height(); ++y)
+            for (int x = 0; x < t->width(); ++x) ink += t->getPixel(x, y).r < 0.5f;
+        EXPECT_GT(ink, 40) << n;
+        inkCounts.insert(ink);
+    }
+    EXPECT_GT(inkCounts.size(), 12u);  // the digits really differ
+    std::set<std::string> skins;
+    for (int i = 0; i < 5; ++i) skins.insert(Textures::get("Skins/skin" + std::to_string(i))->getPixel(3, 3).toHex());
+    EXPECT_EQ(skins.size(), 5u);
+    EXPECT_EQ(Textures::get("white")->getPixel(1, 1), Color::white());
+    EXPECT_EQ(logs.count("not found"), 0);
+    EXPECT_EQ(Textures::get("Uniform/UniformFootball_None"), Textures::fallback());
+    EXPECT_EQ(Textures::get("Uniform/UniformFootball_None"), Textures::fallback());
+    EXPECT_EQ(logs.count("not found"), 1);
+    EXPECT_FALSE(Textures::find("Numbers/number22"));
+}
+
+TEST(TextMetrics, MeasureGrowsWithTextAndSizeAndIgnoresTags) {
+    const Vector2 a = Draw2D::measureText("Play", 20);
+    const Vector2 b = Draw2D::measureText("Play again", 20);
+    const Vector2 big = Draw2D::measureText("Play", 40);
+    EXPECT_GT(a.x, 0);
+    EXPECT_GT(b.x, a.x);
+    EXPECT_NEAR(big.x, 2 * a.x, 0.5f);
+    EXPECT_GT(big.y, a.y);
+    EXPECT_EQ(Draw2D::measureText("<color=#c3ff44>Place</color>", 18), Draw2D::measureText("Place", 18));
+    EXPECT_GT(Draw2D::measureText("one\ntwo", 18).y, Draw2D::measureText("one", 18).y * 1.5f);
+    EXPECT_EQ(stripRichText("<color=#c3ff44>Place GK Pos = 3</color> <b>x</b>"), "Place GK Pos = 3 x");
+    EXPECT_EQ(stripRichText("a < b <unknown>"), "a < b <unknown>");
+}
+
+TEST(TextLayout, RichTextColoursRunsAndAnchorsPlaceTheBlock) {
+    auto runs = parseRichText("A<color=#ff0000>B<color=#00ff00>C</color>D</color>E", Color::white());
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[1].color, Color::red());
+    EXPECT_EQ(runs[2].color, Color::green());
+    EXPECT_EQ(runs[3].color, Color::red());
+    EXPECT_EQ(runs[4].color, Color::white());
+
+    DrawCommand cmd;
+    cmd.type = DrawCommand::Type::Text;
+    cmd.rect = {100, 100, 400, 100};
+    cmd.text = "Go <color=#0000ff>now</color>";
+    cmd.fontSize = 24;
+    std::vector<GlyphQuad> q;
+    const Font& font = Font::defaultFont();
+    font.layout(cmd, q);
+    ASSERT_EQ(q.size(), 5u);  // spaces draw nothing
+    EXPECT_EQ(q[0].color, Color::white());
+    EXPECT_EQ(q[4].color, Color::blue());
+    for (const auto& g : q) EXPECT_TRUE(cmd.rect.overlaps(g.rect));
+    // Centred: the ink sits around the middle of the box.
+    const float inkMid = (q.front().rect.xMin() + q.back().rect.xMax()) / 2;
+    EXPECT_NEAR(inkMid, 300, 10);
+    cmd.anchor = TextAnchor::UpperLeft;
+    q.clear();
+    font.layout(cmd, q);
+    EXPECT_NEAR(q.front().rect.xMin(), 100, 4);
+    EXPECT_GT(q.front().rect.yMax(), 170);
+    // Words wrap inside a narrow box.
+    cmd.rect = {0, 0, 60, 200};
+    cmd.text = "one two three";
+    q.clear();
+    font.layout(cmd, q);
+    float minY = 1e9f, maxY = -1e9f;
+    for (const auto& g : q) {
+        minY = std::min(minY, g.rect.yMin());
+        maxY = std::max(maxY, g.rect.yMax());
+    }
+    EXPECT_GT(maxY - minY, 2.5f * 24);
+}
+
+// ---- overlay pass --------------------------------------------------------------------------
+
+struct Fader : Behaviour {
+    DD_OBJECT(Fader, Behaviour)
+public:
+    int passes = 0;
+    void OnGUI() override {
+        ++passes;
+        Draw2D::rect({0, 0, float(Screen::width()), float(Screen::height())}, {0, 0, 0, 0.5f}, -5);
+    }
+};
+DD_REGISTER(Fader) {}
+
+struct LateUi : Behaviour {
+    DD_OBJECT(LateUi, Behaviour)
+public:
+    void LateUpdate() override {
+        Draw2D::rect({10, 10, 50, 50}, Color::green(), 3);
+        Draw2D::rect({20, 20, 5, 5}, Color::red(), -9);
+    }
+};
+DD_REGISTER(LateUi) {}
+
+TEST_F(RenderTest, OverlayPassRunsOnGuiAndDrawsByLayer) {
+    GameObject& g = GameObject::create("fade");
+    auto& fader = g.addComponent<Fader>();
+    Draw2D::rect({10, 10, 50, 50}, Color::green(), 3);
+    Draw2D::text({10, 10, 50, 50}, "hi", 14, Color::white(), TextAnchor::MiddleCenter, true, 3);
+    // Commands submitted before the frame belong to the previous one and are dropped.
+    world.stepFrames(1);
+    EXPECT_EQ(fader.passes, 1);
+    ASSERT_EQ(system->lastOverlay().size(), 1u);
+    EXPECT_EQ(system->lastOverlay()[0].layer, -5);
+
+    g.addComponent<LateUi>();
+    world.stepFrames(1);
+    EXPECT_EQ(fader.passes, 2);
+    const auto& drawn = system->lastOverlay();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].color, Color::red());  // layer -9 first
+    EXPECT_EQ(drawn[1].layer, -5);
+    EXPECT_EQ(drawn[2].color, Color::green());
+    EXPECT_EQ(Draw2D::commands().size(), 3u);  // still readable after the frame
+    EXPECT_FALSE(system->renderer().screenshot("/tmp/never.png"));
+    EXPECT_TRUE(system->renderer().headless());
+}
+
+// ---- figures -------------------------------------------------------------------------------
+
+static Transform* findDeep(Transform& t, const std::string& name) {
+    for (Transform* c : t.children()) {
+        if (c->gameObject().name() == name) return c;
+        if (Transform* r = findDeep(*c, name)) return r;
+    }
+    return nullptr;
+}
+
+TEST_F(RenderTest, CharacterHasEveryNamedPointInPlace) {
+    GameObject& root = GameObject::create("npc");
+    root.transform().setPosition({5, 0, 0});
+    Figure f = Figures::buildCharacter(root, {0.2f, 0.3f, 0.8f, 1}, {0.9f, 0.7f, 0.55f, 1});
+    for (const char* n : {"LeftHand", "RightHand", "LeftFoot", "RightFoot", "Head", "Spine", "LeftUpperArm",
+                          "LeftLowerArm", "RightUpperArm", "RightLowerArm"})
+        ASSERT_NE(findDeep(root.transform(), n), nullptr) << n;
+    for (const auto& n : Figures::pointNames()) EXPECT_NE(findDeep(root.transform(), n), nullptr) << n;
+    auto pos = [&](const char* n) { return findDeep(root.transform(), n)->position(); };
+    EXPECT_GT(pos("Head").y, pos("Spine").y);
+    EXPECT_GT(pos("Spine").y, pos("LeftHand").y);
+    EXPECT_LT(pos("LeftHand").x, 5);  // left is -x for a figure facing +z
+    EXPECT_GT(pos("RightHand").x, 5);
+    EXPECT_NEAR(pos("LeftFoot").y, 0.07f, 0.05f);
+    EXPECT_EQ(f.renderers.size(), 2u + 2 * 6);
+    // Posing a point moves what hangs on it.
+    Transform& arm = *findDeep(root.transform(), "LeftUpperArm");
+    const Vector3 handBefore = pos("LeftHand");
+    arm.setLocalEulerAngles({0, 0, -90});
+    EXPECT_GT(Vector3::distance(pos("LeftHand"), handBefore), 0.3f);
+    EXPECT_GT(f.head->bounds().max().y, 1.75f);
+}
+
+// ---- window back end without a display -------------------------------------------------------
+
+TEST(GlWindow, NoDisplayIsOneClearErrorNotACrash) {
+    log::setEcho(false);
+    log::Capture logs;
+    const char* saved = std::getenv("DISPLAY");
+    std::string keep = saved ? saved : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    auto r = createGlRenderer(WindowOptions{}, error);
+    if (saved) setenv("DISPLAY", keep.c_str(), 1);
+    if (r) GTEST_SKIP() << "a video driver works without a display here: " << r->description();
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(logs.countLevel(LogLevel::Error), 1);
+}
+
+}  // namespace dd
