@@ -1,0 +1,69 @@
+#include "platform/anim/protect_camera_from_wall_clip.h"
+
+#include "platform/core/time.h"
+#include "platform/core/type_builder.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace dd {
+
+void ProtectCameraFromWallClip::Start() {
+    Ref<Camera> cam = getComponentInChildren<Camera>(true);
+    if (!cam || !cam->transform().parent()) return;
+    found_ = true;
+    cam_ = Ref<Transform>(cam->transform());
+    pivot_ = Ref<Transform>(cam->transform().parent());
+    restLocal_ = cam_->localPosition();
+    originalDist_ = currentDist_ = restLocal_.magnitude();
+}
+
+void ProtectCameraFromWallClip::OnDisable() {
+    // Handing the camera back at its authored place keeps rig code from seeing a stale pull-in.
+    if (cam_ && originalDist_ > 0) cam_->setLocalPosition(restLocal_);
+    currentDist_ = originalDist_;
+    velocity_ = 0;
+    protecting_ = false;
+}
+
+void ProtectCameraFromWallClip::LateUpdate() {
+    if (!found_ || !cam_ || !pivot_ || originalDist_ <= 1e-4f) return;
+    const Vector3 localDir = restLocal_ / originalDist_;
+    const Vector3 dir = pivot_->transformDirection(localDir).normalized();
+    Vector3 origin = pivot_->position();
+    float travelled = 0;
+    float target = originalDist_;
+    protecting_ = false;
+    // A few casts step past objects that must not push the camera (the player itself).
+    for (int i = 0; i < 4 && travelled < originalDist_; ++i) {
+        RaycastHit hit;
+        if (!Physics::sphereCast(origin, sphereCastRadius, dir, hit, originalDist_ - travelled, layerMask,
+                                 QueryTriggerInteraction::Ignore))
+            break;
+        const bool ignored = hit.transform && hit.transform->compareTag(dontClipTag);
+        if (!ignored) {
+            target = travelled + hit.distance;
+            protecting_ = true;
+            break;
+        }
+        const float step = hit.distance + 0.01f;
+        travelled += step;
+        origin += dir * step;
+    }
+    const float dt = Time::deltaTime();
+    currentDist_ = mathf::smoothDamp(currentDist_, target, velocity_, currentDist_ > target ? clipMoveTime : returnTime,
+                                     mathf::Infinity, dt);
+    currentDist_ = mathf::clamp(currentDist_, std::min(closestDistance, originalDist_), originalDist_);
+    cam_->setLocalPosition(localDir * currentDist_);
+}
+
+DD_REGISTER(ProtectCameraFromWallClip) {
+    t.field("clipMoveTime", &ProtectCameraFromWallClip::clipMoveTime);
+    t.field("returnTime", &ProtectCameraFromWallClip::returnTime);
+    t.field("sphereCastRadius", &ProtectCameraFromWallClip::sphereCastRadius);
+    t.field("closestDistance", &ProtectCameraFromWallClip::closestDistance);
+    t.field("dontClipTag", &ProtectCameraFromWallClip::dontClipTag);
+    t.field("layerMask", &ProtectCameraFromWallClip::layerMask);
+    t.property("protecting", &ProtectCameraFromWallClip::protecting, nullptr);
+}
+
+}  // namespace dd
