@@ -1,0 +1,180 @@
+// Queries: ray casts with layer masks, the "Ignore Raycast" layer and trigger handling,
+// ray-cast-all ordering, sphere casts, sphere overlaps, line casts, and layer names.
+#include "platform/physics/physics_fixture.h"
+#include "platform/physics/mesh_collider.h"
+
+namespace dd {
+
+namespace {
+
+// Boxes on a line in front of the origin, each 1 m, facing the ray with their -z side.
+class QueryTest : public PhysicsTest {
+protected:
+    QueryTest() {
+        box("IgnoreMe", {0, 0, 1}, {1, 1, 0.2f}, Physics::kIgnoreRaycastLayer);
+        box("Trigger", {0, 0, 2}, {1, 1, 0.2f}).getComponent<BoxCollider>()->isTrigger = true;
+        box("Wall", {0, 0, 5}, {1, 1, 1});
+        box("Far", {0, 0, 10}, {1, 1, 1}, 8);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    int mask;
+    QueryTriggerInteraction triggers;
+    bool globalTriggers;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
+class RaycastMaskTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
+
+}  // namespace
+
+TEST_P(RaycastMaskTest, HonoursMaskIgnoreLayerAndTriggers) {
+    const RayCase c = GetParam();
+    Physics::setQueriesHitTriggers(c.globalTriggers);
+    RaycastHit hit;
+    const bool found = Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask, c.triggers);
+    if (!c.expected) {
+        EXPECT_FALSE(found) << hit.collider->gameObject().name();
+        EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask, c.triggers));
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
+    EXPECT_EQ(hit.transform.get(), &hit.collider->transform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, RaycastMaskTest,
+    ::testing::Values(
+        RayCase{"DefaultSkipsIgnoreRaycastHitsTrigger", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, mathf::Infinity, "Trigger", 1.9f},
+        RayCase{"GlobalTriggersOff", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false, mathf::Infinity, "Wall", 4.5f},
+        RayCase{"CollideOverridesGlobal", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide, false, mathf::Infinity, "Trigger", 1.9f},
+        RayCase{"IgnoreTriggers", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, mathf::Infinity, "Wall", 4.5f},
+        RayCase{"AllLayersHitsIgnoreRaycast", Physics::AllLayers, QueryTriggerInteraction::Ignore, true, mathf::Infinity, "IgnoreMe", 0.9f},
+        RayCase{"OnlyLayer8", 1 << 8, QueryTriggerInteraction::Collide, true, mathf::Infinity, "Far", 9.5f},
+        RayCase{"NoLayers", 0, QueryTriggerInteraction::Collide, true, mathf::Infinity, nullptr, 0},
+        RayCase{"TooShort", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, 4.0f, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirst) {
+    const List<RaycastHit> hits = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(hits.count(), 4);
+    const char* order[] = {"IgnoreMe", "Trigger", "Wall", "Far"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(hits[i].collider->gameObject().name(), order[i]);
+    EXPECT_THROW((void)hits[4], IndexOutOfRangeError);
+    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100).count(), 3);  // default mask skips "IgnoreMe"
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderSkipsIt) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+}
+
+TEST_F(QueryTest, LinecastStopsAtItsEnd) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::linecast({0, 0, 3}, {0, 0, 4.4f}, hit));
+    ASSERT_TRUE(Physics::linecast({0, 0, 3}, {0, 0, 6}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, SphereCastHitsWhatAThinRayMisses) {
+    RaycastHit hit;
+    const Vector3 origin{0.8f, 0, 3};
+    EXPECT_FALSE(Physics::raycast(origin, {0, 0, 1}, hit, 5));
+    ASSERT_TRUE(Physics::sphereCast(origin, 0.4f, {0, 0, 1}, hit, 5));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.02f);
+    EXPECT_GT(hit.distance, 1.0f);
+    EXPECT_LT(hit.distance, 1.5f);
+    EXPECT_FALSE(Physics::sphereCast(origin, 0.4f, {0, 0, 1}, hit, 5, 1 << 8));
+}
+
+TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersByMask) {
+    const auto near = Physics::overlapSphere({0, 0, 5.8f}, 0.4f);
+    ASSERT_EQ(near.count(), 1);
+    EXPECT_EQ(near[0]->gameObject().name(), "Wall");
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 5.8f}, 0.2f).count(), 0);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 3}, 7.5f).count(), 4);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 3}, 7.5f, 1 << 8).count(), 1);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 3}, 7.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore).count(), 3);
+    EXPECT_TRUE(Physics::checkSphere({0, 0, 5}, 0.1f));
+    EXPECT_FALSE(Physics::checkSphere({0, 3, 5}, 0.1f));
+}
+
+TEST_F(PhysicsTest, QueriesSeeObjectsMovedAndCreatedSinceTheLastStep) {
+    GameObject& target = box("Target", {0, 0, 5}, {1, 1, 1});
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));  // before any step
+    target.transform().setPosition({3, 0, 5});
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    target.setActive(false);
+    EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
+    target.setActive(true);
+    EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsTest, HitOnABodyReportsTheBodyAndItsTransform) {
+    GameObject& player = GameObject::create("Player");
+    player.transform().setPosition({0, 0, 4});
+    auto& rb = player.addComponent<Rigidbody>();
+    rb.isKinematic = true;
+    GameObject& head = GameObject::create("Head");
+    head.transform().setParent(&player.transform());
+    head.transform().setLocalPosition({0, 1.5f, 0});
+    head.addComponent<SphereCollider>().radius = 0.3f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 1.5f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Head");
+    EXPECT_EQ(hit.rigidbody.get(), &rb);
+    EXPECT_EQ(hit.transform.get(), &player.transform());
+    EXPECT_NEAR(hit.distance, 3.7f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, MeshColliderIsHitOnItsTriangles) {
+    GameObject& ground = GameObject::create("Ground");
+    auto& mesh = ground.addComponent<MeshCollider>();
+    mesh.setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({1, 2, 1}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 2, 1e-3f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    GameObject& b = ball("Ball", {1, 1, 1}, 0.2f);
+    steps(60);
+    EXPECT_NEAR(b.transform().position().y, 0.2f, 0.03f);
+}
+
+TEST_F(PhysicsTest, MeshWithBadIndicesDropsThoseTriangles) {
+    log::Capture capture;
+    GameObject& ground = GameObject::create("Ground");
+    auto& mesh = ground.addComponent<MeshCollider>();
+    mesh.setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}}, {0, 2, 1, 0, 7, 2});
+    EXPECT_EQ(mesh.indices().size(), 3u);
+    EXPECT_EQ(capture.count("dropped 1 triangle"), 1);
+}
+
+TEST(LayerMaskTest, NamesAndMasks) {
+    EXPECT_EQ(LayerMask::nameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::nameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::nameToLayer("Water"), 4);
+    EXPECT_EQ(LayerMask::nameToLayer("UI"), 5);
+    EXPECT_EQ(LayerMask::nameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::layerToName(1), "TransparentFX");
+    EXPECT_EQ(LayerMask::layerToName(40), "");
+    EXPECT_TRUE(LayerMask::setLayerName(9, "Enemy"));
+    EXPECT_FALSE(LayerMask::setLayerName(3, "Taken"));
+    EXPECT_EQ(LayerMask::getMask("Default", "Enemy", "Unknown"), (1 << 0) | (1 << 9));
+    EXPECT_EQ(LayerMask::getMask("Water", std::string("UI")), (1 << 4) | (1 << 5));
+    EXPECT_TRUE(LayerMask(LayerMask::getMask("Enemy")).contains(9));
+}
+
+}  // namespace dd
