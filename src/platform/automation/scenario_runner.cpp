@@ -18,11 +18,11 @@ namespace dd {
 
 struct ScenarioRunner::Impl {
     ScenarioRunner& r;
-    log::Capture logs;
+    log::Capture& logs;
     ScenarioResult result;
     std::string name;
 
-    explicit Impl(ScenarioRunner& runner) : r(runner) {}
+    explicit Impl(ScenarioRunner& runner) : r(runner), logs(runner.logs_) {}
 
     World& world() { return r.host_.world(); }
     void frame() { r.host_.stepFrame(r.dt_); }

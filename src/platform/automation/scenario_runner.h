@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/automation/script_parser.h"
+#include "platform/core/log.h"
 
 namespace dd {
 
@@ -44,6 +45,7 @@ struct ScenarioResult {
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioHost& host, std::ostream& out);
+    /// Log lines count for `log "TEXT"` from the runner's creation on, so create it before the game starts.
     /// Parses and runs a script text; `name` is used in messages.
     ScenarioResult run(const std::string& text, const std::string& name);
     /// Reads and runs a script file.
@@ -55,6 +57,7 @@ private:
     struct Impl;
     ScenarioHost& host_;
     std::ostream& out_;
+    log::Capture logs_;
     float dt_ = 1.0f / 60.0f;
 };
 

@@ -26,7 +26,15 @@ bool invokeCall(const PersistentCall& call, const Value* dyn) {
         if (call.dynamic && dyn) args.push_back(*dyn);
         else if (!call.arg.isNone()) args.push_back(call.arg);
         const OpInfo* op = t.findOp(call.method, args);
-        if (!op) throw InvalidOperationError("'" + t.name + "' has no operation '" + call.method + "' for these arguments");
+        if (!op) {
+            // An entry may also name a writable field or property, which it sets to its argument.
+            const FieldInfo* f = args.size() == 1 ? t.field(call.method) : nullptr;
+            if (!f || !f->set) throw InvalidOperationError("'" + t.name + "' has no operation '" + call.method + "' for these arguments");
+            if (!f->set(f->isStatic ? nullptr : f->self(target), args[0]))
+                throw InvalidOperationError("'" + args[0].toString() + "' does not fit '" + t.name + "." + call.method + "'");
+            ok = true;
+            return;
+        }
         op->call(op->self(target), args);
         ok = true;
     });

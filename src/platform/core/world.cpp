@@ -42,9 +42,28 @@ bool World::exists() { return g_world != nullptr; }
 TimeState& Time::state() { return World::current().time(); }
 
 void World::addSystemImpl(std::unique_ptr<WorldSystem> s, std::type_index t) {
+    if (runningSystems_ > 0) {
+        // Added from inside a phase: it joins when the frame's phases are over.
+        lateSystems_.push_back({std::move(s), t});
+        return;
+    }
     systems_.push_back({std::move(s), t});
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const SystemEntry& a, const SystemEntry& b) { return a.system->order() < b.system->order(); });
+}
+
+void World::forEachSystem(const char* phase, const std::function<void(WorldSystem&)>& fn) {
+    ++runningSystems_;
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        WorldSystem* s = systems_[i].system.get();
+        guarded(nullptr, phase, [&] { fn(*s); });
+    }
+    --runningSystems_;
+    if (runningSystems_ == 0 && !lateSystems_.empty()) {
+        std::vector<SystemEntry> late;
+        late.swap(lateSystems_);
+        for (auto& e : late) addSystemImpl(std::move(e.system), e.type);
+    }
 }
 
 // ---- frame ------------------------------------------------------------------------
@@ -60,8 +79,8 @@ void World::step(float dt) {
     t.deltaTime = capped * t.timeScale;
     t.time += t.deltaTime;
 
-    for (auto& s : systems_) guarded(nullptr, "beginFrame", [&] { s.system->beginFrame(); });
-    for (auto& s : systems_) guarded(nullptr, "activatePending", [&] { s.system->activatePending(); });
+    forEachSystem("beginFrame", [](WorldSystem& s) { s.beginFrame(); });
+    forEachSystem("activatePending", [](WorldSystem& s) { s.activatePending(); });
     runStarts();
 
     // Physics steps from the accumulator of scaled time.
@@ -75,7 +94,7 @@ void World::step(float dt) {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         runHook(2, "FixedUpdate", &Behaviour::FixedUpdate);
-        for (auto& s : systems_) guarded(nullptr, "physicsStep", [&] { s.system->physicsStep(t.fixedDeltaTime); });
+        forEachSystem("physicsStep", [&](WorldSystem& s) { s.physicsStep(t.fixedDeltaTime); });
         scheduler_->resume(WaitKind::FixedStep);
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
@@ -84,11 +103,11 @@ void World::step(float dt) {
     runHook(0, "Update", &Behaviour::Update);
     scheduler_->runInvokes();
     scheduler_->resume(WaitKind::Frame);
-    for (auto& s : systems_) guarded(nullptr, "animate", [&] { s.system->animate(t.deltaTime); });
+    forEachSystem("animate", [&](WorldSystem& s) { s.animate(t.deltaTime); });
     runHook(1, "LateUpdate", &Behaviour::LateUpdate);
-    for (auto& s : systems_) guarded(nullptr, "render", [&] { s.system->render(); });
+    forEachSystem("render", [](WorldSystem& s) { s.render(); });
     scheduler_->resume(WaitKind::EndOfFrame);
-    for (auto& s : systems_) guarded(nullptr, "endFrame", [&] { s.system->endFrame(); });
+    forEachSystem("endFrame", [](WorldSystem& s) { s.endFrame(); });
     processDestroys();
 }
 

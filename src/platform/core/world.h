@@ -81,10 +81,12 @@ public:
     }
     template <class S>
     S* system() const {
-        for (auto& e : systems_)
-            if (e.type == typeid(S)) return static_cast<S*>(e.system.get());
-        for (auto& e : systems_)
-            if (auto* p = dynamic_cast<S*>(e.system.get())) return p;
+        for (const auto* list : {&systems_, &lateSystems_}) {
+            for (auto& e : *list)
+                if (e.type == typeid(S)) return static_cast<S*>(e.system.get());
+            for (auto& e : *list)
+                if (auto* p = dynamic_cast<S*>(e.system.get())) return p;
+        }
         return nullptr;
     }
 
@@ -148,6 +150,7 @@ private:
         double at;
     };
     void addSystemImpl(std::unique_ptr<WorldSystem> s, std::type_index t);
+    void forEachSystem(const char* phase, const std::function<void(WorldSystem&)>& fn);
     void runHook(int list, const char* name, void (Behaviour::*hook)());
     void compact(int list);
     void runStarts();
@@ -160,6 +163,8 @@ private:
     float headlessDt_ = 1.0f / 60.0f;
     double fixedAccumulator_ = 0;
     std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> lateSystems_;  // added while a phase ran
+    int runningSystems_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<SceneRecord> scenes_;
     int activeScene_ = 0;

@@ -124,6 +124,7 @@ TEST_F(ObjectsTest, EventListsKeepAuthoredEntriesWhenRuntimeListenersGo) {
     panel.onDone.addPersistent(&panel, "Say", Value("done"));
     panel.onDone.addPersistent(&other, "SetActive", Value(false));
     panel.onDone.addPersistent(nullptr, "Ping");  // a missing target is one logged error
+    panel.onDone.addPersistent(&panel, "speed", Value(7.5f));  // a field is set to the argument
     int runtime = 0;
     panel.onDone.addListener([&] { ++runtime; });
     panel.onDone.invoke();
@@ -131,12 +132,13 @@ TEST_F(ObjectsTest, EventListsKeepAuthoredEntriesWhenRuntimeListenersGo) {
     EXPECT_EQ(panel.lastText, "done");
     EXPECT_FALSE(other.activeSelf());
     EXPECT_EQ(runtime, 1);
+    EXPECT_FLOAT_EQ(panel.speed, 7.5f);
     EXPECT_EQ(logs.count("NullReferenceException"), 1);
     panel.onDone.removeAllListeners();
     panel.onDone.invoke();
     EXPECT_EQ(panel.calls, 2);
     EXPECT_EQ(runtime, 1);
-    EXPECT_EQ(panel.onDone.persistentCount(), 4);
+    EXPECT_EQ(panel.onDone.persistentCount(), 5);
 }
 
 TEST_F(ObjectsTest, SignalsConnectScopedAndSurviveRemovalWhileEmitting) {

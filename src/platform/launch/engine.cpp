@@ -1,0 +1,356 @@
+#include "platform/launch/engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "platform/anim/anim_assets.h"
+#include "platform/anim/anim_system.h"
+#include "platform/app/application.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
+#include "platform/launch/settings.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/prefs.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_automation.h"
+
+namespace dd {
+namespace fs = std::filesystem;
+
+struct Engine::Impl {
+    Connection loaded;
+    std::map<SDL_FingerID, int> fingers;  // SDL finger → our touch id 0, 1, 2...
+    int nextFinger = 0;
+    std::vector<SDL_GameController*> pads;
+};
+
+Engine::Engine(LaunchOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
+
+Engine::~Engine() {
+    if (world_) {
+        World* w = world_.get();
+        w->sendApplicationQuit();
+        impl_->loaded.disconnect();
+        world_.reset();
+    }
+    for (SDL_GameController* p : impl_->pads) SDL_GameControllerClose(p);
+    Prefs::setStore(nullptr);
+    store_.reset();
+    log::openFile("");
+    if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+World& Engine::world() { return *world_; }
+
+bool Engine::start(std::string& error) {
+    // Folders, log and store.
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
+        log::warning("cannot write the log file in " + dataDir_);
+    store_ = SqliteStore::open((fs::path(dataDir_) / "progress.db").string());
+    Prefs::setStore(store_.get());
+    if (options_.seed) Random::setSeed(*options_.seed);
+
+    // Settings: the file beside the assets, then --set and --ads.
+    const std::string assets = options_.assets.empty() ? std::string(DD_SOURCE_ASSETS) : options_.assets;
+    SceneManager::setAssetRoot(assets);
+    AnimAssets::setRoot(assets);
+    if (!options_.assets.empty()) {
+        std::vector<std::string> paths = AudioClips::searchPaths();
+        paths.insert(paths.begin(), assets);
+        AudioClips::setSearchPaths(paths);
+    }
+    const std::string settingsFile = options_.settings.empty() ? (fs::path(assets) / "settings.json").string() : options_.settings;
+    if (fs::exists(settingsFile) || !options_.settings.empty()) Settings::loadFile(settingsFile);
+    Settings::applyOverrides(options_.overrides);
+    if (!options_.ads.empty()) Settings::set("ads.mode", options_.ads);
+
+    // Application services.
+    Application::reset();
+    Application::setHeadless(options_.headless);
+    if (options_.offline) Application::setOfflineOverride(true);
+    else if (options_.headless) Application::setReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+
+    // The renderer first: without a display there is nothing else to do.
+    std::unique_ptr<Renderer> renderer;
+    if (!options_.headless) {
+        WindowOptions w;
+        w.width = options_.width;
+        w.height = options_.height;
+        w.portrait = false;  // --portrait already swapped the size
+        w.fullscreen = options_.fullscreen;
+        w.ownsEvents = false;
+        std::string why;
+        renderer = createGlRenderer(w, why);
+        if (!renderer) {
+            error = "Dad's Day cannot open its window: " + why +
+                    ". Run with a display, or use --headless (with --script FILE to play a scenario).";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
+        Application::onSleepTimeoutChanged().add([](int t) {
+            if (t == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+            Screen::setSleepDisabled(t == SleepTimeout::NeverSleep);
+        });
+    } else {
+        Screen::setSize(options_.width, options_.height);
+    }
+
+    world_ = std::make_unique<World>();
+    World& w = *world_;
+    w.setHeadlessFrameTime(options_.frameTime);
+    SceneManager::install(w);
+    w.addSystem(std::make_unique<InputSystem>());
+    w.addSystem(std::make_unique<UISystem>());
+    PhysicsWorld::install(w);
+    w.addSystem(std::make_unique<NavSystem>());
+    AnimSystem::install(w);
+    w.addSystem(std::make_unique<TweenSystem>());
+    AudioSystem::install(w, options_.headless);
+    render_ = &w.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+    impl_->loaded = SceneManager::sceneLoaded.connect([this](Scene s, LoadSceneMode) {
+        if (!loadDone_ && (pendingLoad_ == s.name || pendingLoad_ == "#" + std::to_string(s.buildIndex))) loadDone_ = true;
+    });
+    log::info("Dad's Day started (" + render_->renderer().description() + ")");
+    return true;
+}
+
+bool Engine::loadFirstScene(std::string& error) {
+    if (SceneManager::sceneCountInBuildSettings() == 0 && options_.scene.empty()) {
+        error = "the build list " + SceneManager::assetRoot() + "/build.json names no scene";
+        return false;
+    }
+    Scene s = options_.scene.empty() ? SceneManager::loadSceneNow(0) : SceneManager::loadSceneNow(options_.scene);
+    if (!s.isValid()) {
+        error = "cannot load the first scene '" + (options_.scene.empty() ? std::string("#0") : options_.scene) + "'";
+        return false;
+    }
+    return true;
+}
+
+void Engine::stepFrame(float dt) { world_->step(dt); }
+
+int Engine::runHeadless() {
+    for (int i = 0; i < options_.frames && !Application::isQuitting(); ++i) world_->step(options_.frameTime);
+    if (!options_.screenshot.empty()) {
+        std::string err;
+        if (!screenshot(options_.screenshot, err)) {
+            log::error(err);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Engine::runInteractive() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Application::isQuitting() && !render_->renderer().quitRequested()) {
+        pumpEvents();
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        dt = std::clamp(dt, 0.0f, 0.25f);
+        world_->step(dt);
+        if (!options_.screenshot.empty() && world_->time().frameCount >= options_.frames) {
+            std::string err;
+            if (!screenshot(options_.screenshot, err)) {
+                log::error(err);
+                return 1;
+            }
+            log::info("screenshot written to " + options_.screenshot);
+            break;
+        }
+        // Without vsync, keep to the target frame rate instead of spinning.
+        const int fps = std::max(Application::targetFrameRate(), 30);
+        const auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+        if (Clock::now() < frameEnd - std::chrono::milliseconds(2)) std::this_thread::sleep_until(frameEnd - std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+namespace {
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// SDL window coordinates (points, y down) to screen pixels (origin bottom-left, y up).
+Vector2 toScreen(Uint32 windowId, float x, float y) {
+    SDL_Window* win = SDL_GetWindowFromID(windowId);
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    if (win) {
+        SDL_GetWindowSize(win, &ww, &wh);
+        SDL_GL_GetDrawableSize(win, &dw, &dh);
+    }
+    const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    return {x * sx, static_cast<float>(dh) - y * sy};
+}
+}  // namespace
+
+void Engine::pumpEvents() {
+    if (!sdlEvents_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: Application::quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    InputEvents::releaseAll();
+                    Application::setPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    Application::setPaused(false);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
+                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                Vector2 p = toScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                InputEvents::mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Vector2 p = toScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                InputEvents::mouseMove(p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEWHEEL: InputEvents::mouseWheel(static_cast<float>(e.wheel.y)); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                InputEvents::key(lower(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int id;
+                auto it = impl_->fingers.find(e.tfinger.fingerId);
+                if (it == impl_->fingers.end()) {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    id = impl_->nextFinger++;
+                    impl_->fingers[e.tfinger.fingerId] = id;
+                } else {
+                    id = it->second;
+                }
+                const float x = e.tfinger.x * static_cast<float>(Screen::width());
+                const float y = (1.0f - e.tfinger.y) * static_cast<float>(Screen::height());
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                InputEvents::touch(id, phase, x, y);
+                if (e.type == SDL_FINGERUP) {
+                    impl_->fingers.erase(e.tfinger.fingerId);
+                    if (impl_->fingers.empty()) impl_->nextFinger = 0;
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) impl_->pads.push_back(p);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+                float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                std::string name = n ? n : "";
+                if (name == "lefty" || name == "righty") v = -v;  // up is positive
+                InputEvents::gamepadAxis(name, std::clamp(v, -1.0f, 1.0f));
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                InputEvents::gamepadButton(n ? n : "", e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+// ---- ScenarioHost ---------------------------------------------------------------------
+
+bool Engine::startLoad(const std::string& scene, std::string& error) {
+    if (!scene.empty() && scene[0] == '#') {
+        char* end = nullptr;
+        long i = std::strtol(scene.c_str() + 1, &end, 10);
+        if (scene.size() < 2 || *end != '\0' || SceneManager::sceneNameByBuildIndex(static_cast<int>(i)).empty()) {
+            error = "no scene at build index " + scene.substr(1);
+            return false;
+        }
+        pendingLoad_ = "#" + std::to_string(i);
+        loadDone_ = false;
+        SceneManager::loadScene(static_cast<int>(i));
+        return true;
+    }
+    const auto& list = SceneManager::buildList();
+    if (std::find(list.begin(), list.end(), scene) == list.end()) {
+        error = "'" + scene + "' is not in the build list";
+        return false;
+    }
+    pendingLoad_ = scene;
+    loadDone_ = false;
+    SceneManager::loadScene(scene);
+    return true;
+}
+
+bool Engine::loadFinished() { return loadDone_; }
+
+std::string Engine::activeScene() { return SceneManager::getActiveScene().name; }
+
+bool Engine::pointerPressAt(GameObject& target, std::string& error) {
+    AutomationResult r = UiAutomation::click(target);
+    if (!r) error = r.reason;
+    return r.ok;
+}
+
+void Engine::touch(int phase, float x, float y) {
+    static Vector2 last;
+    if (phase == 2) {
+        InputEvents::touch(0, TouchPhase::Ended, last.x, last.y);
+        return;
+    }
+    last = {x, y};
+    InputEvents::touch(0, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
+}
+
+void Engine::key(const std::string& name, bool down) { InputEvents::key(name, down); }
+void Engine::axis(const std::string& name, float value) { VirtualInput::setAxis(name, value); }
+void Engine::button(const std::string& name, bool down) {
+    if (down) VirtualInput::setButtonDown(name);
+    else VirtualInput::setButtonUp(name);
+}
+
+bool Engine::screenshot(const std::string& path, std::string& error) {
+    if (render_->renderer().headless()) {
+        error = "screenshots need the window back end (run without --headless, e.g. under xvfb-run)";
+        return false;
+    }
+    if (!render_->screenshot(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dd

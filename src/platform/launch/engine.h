@@ -1,0 +1,62 @@
+// Engine: puts the game together. It opens the log and the progress store, reads the
+// settings, builds the world with every back end (headless twins or the real window, sound
+// and input), loads the first scene and runs the frame loop. It is also the scenario
+// runner's host. Depends on every platform module; SDL is private to engine.cpp.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/automation/scenario_runner.h"
+#include "platform/launch/options.h"
+
+namespace dd {
+
+class World;
+class KeyValueStore;
+class RenderSystem;
+
+class Engine final : public ScenarioHost {
+public:
+    explicit Engine(LaunchOptions options);
+    ~Engine() override;
+
+    /// Opens the store, log, settings and back ends; false with one line saying why.
+    bool start(std::string& error);
+    /// Loads the first scene (--scene or build index 0); false when it cannot be loaded.
+    bool loadFirstScene(std::string& error);
+    /// Runs the real-time loop until the player quits; returns the exit code.
+    int runInteractive();
+    /// Runs frames of the headless frame time, then writes a screenshot when one was asked.
+    int runHeadless();
+
+    const LaunchOptions& options() const { return options_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    // ---- ScenarioHost ----------------------------------------------------------------
+    World& world() override;
+    void stepFrame(float dt) override;
+    bool startLoad(const std::string& scene, std::string& error) override;
+    bool loadFinished() override;
+    std::string activeScene() override;
+    bool pointerPressAt(GameObject& target, std::string& error) override;
+    void touch(int phase, float x, float y) override;
+    void key(const std::string& name, bool down) override;
+    void axis(const std::string& name, float value) override;
+    void button(const std::string& name, bool down) override;
+    bool screenshot(const std::string& path, std::string& error) override;
+
+private:
+    void pumpEvents();
+    LaunchOptions options_;
+    std::string dataDir_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<World> world_;
+    RenderSystem* render_ = nullptr;
+    bool sdlEvents_ = false;
+    std::string pendingLoad_;
+    bool loadDone_ = true;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dd
