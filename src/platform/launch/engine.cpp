@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -99,10 +100,18 @@ bool Engine::start(std::string& error) {
         w.fullscreen = options_.fullscreen;
         w.ownsEvents = false;
         std::string why;
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+            error = "Dad's Day needs a display to open its window (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                    "use --headless, with --script FILE to play a scenario or --screenshot under xvfb-run";
+            return false;
+        }
+        log::setEcho(false);  // the one line below says it all
         renderer = createGlRenderer(w, why);
+        log::setEcho(true);
         if (!renderer) {
-            error = "Dad's Day cannot open its window: " + why +
-                    ". Run with a display, or use --headless (with --script FILE to play a scenario).";
+            error = "Dad's Day cannot open its window: " + why;
             return false;
         }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
