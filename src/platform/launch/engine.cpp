@@ -107,6 +107,8 @@ bool Engine::start(std::string& error) {
                     "use --headless, with --script FILE to play a scenario or --screenshot under xvfb-run";
             return false;
         }
+        // With only an X display, skip SDL's Wayland probe and its noise on stderr.
+        if (!wayland || !*wayland) setenv("SDL_VIDEODRIVER", "x11", 0);
         log::setEcho(false);  // the one line below says it all
         renderer = createGlRenderer(w, why);
         log::setEcho(true);
