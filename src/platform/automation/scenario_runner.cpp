@@ -106,6 +106,8 @@ struct ScenarioRunner::Impl {
             case K::Scene: out = Value(r.host_.activeScene()); return true;
             case K::TimeScale: out = Value(Time::timeScale()); return true;
             case K::Log: out = Value(logs.contains(o.text)); return true;
+            case K::Axis: out = Value(r.host_.readAxis(o.text)); return true;
+            case K::Button: out = Value(r.host_.readButton(o.text)); return true;
             case K::Pref: {
                 if (!Prefs::hasKey(o.text)) {
                     out = Value(0);

@@ -26,14 +26,17 @@ public:
     virtual bool loadFinished() = 0;
     /// Name of the active scene.
     virtual std::string activeScene() = 0;
-    /// Presses the pointer at the object's screen centre through the real pointer path; the
-    /// release follows after `frames` frames. False with a reason when nothing is there.
+    /// Presses and releases the pointer at the object's screen centre through the real pointer
+    /// path (whatever is on top there takes it). False with a reason when it has no place on screen.
     virtual bool pointerPressAt(GameObject& target, std::string& error) = 0;
     virtual void touch(int phase, float x, float y) = 0;  // 0 down, 1 move, 2 up
     virtual void key(const std::string& name, bool down) = 0;
     virtual void axis(const std::string& name, float value) = 0;
     virtual void button(const std::string& name, bool down) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
+    /// A virtual-input axis and button as the game reads them.
+    virtual float readAxis(const std::string& name) = 0;
+    virtual bool readButton(const std::string& name) = 0;
 };
 
 struct ScenarioResult {

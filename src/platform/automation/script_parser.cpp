@@ -54,7 +54,7 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
         ++i;
         return true;
     }
-    if (s == "pref" || s == "log") {
+    if (s == "pref" || s == "log" || s == "axis" || s == "button") {
         if (i + 1 >= to) {
             err = "'" + s + "' needs a key";
             return false;
@@ -63,7 +63,10 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
             err = "log needs a quoted text";
             return false;
         }
-        o.kind = s == "pref" ? Operand::Kind::Pref : Operand::Kind::Log;
+        o.kind = s == "pref"   ? Operand::Kind::Pref
+                 : s == "log"  ? Operand::Kind::Log
+                 : s == "axis" ? Operand::Kind::Axis
+                               : Operand::Kind::Button;
         o.text = w[i + 1];
         i += 2;
         return true;

@@ -10,10 +10,10 @@ namespace dd::script {
 
 /// One operand of an expression.
 struct Operand {
-    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Target } kind = Kind::Number;
+    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Axis, Button, Target } kind = Kind::Number;
     double number = 0;
     bool boolean = false;
-    std::string text;  // Text literal, pref key, log text, or target path
+    std::string text;  // Text literal, pref key, log text, axis or button name, or target path
 };
 
 struct Expr {

@@ -29,6 +29,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
 
 namespace dd {
@@ -330,10 +331,23 @@ bool Engine::loadFinished() { return loadDone_; }
 std::string Engine::activeScene() { return SceneManager::getActiveScene().name; }
 
 bool Engine::pointerPressAt(GameObject& target, std::string& error) {
-    AutomationResult r = UiAutomation::click(target);
+    // A hidden element has nowhere to be pressed, so it cannot react; a covered one is pressed
+    // where it lies and whatever covers it takes the press, as under a finger.
+    if (!target.activeInHierarchy()) {
+        log::info("click: '" + target.name() + "' is hidden; nothing pressed");
+        return true;
+    }
+    if (!target.getComponent<RectTransform>()) {
+        error = "'" + target.name() + "' is not a user-interface element";
+        return false;
+    }
+    AutomationResult r = UiAutomation::clickAt(UiAutomation::centreOf(target));
     if (!r) error = r.reason;
     return r.ok;
 }
+
+float Engine::readAxis(const std::string& name) { return VirtualInput::getAxis(name); }
+bool Engine::readButton(const std::string& name) { return VirtualInput::getButton(name); }
 
 void Engine::touch(int phase, float x, float y) {
     static Vector2 last;

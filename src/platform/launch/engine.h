@@ -44,6 +44,8 @@ public:
     void axis(const std::string& name, float value) override;
     void button(const std::string& name, bool down) override;
     bool screenshot(const std::string& path, std::string& error) override;
+    float readAxis(const std::string& name) override;
+    bool readButton(const std::string& name) override;
 
 private:
     void pumpEvents();
