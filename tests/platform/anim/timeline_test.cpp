@@ -68,8 +68,11 @@ struct DirectorTest : AnimWorld {
         sink = &GameObject::create("Listener").addComponent<CueSink>();
         dir = &GameObject::create("Director").addComponent<PlayableDirector>();
         dir->playableAsset = "test_cutscene";
-        dir->stopped.add([this](PlayableDirector&) { ++stops; });
+        stopCount = dir->stopped.connect([this](PlayableDirector&) { ++stops; });
     }
+    // The world outlives this fixture's members and stops the director as it goes.
+    ~DirectorTest() override { stopCount.disconnect(); }
+    Connection stopCount;
     void runTo(double t) {
         while (dir->time() + 1e-6 < t && dir->isPlaying()) world.step(0.02f);
     }
