@@ -58,7 +58,10 @@ Scheduler::~Scheduler() {
 Coroutine Scheduler::start(Behaviour& owner, Co co) {
     Co::Handle h = co.release();
     if (!h) return {};
+    const long running = currentIndex();
+    if (entries_.size() == entries_.capacity()) entries_.reserve(std::max<std::size_t>(64, entries_.size() * 2));
     CoEntry& ref = entries_.emplace_back();
+    if (running >= 0) g_current = &entries_[static_cast<std::size_t>(running)];  // the vector may have moved
     ref.id = nextId_++;
     ref.owner = owner.id();
     ref.root = h;
@@ -66,8 +69,15 @@ Coroutine Scheduler::start(Behaviour& owner, Co co) {
     ++waiting_[static_cast<int>(WaitKind::None)];
     ++owner.coroutineCount_;
     const std::uint64_t id = ref.id;
-    resumeEntry(ref);
+    resumeEntry(entries_.size() - 1);
     return Coroutine{id};
+}
+
+long Scheduler::currentIndex() const {
+    if (!g_current || entries_.empty()) return -1;
+    const CoEntry* first = entries_.data();
+    if (g_current < first || g_current >= first + entries_.size()) return -1;
+    return static_cast<long>(g_current - first);
 }
 
 bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
@@ -93,18 +103,23 @@ bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
     }
 }
 
-void Scheduler::resumeEntry(CoEntry& e) {
-    CoEntry* prev = g_current;
+void Scheduler::resumeEntry(std::size_t index) {
+    const long prev = currentIndex();
+    CoEntry* prevForeign = prev < 0 ? g_current : nullptr;  // another world's sequence, if any
     const TimeState* prevTime = g_time;
-    g_current = &e;
-    g_time = &time_;
-    --waiting_[static_cast<int>(e.wait)];
-    e.running = true;
-    e.wait = WaitKind::None;
-    e.frame = time_.frameCount;
-    e.leaf.resume();
+    {
+        CoEntry& e = entries_[index];
+        g_current = &e;
+        g_time = &time_;
+        --waiting_[static_cast<int>(e.wait)];
+        e.running = true;
+        e.wait = WaitKind::None;
+        e.frame = time_.frameCount;
+        e.leaf.resume();
+    }
+    CoEntry& e = entries_[index];  // again: the sequence may have started others
     e.running = false;
-    g_current = prev;
+    g_current = prev >= 0 ? &entries_[static_cast<std::size_t>(prev)] : prevForeign;
     g_time = prevTime;
     ++waiting_[static_cast<int>(e.wait)];
     if (e.root.done() || e.stopped) finish(e);
@@ -130,28 +145,29 @@ void Scheduler::resume(WaitKind pass) {
     const double now = time_.time;
     const bool top = g_current == nullptr;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        CoEntry& e = entries_[i];
+        CoEntry* e = &entries_[i];
         // Fast path for the common waits of the frame pass, with the resume inlined.
-        if (top && pass == WaitKind::Frame && e.frame < frame && !e.stopped && !e.running &&
-            (e.wait == WaitKind::Frame || e.wait == WaitKind::Seconds)) {
-            if (e.wait == WaitKind::Seconds && now < e.until) continue;
-            const WaitKind before = e.wait;
-            g_current = &e;
+        if (top && pass == WaitKind::Frame && e->frame < frame && !e->stopped && !e->running &&
+            (e->wait == WaitKind::Frame || e->wait == WaitKind::Seconds)) {
+            if (e->wait == WaitKind::Seconds && now < e->until) continue;
+            const WaitKind before = e->wait;
+            g_current = e;
             g_time = &time_;
-            e.running = true;
-            e.wait = WaitKind::None;
-            e.frame = frame;
-            e.leaf.resume();
-            e.running = false;
+            e->running = true;
+            e->wait = WaitKind::None;
+            e->frame = frame;
+            e->leaf.resume();
+            e = &entries_[i];  // again: the sequence may have started others
+            e->running = false;
             g_current = nullptr;
-            if (e.wait != before) {
+            if (e->wait != before) {
                 --waiting_[static_cast<int>(before)];
-                ++waiting_[static_cast<int>(e.wait)];
+                ++waiting_[static_cast<int>(e->wait)];
             }
-            if (e.root.done() || e.stopped) finish(e);
+            if (e->root.done() || e->stopped) finish(*e);
             continue;
         }
-        if (ready(e, pass)) resumeEntry(e);
+        if (ready(*e, pass)) resumeEntry(i);
     }
     collect();
 }

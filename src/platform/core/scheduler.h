@@ -5,7 +5,6 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,10 +51,14 @@ public:
 
 private:
     bool ready(const CoEntry& e, WaitKind pass) const;
-    void resumeEntry(CoEntry& e);
+    void resumeEntry(std::size_t index);
+    /// Index of the running entry of this scheduler, or -1.
+    long currentIndex() const;
     void finish(CoEntry& e);
     TimeState& time_;
-    std::deque<CoEntry> entries_;  // contiguous, and stable while sequences run
+    // Contiguous for the frame pass. A sequence that starts another may grow the vector, so
+    // code that resumes one reaches its entry by index again afterwards.
+    std::vector<CoEntry> entries_;
     int waiting_[8] = {};          // entries per wait kind, so empty passes cost nothing
     std::vector<InvokeEntry> invokes_;
     std::uint64_t nextId_ = 1;

@@ -68,6 +68,12 @@ public:
         co_await NextFrame{};
         throw std::runtime_error("broken step");
     }
+    Co spawner(int n) {
+        // Starting many sequences from inside one grows the scheduler's table under it.
+        for (int i = 0; i < n; ++i) StartCoroutine(waitSeconds(0.1f));
+        co_await NextFrame{};
+        steps.push_back("spawner done");
+    }
     Co forever() {
         while (true) {
             co_await NextFrame{};
@@ -196,6 +202,16 @@ TEST_F(CoreTest, NestedSequencesAndErrorsAndStops) {
     EXPECT_FALSE(s.StartCoroutine(s.forever()) && false);
     go.setActive(false);
     EXPECT_FALSE(s.StartCoroutine(s.forever())) << "an inactive object starts nothing";
+}
+
+TEST_F(CoreTest, SequencesStartedFromSequencesAllRun) {
+    auto& s = GameObject::create("s").addComponent<Sequencer>();
+    s.StartCoroutine(s.spawner(300));
+    EXPECT_EQ(std::count(s.steps.begin(), s.steps.end(), "begin"), 300);
+    world.runFor(0.3f);
+    EXPECT_EQ(std::count(s.steps.begin(), s.steps.end(), "spawner done"), 1);
+    EXPECT_EQ(std::count_if(s.steps.begin(), s.steps.end(), [](const std::string& x) { return x.rfind("after", 0) == 0; }),
+              300);
 }
 
 TEST_F(CoreTest, InvokeRepeatingAndCancel) {
