@@ -1,0 +1,36 @@
+// What panelControls needs of the two game managers that own gameplay controls: the family
+// game manager (its Controls, CarControls and minimap canvas groups) and the archery
+// activity (its Controls object and MiniMap canvas group). Each manager registers itself
+// while it lives; with none registered, the step that needs it has nothing to do.
+#pragma once
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+
+namespace dd {
+
+class FamilyControlsLink {
+public:
+    virtual ~FamilyControlsLink() = default;
+    virtual Ref<CanvasGroup> controlsGroup() const = 0;
+    virtual Ref<CanvasGroup> carControlsGroup() const = 0;
+    virtual Ref<CanvasGroup> minimapGroup() const = 0;
+
+    /// The live family game manager, or nullptr.
+    static FamilyControlsLink* live();
+    /// Registers (nullptr clears) the live manager; it must be a Component.
+    static void setLive(Component* manager);
+};
+
+class ArcheryControlsLink {
+public:
+    virtual ~ArcheryControlsLink() = default;
+    virtual Ref<GameObject> controlsObject() const = 0;
+    virtual Ref<CanvasGroup> miniMapGroup() const = 0;
+
+    /// The live archery activity, or nullptr.
+    static ArcheryControlsLink* live();
+    /// Registers (nullptr clears) the live activity; it must be a Component.
+    static void setLive(Component* manager);
+};
+
+}  // namespace dd
