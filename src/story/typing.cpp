@@ -23,10 +23,14 @@ Co typeText(Ref<Text> label, std::string text) {
     // Characters are due on a fixed 0.04 s schedule, so frame rounding doesn't add up over a
     // long line; still at most one character per frame, and nothing moves at time scale 0.
     double due = Time::state().time;
-    for (std::size_t end : characterEnds(text)) {
-        label->setText(text.substr(0, end));
+    // Named locals only across the waits: a temporary kept alive over a suspension (the
+    // range of a range-for) is not safely placed in the sequence's frame by every compiler.
+    const std::vector<std::size_t> ends = characterEnds(text);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        label->setText(text.substr(0, ends[i]));
         due += kTypingInterval;
-        co_await Seconds{static_cast<float>(due - Time::state().time)};
+        const float wait = static_cast<float>(due - Time::state().time);
+        co_await Seconds{wait};
     }
     label->setText(text);
     co_await NextFrame{};

@@ -1,6 +1,7 @@
 // Cutscenes: playing by index with the clamp to the last one, skipping close to the end,
 // the skip button following the latest request, cutscene mode on and off, the override
 // player with its own skip, and the start / end lists of a cutscene object.
+#include <memory>
 #include <string>
 
 #include "platform/anim/anim_assets.h"
@@ -26,7 +27,8 @@ struct CutsceneTest : StoryTest {
     GameObject* cam = nullptr;
     GameObject* gameplayOnly = nullptr;
     GameObject* cutsceneOnly = nullptr;
-    int stops = 0;
+    // Shared with the handler: the player may still stop while the world is torn down.
+    std::shared_ptr<int> stops = std::make_shared<int>(0);
 
     CutsceneTest() {
         for (int i = 0; i < kCutsceneCount; ++i)
@@ -34,7 +36,7 @@ struct CutsceneTest : StoryTest {
         GameObject& mgr = GameObject::create("Timelines");
         manager = &mgr.addComponent<TimelineManager>();
         director = &mgr.addComponent<PlayableDirector>();
-        director->stopped.add([this](PlayableDirector&) { ++stops; });
+        director->stopped.add([n = stops](PlayableDirector&) { ++*n; });
         skip = &button("Skip");
         fade = &uiObject("Fade").addComponent<CanvasGroup>();
         hud = &uiObject("Hud").addComponent<CanvasGroup>();
@@ -84,17 +86,17 @@ TEST_F(CutsceneTest, PlayByIndexClampsToTheLastCutscene) {
 TEST_F(CutsceneTest, SkippingTwiceLandsOnTheSamePointAndTheCutsceneStillEnds) {
     manager->PlayFromTimelines(4);  // 2.4 s
     world.runFor(0.5f);
-    const int stopsBefore = stops;
+    const int stopsBefore = *stops;
     ASSERT_TRUE(UiAutomation::click(skip->gameObject()));
     const double first = director->time();
     EXPECT_NEAR(first, 2.4 - 0.1, 0.03) << "skip leaves 0.1 s to play";
     ASSERT_TRUE(director->isPlaying());
     manager->SkipCutscene();
     EXPECT_NEAR(director->time(), 2.3, 1e-6) << "the second skip lands on the same point";
-    EXPECT_EQ(stops, stopsBefore) << "skipping does not stop it";
+    EXPECT_EQ(*stops, stopsBefore) << "skipping does not stop it";
     world.runFor(0.2f);
     EXPECT_FALSE(director->isPlaying()) << "the remainder played and it ended as usual";
-    EXPECT_EQ(stops, stopsBefore + 1);
+    EXPECT_EQ(*stops, stopsBefore + 1);
 
     // The next cutscene starts from its beginning; the old skip doesn't reach into it.
     manager->PlayFromTimelines(5);

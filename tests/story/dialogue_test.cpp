@@ -254,19 +254,20 @@ TEST_F(TutorialTest, PagingShowsAndHidesNextPreviousAndContinue) {
     expectShown({0, true, false, false}, "start");
     struct Step {
         const char* name;
-        void (TutorialsTextAnimScript::*op)();
+        bool forward;
         Shown after;
     };
     const Step steps[] = {
-        {"next to 1", &TutorialsTextAnimScript::ShowNextTutorial, {1, true, true, false}},
-        {"next to 2 (last)", &TutorialsTextAnimScript::ShowNextTutorial, {2, false, true, true}},
-        {"back to 1", &TutorialsTextAnimScript::ShowPreviousTutorial, {1, false, true, true}},  // stays until page 0
-        {"back to 0", &TutorialsTextAnimScript::ShowPreviousTutorial, {0, true, false, false}},
-        {"next to 1 again", &TutorialsTextAnimScript::ShowNextTutorial, {1, true, true, false}},
+        {"next to 1", true, {1, true, true, false}},
+        {"next to 2 (last)", true, {2, false, true, true}},
+        {"back to 1", false, {1, false, true, true}},  // stays until page 0
+        {"back to 0", false, {0, true, false, false}},
+        {"next to 1 again", true, {1, true, true, false}},
     };
     for (const Step& s : steps) {
         const int left = tut->buttonsCount;
-        (tut->*s.op)();
+        if (s.forward) tut->ShowNextTutorial();
+        else tut->ShowPreviousTutorial();
         EXPECT_FALSE(pages[left]->getComponent<Animator>()->enabled()) << s.name << ": the page left";
         expectShown(s.after, s.name);
     }
