@@ -39,4 +39,8 @@ std::string countryName(Country c);
 /// Resource path of a country's kit texture: "Uniform/UniformFootball_" + name.
 std::string uniformTexturePath(Country c);
 
+/// A number as the game's log lines print it (up to 7 significant digits, no trailing zeros).
+std::string formatNumber(float v);
+/// A vector as the game's log lines print it: "(x, y, z)" with two decimals.
+std::string formatVector(const Vector3& v);
 }  // namespace dd

@@ -4,6 +4,7 @@
 #pragma once
 #include "football/football_types.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 
 namespace dd {

@@ -10,6 +10,7 @@
 #include "football/football_types.h"
 #include "platform/core/events.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
