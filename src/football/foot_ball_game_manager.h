@@ -67,6 +67,7 @@ private:
     Co tutorialSequence();
     Co showAfter(Ref<GameObject> panel, float seconds);
     Co loadSequence(std::string name);
+    bool ended_ = false;
 };
 
 }  // namespace dd

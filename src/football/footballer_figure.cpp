@@ -1,0 +1,64 @@
+#include "football/footballer_figure.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/type_builder.h"
+
+namespace dd {
+
+void FootballerFigure::Awake() {
+    GameObject& go = gameObject();
+    // A clone copies the built parts, so it must not build a second body.
+    if (!built_ && !go.transform().find("Hips")) {
+        figure_ = kit.empty() ? Figures::buildCharacter(go, bodyColor, skinColor)
+                              : Figures::buildFootballer(go, kit, backNumber, frontNumber, skinColor);
+        if (handColor.a > 0) {
+            Ref<Material> gloves = makeColorMaterial(handColor);
+            for (const char* hand : {"LeftHandMesh", "RightHandMesh"})
+                if (auto* t = dynamic_cast<Transform*>(part(hand)))
+                    if (auto r = t->gameObject().getComponent<MeshRenderer>()) r->sharedMaterials = {gloves};
+        }
+    }
+    built_ = true;
+    if (auto anim = go.getComponent<Animator>()) anim->rebind();
+    for (const FieldBinding& b : bindings) {
+        if (b.part == "renderers") {
+            for (auto& r : figure_.renderers) applyBinding(b, r.get(), "FootballerFigure on '" + go.name() + "'");
+            continue;
+        }
+        applyBinding(b, part(b.part), "FootballerFigure on '" + go.name() + "'");
+    }
+}
+
+Object* FootballerFigure::part(const std::string& name) {
+    if (name == "torso") return figure_.torso.get();
+    if (name == "skin") return figure_.skinMaterial.get();
+    if (name == "legs") return figure_.legMaterial.get();
+    if (name == "kit" || name == "back" || name == "front") {
+        if (!figure_.torso) return nullptr;
+        const auto& mats = figure_.torso->sharedMaterials;
+        if (name == "kit") return mats.empty() ? nullptr : mats.back().get();
+        const std::size_t i = name == "back" ? 0 : 1;
+        return mats.size() > i ? mats[i].get() : nullptr;
+    }
+    // A posable point, searched by name anywhere under the figure.
+    std::vector<Transform*> open{&transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (t->gameObject().name() == name) return t;
+        for (Transform* c : t->children()) open.push_back(c);
+    }
+    return nullptr;
+}
+
+DD_REGISTER(FootballerFigure) {
+    t.field("kit", &FootballerFigure::kit);
+    t.field("backNumber", &FootballerFigure::backNumber);
+    t.field("frontNumber", &FootballerFigure::frontNumber);
+    t.field("bodyColor", &FootballerFigure::bodyColor);
+    t.field("skinColor", &FootballerFigure::skinColor);
+    t.field("handColor", &FootballerFigure::handColor);
+    t.field("bindings", &FootballerFigure::bindings);
+}
+
+}  // namespace dd
