@@ -31,4 +31,10 @@ PositionRotationData::PositionRotationData(const Ref<Transform>& t) {
 BoneData::BoneData(const Ref<Transform>& t1, const Ref<Transform>& t2, const Ref<Transform>& t3)
     : bone1(t1), bone2(t2), bone3(t3) {}
 
+void BoneData::applyRotations(const ArmSystem& arm) const {
+    if (Transform* t = arm.bone1.get()) t->setLocalRotation(bone1.rot);
+    if (Transform* t = arm.bone2.get()) t->setLocalRotation(bone2.rot);
+    if (Transform* t = arm.bone3.get()) t->setLocalRotation(bone3.rot);
+}
+
 }  // namespace dd

@@ -63,7 +63,14 @@ void setTintAlpha(const Ref<Material>& m, float a) {
 
 Ref<Material> sharedOf(const Ref<RendererComponent>& r) { return r ? r->sharedMaterial() : Ref<Material>(); }
 
-bool boxContains(const Ref<RendererComponent>& r, Vector3 p) { return r && r->bounds().contains(p); }
+// The area quads lie flat on the goal mouth, so their boxes have no depth; the ball is judged
+// a moment after it crossed the line, so only its height and side are compared.
+bool boxContains(const Ref<RendererComponent>& r, Vector3 p) {
+    if (!r) return false;
+    const Bounds b = r->bounds();
+    const Vector3 mn = b.min(), mx = b.max();
+    return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
+}
 }  // namespace
 
 GoalDetermine::GoalDetermine() = default;

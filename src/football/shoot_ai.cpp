@@ -197,6 +197,8 @@ List<Vector3> ShootAI::createPath(Direction direction, float curveLevel, float d
         midZ = (B.z + E.z) / 2;
     }
 
+    lastEndPoint = E;
+    lastMidHeight = yMid;
     const List<Vector3> control{E, Vector3((B.x + E.x) / 2 + offset, yMid, midZ), B};
     const List<Vector3> samples = samplePath(easeType, control, 11);
     const Vector3 P = findPointInPathAtZ(easeType, control, 10, -3);

@@ -62,6 +62,9 @@ public:
     bool willBeShootByUser = true;
     Ease easeType = Ease::InOutCubic;
     AnimationCurve _animationCurve;
+    /// The end point and apex height of the last planned path (for the tuning panel and tests).
+    Vector3 lastEndPoint;
+    float lastMidHeight = 0;
     /// Heights the tuning panel writes (no effect on the path planning).
     float yMiddle = 0;
     float yEnd = 0;
