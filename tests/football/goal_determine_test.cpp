@@ -36,13 +36,17 @@ protected:
     Vector3 velocity;
 };
 
+namespace {
 struct AreaCase {
     const char* name;
     Vector3 at;
     Area area;
 };
+}  // namespace
 
+namespace {
 class GoalAreaTest : public GoalJudgeTest, public ::testing::WithParamInterface<AreaCase> {};
+}  // namespace
 
 }  // namespace
 
@@ -83,14 +87,18 @@ TEST_F(GoalJudgeTest, APostTouchMakesTheGoalCornerLeftAtTheContactPoint) {
     EXPECT_EQ(j->_poleArea, Area::Top);
 }
 
+namespace {
 struct MissCase {
     const char* name;
     std::vector<Vector3> path;  // one position per frame, then held
     Vector3 velocity;
     bool expectDecisionAfterOneSecond;
 };
+}  // namespace
 
+namespace {
 class GoalMissTest : public GoalJudgeTest, public ::testing::WithParamInterface<MissCase> {};
+}  // namespace
 
 TEST_P(GoalMissTest, NoGoalOneSecondAfterTheBallIsLost) {
     const MissCase c = GetParam();
@@ -164,12 +172,16 @@ TEST_F(GoalJudgeTest, AGoalShowsTheIconAndFlashesTheAreas) {
     EXPECT_NEAR(flash->sharedMaterial()->getColor("_TintColor").a, 0, 1e-3f);
 }
 
+namespace {
 struct TargetCase {
     const char* name;
     Vector3 ball, velocity, expected;
 };
+}  // namespace
 
+namespace {
 class BallTargetTest : public MechanicsTest, public ::testing::WithParamInterface<TargetCase> {};
+}  // namespace
 
 TEST_P(BallTargetTest, MarksWhereTheStraightPathMeetsTheGoalPlane) {
     const TargetCase c = GetParam();

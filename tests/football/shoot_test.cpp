@@ -66,13 +66,17 @@ TEST_F(ShootTest, ScreenResizeIsNoticedAtTheEndOfTheFrame) {
     EXPECT_EQ(shoot->orientation, ScreenOrientation::Portrait);
 }
 
+namespace {
 struct PlaceCase {
     float x, z;
     float speed;
     float yaw;
 };
+}  // namespace
 
+namespace {
 class ShootPlaceTest : public ShootTest, public ::testing::WithParamInterface<PlaceCase> {};
+}  // namespace
 
 TEST_P(ShootPlaceTest, SpeedByDistanceAndParentTurnedToTheGoal) {
     const PlaceCase c = GetParam();
@@ -110,14 +114,18 @@ TEST_F(ShootTest, RandomTurnsStayInsideThePlacementRanges) {
     EXPECT_TRUE(logs.contains("<color=#c3ff55>Reset Ball Pos, x = "));
 }
 
+namespace {
 struct SwipeCase {
     const char* name;
     float fromDy;  // start of the swipe relative to the ball on screen
     float dx, dy;  // one move
     bool kicks;
 };
+}  // namespace
 
+namespace {
 class ShootSwipeTest : public ShootTest, public ::testing::WithParamInterface<SwipeCase> {};
+}  // namespace
 
 TEST_P(ShootSwipeTest, KicksOnlyOnALongUpwardSwipeOffTheBall) {
     const SwipeCase c = GetParam();
