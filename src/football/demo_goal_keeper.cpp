@@ -35,6 +35,7 @@ DD_REGISTER(DemoGoalKeeper) {
     t.field("forceGKAtInit", &DemoGoalKeeper::forceGKAtInit);
     t.property("AutoShoot", &DemoGoalKeeper::AutoShoot, &DemoGoalKeeper::setAutoShoot);
     t.op("OnNewTurn", &DemoGoalKeeper::OnNewTurn);
+    t.op("OnToggle_AutoShoot", &DemoGoalKeeper::setAutoShoot);
 }
 
 }  // namespace dd

@@ -49,6 +49,7 @@ DD_REGISTER(DemoShoot) {
     t.field("initialGKLevel", &DemoShoot::initialGKLevel);
     t.property("IsWallKick", &DemoShoot::IsWallKick, &DemoShoot::setIsWallKick);
     t.op("Reset", &DemoShoot::Reset);
+    t.op("OnToggle_WallKick", &DemoShoot::setIsWallKick);
     t.op("OnClick_NewTurnRandomPosition", &DemoShoot::OnClick_NewTurnRandomPosition);
     t.op("OnClick_NewTurnSamePosition", &DemoShoot::OnClick_NewTurnSamePosition);
 }

@@ -37,6 +37,7 @@ DD_REGISTER(DemoShootAI) {
     t.field("shootAfter", &DemoShootAI::shootAfter);
     t.property("AutoShoot", &DemoShootAI::AutoShoot, &DemoShootAI::setAutoShoot);
     t.op("OnNewTurn", &DemoShootAI::OnNewTurn);
+    t.op("OnToggle_AutoShoot", &DemoShootAI::setAutoShoot);
 }
 
 }  // namespace dd

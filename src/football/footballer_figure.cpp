@@ -1,6 +1,8 @@
 #include "football/footballer_figure.h"
 
 #include "platform/anim/animator.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/core/type_builder.h"
 
 namespace dd {
@@ -16,6 +18,24 @@ void FootballerFigure::Awake() {
             for (const char* hand : {"LeftHandMesh", "RightHandMesh"})
                 if (auto* t = dynamic_cast<Transform*>(part(hand)))
                     if (auto r = t->gameObject().getComponent<MeshRenderer>()) r->sharedMaterials = {gloves};
+        }
+        if (hidden)
+            for (auto& r : figure_.renderers)
+                if (r) r->setEnabled(false);
+        if (limbColliders) {
+            for (const char* hand : {"LeftHand", "RightHand"})
+                if (auto* t = dynamic_cast<Transform*>(part(hand))) {
+                    auto& c = t->gameObject().addComponent<SphereCollider>();
+                    c.radius = 0.13f;
+                    c.center = {0, -0.06f, 0};
+                }
+            for (const char* arm : {"LeftLowerArm", "RightLowerArm"})
+                if (auto* t = dynamic_cast<Transform*>(part(arm))) {
+                    auto& c = t->gameObject().addComponent<CapsuleCollider>();
+                    c.radius = 0.09f;
+                    c.height = 0.4f;
+                    c.center = {0, -0.15f, 0};
+                }
         }
     }
     built_ = true;
@@ -58,6 +78,8 @@ DD_REGISTER(FootballerFigure) {
     t.field("bodyColor", &FootballerFigure::bodyColor);
     t.field("skinColor", &FootballerFigure::skinColor);
     t.field("handColor", &FootballerFigure::handColor);
+    t.field("hidden", &FootballerFigure::hidden);
+    t.field("limbColliders", &FootballerFigure::limbColliders);
     t.field("bindings", &FootballerFigure::bindings);
 }
 

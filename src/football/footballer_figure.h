@@ -26,6 +26,11 @@ public:
     Color skinColor{0.96f, 0.78f, 0.64f, 1};
     /// Keeper gloves and the like: the hands' colour when its alpha is above 0.
     Color handColor{1, 1, 1, 0};
+    /// Builds the figure without showing it (the keeper's measuring copy).
+    bool hidden = false;
+    /// Sphere colliders on the hands and a capsule on the arms' upper halves, so a diving
+    /// keeper saves with its hands; they move with the body's rigid body on this object.
+    bool limbColliders = false;
     List<FieldBinding> bindings;
 
     void Awake() override;

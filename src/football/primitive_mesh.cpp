@@ -1,11 +1,13 @@
 #include "football/primitive_mesh.h"
 
+#include "football/football_textures.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace dd {
 
 void PrimitiveMesh::Awake() {
+    ensureFootballTextures();
     GameObject& go = gameObject();
     Ref<MeshFilter> filter = go.getComponent<MeshFilter>();
     if (!filter) filter = &go.addComponent<MeshFilter>();
