@@ -4,7 +4,7 @@
 #include "flow/loading_sequence.h"
 #include "platform/app/application.h"
 #include "platform/core/type_builder.h"
-#include "platform/launch/settings.h"
+#include "platform/app/settings.h"
 
 namespace dd {
 

@@ -5,7 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
-#include "platform/launch/settings.h"
+#include "platform/app/settings.h"
 #include "platform/store/prefs.h"
 
 namespace dd {

@@ -8,7 +8,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/launch/settings.h"
+#include "platform/app/settings.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/screen.h"
 #include "platform/store/prefs.h"

@@ -1,4 +1,4 @@
-#include "platform/launch/settings.h"
+#include "platform/app/settings.h"
 
 #include <cstdlib>
 #include <fstream>

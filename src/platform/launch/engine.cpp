@@ -19,7 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
-#include "platform/launch/settings.h"
+#include "platform/app/settings.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_system.h"
@@ -97,7 +97,7 @@ bool Engine::start(std::string& error) {
         WindowOptions w;
         w.width = options_.width;
         w.height = options_.height;
-        w.portrait = false;  // --portrait already swapped the size
+        w.portrait = options_.height > options_.width;  // --portrait already swapped the size
         w.fullscreen = options_.fullscreen;
         w.ownsEvents = false;
         std::string why;
