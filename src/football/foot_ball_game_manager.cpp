@@ -4,6 +4,7 @@
 
 #include "flow/prefs_manager.h"
 #include "football/goal_determine.h"
+#include "football/slow_motion.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/events.h"
@@ -119,13 +120,22 @@ Co FootBallGameManager::showAfter(Ref<GameObject> panel, float seconds) {
     if (GameObject* p = panel.get()) p->setActive(true);
 }
 
+// The slow-motion driver rewrites the time scale on every physics step, and a button press
+// is handled before the physics steps of its frame: without holding the driver, a pause
+// would be undone in the very frame it was pressed.
+void FootBallGameManager::holdSlowMotion(bool hold) {
+    if (SlowMotion* slow = SlowMotion::share.get()) slow->setEnabled(!hold);
+}
+
 void FootBallGameManager::Pause() {
     if (PausePanel) PausePanel->setActive(true);
+    holdSlowMotion(true);
     Time::setTimeScale(0);
 }
 
 void FootBallGameManager::Resume() {
     if (PausePanel) PausePanel->setActive(false);
+    holdSlowMotion(false);
     Time::setTimeScale(1);
 }
 
@@ -140,11 +150,13 @@ void FootBallGameManager::Next() {
 void FootBallGameManager::Home() { loadScene("MainMenu"); }
 
 void FootBallGameManager::Skip() {
+    holdSlowMotion(true);
     Time::setTimeScale(0);
     if (SkipPanel) SkipPanel->setActive(true);
 }
 
 void FootBallGameManager::DontSkip() {
+    holdSlowMotion(false);
     Time::setTimeScale(1);
     if (SkipPanel) SkipPanel->setActive(false);
 }

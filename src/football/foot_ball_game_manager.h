@@ -60,6 +60,7 @@ public:
 
 private:
     void showEnding(const char* parameter);
+    void holdSlowMotion(bool hold);
     void disableGoalJudge();
     void playClip(const std::string& path);
     void unlockNextIfCurrent();

@@ -26,7 +26,8 @@ std::string MyTimer::format(float secondsLeft) {
     // The last frame may overshoot below zero; the clock never shows a negative time.
     const float t = secondsLeft < 0 ? 0 : secondsLeft;
     const int minutes = static_cast<int>(t) / 60;
-    const long seconds = std::lround(std::fmod(t, 60.0f));
+    // Whole seconds, cut like the minutes: rounding would show "0:60" just below a minute.
+    const int seconds = static_cast<int>(std::fmod(t, 60.0f));
     return std::to_string(minutes) + ":" + std::to_string(seconds);
 }
 
