@@ -108,6 +108,8 @@ Co GoalKeeperRecord::resetAnimator() {
 DD_REGISTER(GoalKeeperRecord) {
     t.field("shouldCapture", &GoalKeeperRecord::shouldCapture);
     t.field("shouldReplay", &GoalKeeperRecord::shouldReplay);
+    t.field("armLeft", &GoalKeeperRecord::armLeft);
+    t.field("armRight", &GoalKeeperRecord::armRight);
     t.field("_timer", &GoalKeeperRecord::_timer, false);
     t.field("_index", &GoalKeeperRecord::_index, false);
     t.field("positionGK", &GoalKeeperRecord::positionGK, false);
