@@ -11,9 +11,9 @@ class ShooterFigure : public Behaviour {
     DD_OBJECT(ShooterFigure, Behaviour)
 public:
     /// Metres behind the ball along the line to the goal.
-    float distanceBehind = 0.9f;
-    /// Metres to the side (positive: the shooter's left), so the kicking foot meets the ball.
-    float sideOffset = 0.25f;
+    float distanceBehind = 0.5f;
+    /// Metres to the side (positive: to the left), so the camera behind the ball sees past him.
+    float sideOffset = 1.1f;
 
     void Awake() override;
     void OnEnable() override;
