@@ -16,6 +16,7 @@ const OptionDoc kOptions[] = {
     {"--help", "", "show this help and exit"},
     {"--headless", "", "run without a window, sound device or real time (tests and tools)"},
     {"--script", "FILE", "run a scenario script against the game (implies --headless)"},
+    {"--windowed", "", "with --script: play the script in the real window (for screenshots)"},
     {"--data-dir", "DIR", "folder of the progress store and the log (default: $XDG_DATA_HOME/dadsday)"},
     {"--seed", "N", "seed of the random generator"},
     {"--scene", "NAME", "start in this scene instead of the splash screen"},
@@ -52,7 +53,7 @@ bool toFloat(const std::string& s, float& out) {
 
 std::string usageLine() {
     return "usage: dadsday [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene NAME] "
-           "[--screenshot FILE] [--frames N] [--portrait | --size WxH] [--fullscreen] [--offline] "
+           "[--windowed] [--screenshot FILE] [--frames N] [--portrait | --size WxH] [--fullscreen] [--offline] "
            "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--help]";
 }
 
@@ -85,7 +86,8 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             out.headless = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
-            out.headless = true;
+        } else if (a == "--windowed") {
+            out.windowed = true;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--seed") {
@@ -154,6 +156,11 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!out.script.empty() && !out.windowed) out.headless = true;
+    if (out.windowed && out.headless) {
+        error = "--windowed and --headless cannot go together";
+        return false;
     }
     return true;
 }

@@ -11,7 +11,8 @@ namespace dd {
 struct LaunchOptions {
     bool help = false;
     bool headless = false;
-    std::string script;        // --script FILE: run a scenario script headless
+    std::string script;        // --script FILE: run a scenario script (headless unless --windowed)
+    bool windowed = false;     // --windowed: a script drives the real window (screenshots)
     std::string dataDir;       // --data-dir DIR: where the progress store and log live
     std::optional<std::uint32_t> seed;
     std::string scene;         // --scene NAME: start in this scene instead of build index 0
