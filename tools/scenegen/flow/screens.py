@@ -1,0 +1,174 @@
+import os
+__file__ = os.path.abspath(__file__)
+exec(open(os.path.join(os.path.dirname(__file__), "common.py")).read())
+
+def coin_panel(name, text_name, rect):
+    return panel(name, rect, "#16263dcc", [
+        panel("Coin", at((0, 0.5), (18, 0), (44, 44)), YELLOW, raycast=False, children=[label("Sign", "$", fill(), 30, NAVY)]),
+        label(text_name, "0", rt((0, 0), (1, 1), (30, 0), (-80, 0)), 40, WHITE, "MiddleCenter"),
+    ], raycast=False)
+
+# ---------------- CharacterSelection ----------------
+CS = "/CharacterCanvas"
+CHARS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"), ("Sporty", "#3baa5c", "#f2c7a5"),
+         ("Captain", "#8e5cc8", "#8d5a3b")]
+PRICES = [0, 200, 300, 500]
+views, closes, chars = [], [], []
+for i, (n, body, skin) in enumerate(CHARS):
+    x = i * 3.6
+    chars.append(obj("Spot%d" % i, [], [
+        shape("Pedestal", "Cylinder", "#e8e2d6", (0, 0.05, 0), (1.5, 0.05, 1.5)),
+        figure(n, body, skin, (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
+    ], position=[x, 0, 0]))
+    views.append(obj("View%d" % i, position=[x, 1.7, -4.6], rotation=[8, 0, 0]))
+    closes.append(obj("Close%d" % i, position=[x + 0.2, 1.45, -2.4], rotation=[6, -4, 0]))
+write("CharacterSelection", [
+    camera((0, 1.7, -4.6), (8, 0, 0), "#9fd6f5",
+           move={"type": "cameraMove", "fields": {"trasitionSpeed": 4, "currentview": "/Views/View0"}}),
+    light(),
+    shape("Floor", "Plane", "#f4d9a8", (4.5, 0, 0), (4, 1, 2)),
+    shape("Wall", "Cube", "#ffb36b", (4.5, 3, 4), (40, 6, 0.5)),
+    shape("Stripe", "Cube", "#ff8c1a", (4.5, 0.6, 3.7), (40, 0.3, 0.2)),
+    obj("Characters", [], chars),
+    obj("Views", [], views),
+    obj("CloseUps", [], closes),
+    obj("CharacterSelection", [{"type": "CharacterSelection", "fields": {
+        "characters": ["/Characters/Spot%d/%s" % (i, c[0]) for i, c in enumerate(CHARS)],
+        "prices": PRICES,
+        "Views": ["/Views/View%d" % i for i in range(len(CHARS))],
+        "SecondViews": ["/CloseUps/Close%d" % i for i in range(len(CHARS))],
+        "cameraMove": "/Main Camera",
+        "Cash": CS + "/CashPanel/Cash", "Price": CS + "/Controls/PricePnl/Price", "lockImg": CS + "/Controls/Lock",
+        "buyBtn": CS + "/Controls/BuyButton", "PlayBtn": CS + "/Controls/PlayButton",
+        "back": CS + "/Controls/BackArrow", "next": CS + "/Controls/NextArrow", "PricePnl": CS + "/Controls/PricePnl",
+        "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}}]),
+    canvas("CharacterCanvas", [
+        shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (760, 90)), 58),
+        back_button([call("/CharacterSelection", "CharacterSelection", "BackLevel")]),
+        coin_panel("CashPanel", "Cash", at((1, 1), (-36, -34), (280, 76), (1, 1))),
+        button("MoreCashButton", "+200 Cash", at((1, 1), (-36, -124), (280, 70), (1, 1)), GREEN,
+               [call("/CharacterSelection", "CharacterSelection", "MoreCash")], 32),
+        obj("Controls", [fill()], [
+            button("BackArrow", "<", at((0, 0.5), (40, 0), (110, 140), (0, 0.5)), NAVY,
+                   [call("/CharacterSelection", "CharacterSelection", "Back")], 72),
+            button("NextArrow", ">", at((1, 0.5), (-40, 0), (110, 140), (1, 0.5)), NAVY,
+                   [call("/CharacterSelection", "CharacterSelection", "Next")], 72),
+            panel("Lock", at((0.5, 1), (0, -126), (260, 64)), "#16263dcc", [label("Text", "LOCKED", fill(), 34, YELLOW)],
+                  raycast=False),
+            panel("PricePnl", at((0.5, 0), (0, 150), (300, 64)), "#16263dcc", [
+                label("PriceLabel", "Price", at((0, 0.5), (14, 0), (120, 60)), 30, WHITE),
+                panel("Coin", at((0.5, 0.5), (10, 0), (40, 40)), YELLOW, raycast=False, children=[label("Sign", "$", fill(), 26, NAVY)]),
+                label("Price", "0", at((1, 0.5), (-14, 0), (110, 60)), 34, YELLOW),
+            ], raycast=False),
+            button("PlayButton", "PLAY", at((0.5, 0), (0, 40), (320, 96)), ORANGE,
+                   [call("/CharacterSelection", "CharacterSelection", "Play")], 52),
+            button("BuyButton", "BUY", at((0.5, 0), (0, 40), (320, 96)), GREEN,
+                   [call("/CharacterSelection", "CharacterSelection", "Buy")], 52),
+        ]),
+    ]),
+])
+
+# ---------------- SkinSelection ----------------
+SK = "/SkinCanvas"
+spin = {"name": "Spin", "wrapMode": "Loop", "tracks": [{"channel": "Rotation", "keys": [
+    {"time": 0, "value": [0, 180, 0]}, {"time": 6, "value": [0, 540, 0]}]}]}
+write("SkinSelection", [
+    camera((0, 1.3, -4.1), (3, 0, 0), "#b8a4e8"),
+    light(),
+    shape("Floor", "Plane", "#6c5aa8", (0, 0, 0), (3, 1, 3)),
+    shape("Pedestal", "Cylinder", "#f4f0ff", (0, 0.06, 0), (1.6, 0.06, 1.6)),
+    obj("Ninja", [{"type": "PrimitiveFigure", "fields": {"bodyColor": "#ffffff", "skinColor": "#f2c7a5"}},
+                  {"type": "SimpleAnimation", "fields": {"clip": "Spin", "clips": [spin]}}],
+        position=[0, 0.12, 0], rotation=[0, 180, 0]),
+    obj("SkinSelection", [
+        {"type": "SaveManagerNew"},
+        {"type": "SkinSelection", "fields": {
+            "Skins": ["Skins/skin%d" % i for i in range(5)], "Ninja": "/Ninja",
+            "Skintxt": SK + "/BuyArea/Skintxt", "Coinstxt": SK + "/CoinsPanel/Coins",
+            "SkinLeftButton": SK + "/LeftArrow", "SkinRightButton": SK + "/RightArrow",
+            "SkinBuyButton": SK + "/BuyArea/BuyButton", "Lock": SK + "/Lock",
+            "LevelSceneName": MISSIONS,
+            "LoadingSlider": SK + "/Loading/Bar", "LoadingText": SK + "/Loading/Percent", "Loading": SK + "/Loading"}}]),
+    obj("SceneLinks", [{"type": "LoadScene1"}]),
+    canvas("SkinCanvas", [
+        shadowed("Title", "Skins", at((0.5, 1), (0, -24), (600, 90)), 64),
+        back_button([call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]),
+        coin_panel("CoinsPanel", "Coins", at((1, 1), (-36, -34), (280, 76), (1, 1))),
+        button("RewardButton", "+50 Coins", at((1, 1), (-36, -124), (280, 70), (1, 1)), GREEN,
+               [call("/SkinSelection", "SkinSelection", "RewardCoins")], 32),
+        button("LeftArrow", "<", at((0.5, 0.5), (-330, 0), (110, 140)), NAVY, [call("/SkinSelection", "SkinSelection", "Left")], 72),
+        button("RightArrow", ">", at((0.5, 0.5), (330, 0), (110, 140)), NAVY, [call("/SkinSelection", "SkinSelection", "Right")], 72),
+        panel("Lock", at((0.5, 1), (0, -126), (260, 64)), "#16263dcc", [label("Text", "LOCKED", fill(), 34, YELLOW)], raycast=False),
+        obj("BuyArea", [at((0.5, 0), (0, 40), (320, 170), (0.5, 0))], [
+            panel("PriceTag", at((0.5, 1), (0, 0), (220, 56)), "#16263dcc", raycast=False),
+            label("Skintxt", "0", at((0.5, 1), (0, 0), (220, 56)), 34, YELLOW),
+            button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 96)), WHITE, [], 48, NAVY),
+        ]),
+        button("PlayButton", "PLAY", at((1, 0), (-40, 40), (280, 96), (1, 0)), ORANGE,
+               [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52),
+        loading_panel(SK + "/Loading"),
+    ]),
+])
+
+# ---------------- ColourSelection ----------------
+CO = "/ColourCanvas"
+COLOURS = ["#e0533d", "#ff8c1a", "#ffd23f", "#4caf50", "#2f6fd6", "#8e5cc8"]
+sw = [button("Colour%d" % i, None, at((0.5, 0.5), ((i - 2.5) * 180, -10), (150, 150)), c,
+             [call("/ColourSelection", "ColourSelection", "SelectColour", i)]) for i, c in enumerate(COLOURS)]
+write("ColourSelection", [
+    camera((0, 1, -10), (0, 0, 0)),
+    obj("ColourSelection", [{"type": "ColourSelection", "fields": {"loading": CO + "/Loading", "sliderBar": CO + "/Loading/Bar"}}]),
+    obj("SceneLinks", [{"type": "LoadScene1"}]),
+    canvas("ColourCanvas", background() + [
+        shadowed("Title", "Pick your colour", at((0.5, 1), (0, -28), (900, 100)), 68),
+        obj("Swatches", [fill()], sw),
+        back_button([call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]),
+        loading_panel(CO + "/Loading", percent=False),
+    ]),
+])
+
+# ---------------- placeholders ----------------
+def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only=False, order=0):
+    # placeholders stand in until the scene's own owner writes it: never overwrite theirs
+    if os.path.exists(os.path.join(OUT, scene + ".json")):
+        return
+    objs = []
+    if not label_only:
+        objs += [camera((0, 2, -8), (10, 0, 0), sky), light(), shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))]
+    objs += list(extra)
+    kids = [shadowed("Title", title, at((0.5, 1), (0, -30 if not label_only else -110), (1000, 90)), 60 if not label_only else 36),
+            label("Note", note, at((0.5, 1), (0, -120 if not label_only else -190), (1000, 50)), 30 if not label_only else 24, NAVY)]
+    if home:
+        objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
+        kids.append(button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
+                           [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34))
+    objs.append(canvas(scene + "Canvas", kids, order=order))
+    write(scene, objs)
+
+placeholder("FootBallGame", "Football", "The penalty game is on its way.", "#9fd6f5", "#3f9b45",
+            [shape("Goal", "Cube", "#ffffff", (0, 1.2, 6), (7.3, 2.4, 0.2))])
+placeholder("ArcheryGamePlay", "Archery", "The archery range is on its way.", "#f5d99f", "#88b04b",
+            [shape("Target", "Cylinder", "#e0533d", (0, 1.5, 6), (1.6, 0.05, 1.6), (90, 0, 0))])
+ENV_LOOK = {"HomeEnvironment": ("Home", "#fde2b8", "#8bc34a"), "TownEnvironment": ("Town", "#9fd6f5", "#9e9e9e"),
+            "SchoolEnvironment": ("School", "#bfe6ff", "#66bb6a"), "OfficeEnvironment": ("Office", "#cfd8dc", "#78909c"),
+            "MarketEnvironment": ("Market", "#ffe0b2", "#a1887f")}
+for n in ENV_SCENES:
+    t, sky, ground = ENV_LOOK[n]
+    placeholder(n, t, "The family day starts here.", sky, ground,
+                [obj("EnvLoader", [{"type": "EnvLoader"}]),
+                 shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3)),
+                 figure("Dad", "#2f6fd6", "#f2c7a5", (0, 0, 1), (0, 180, 0))])
+placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
+placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
+for i, n in enumerate(MISSIONS):
+    placeholder(n, "Mission %d" % (i + 1), "Sneak past the guards.", "#5c6bc0", "#5d7a3a",
+                [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])])
+
+# ---------------- build list ----------------
+path = os.path.join(ASSETS, "build.json")
+existing = json.load(open(path)) if os.path.exists(path) else []
+names = list(BUILD) + [n for n in existing if n not in BUILD]
+with open(path, "w") as f:
+    json.dump(names, f, indent=1)
+    f.write("\n")
+print(names)

@@ -1,0 +1,222 @@
+# The football world shared by every football scene: pitch, goal, keeper, wall, ball,
+# cameras and the always-present managers.
+from common import *
+
+GRASS = "#3f9b3a"
+GRASS_DARK = "#378a33"
+LINE = "#f4f4ee"
+W = 7.32      # goal width
+H = 2.44      # goal height
+D = 2.0       # net depth
+POST = 0.12   # post thickness
+
+KITS = ["Brazil", "Germany", "Argentina", "Spain", "France", "Italy", "Netherlands", "England"]
+
+def line(name, x, z, sx, sz):
+    return prim(name, "Cube", LINE, [x, 0.006, z], scale=[sx, 0.01, sz], shader="Unlit/Color")
+
+def pitch():
+    marks = []
+    # Goal line across the pitch, six-yard box, penalty box, spot and the arc.
+    marks.append(line("GoalLine", 0, 0, 68, 0.12))
+    for name, half, depth in (("SixYard", 9.16, 5.5), ("Penalty", 20.16, 16.5)):
+        marks.append(line(name + "Front", 0, -depth, 2 * half, 0.12))
+        marks.append(line(name + "Left", -half, -depth / 2, 0.12, depth))
+        marks.append(line(name + "Right", half, -depth / 2, 0.12, depth))
+    marks.append(prim("PenaltySpot", "Cylinder", LINE, [0, 0.006, -11], scale=[0.3, 0.005, 0.3], shader="Unlit/Color"))
+    import math
+    for i in range(9):
+        a = math.radians(-53 + i * 13.25)
+        x, z = 9.15 * math.sin(a), -11 - 9.15 * math.cos(a)
+        if z < -16.5:
+            marks.append(prim("Arc%d" % i, "Cube", LINE, [round(x, 3), 0.006, round(z, 3)],
+                              rot=[0, round(math.degrees(a) + 90, 2), 0], scale=[2.2, 0.01, 0.12], shader="Unlit/Color"))
+    marks.append(line("SideLeft", -34, -26, 0.12, 52))
+    marks.append(line("SideRight", 34, -26, 0.12, 52))
+    marks.append(line("HalfWay", 0, -52, 68, 0.12))
+    stripes = []
+    for i in range(10):
+        stripes.append(prim("Stripe%d" % i, "Cube", GRASS_DARK, [0, 0.002, -2.75 - i * 11], scale=[120, 0.002, 5.5],
+                            shader="Diffuse"))
+    ground = obj("Pitch", [0, 0, 0], comps=[
+        comp("BoxCollider", {"center": [0, -0.5, 0], "size": [220, 1, 220],
+                             "material": {"dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.35}})],
+        children=[prim("Grass", "Cube", GRASS, [0, -0.05, -20], scale=[220, 0.1, 220])] + stripes + marks)
+    # Stands and advertising boards around the pitch so the view has depth.
+    boards = []
+    for i, c in enumerate(["#1f4fa3", "#d23a2a", "#f0b400", "#1f4fa3", "#d23a2a", "#f0b400", "#1f4fa3"]):
+        boards.append(prim("Board%d" % i, "Cube", c, [-27 + i * 9, 0.5, 6.5], scale=[8.6, 1, 0.2], shader="Unlit/Color"))
+    stands = [prim("StandBack", "Cube", "#5c6572", [0, 3, 14], rot=[-20, 0, 0], scale=[90, 8, 6]),
+              prim("StandLeft", "Cube", "#606a78", [-42, 3, -25], rot=[0, 0, 20], scale=[6, 8, 80]),
+              prim("StandRight", "Cube", "#606a78", [42, 3, -25], rot=[0, 0, -20], scale=[6, 8, 80]),
+              prim("Crowd", "Cube", "#8b3a4a", [0, 5.6, 12.2], rot=[-20, 0, 0], scale=[90, 3, 0.5], shader="Diffuse")]
+    return ground, obj("Stadium", children=boards + stands)
+
+def goal(with_icon=True):
+    g = "/Goal"
+    pole_mat = {"dynamicFriction": 0.3, "staticFriction": 0.3, "bounciness": 0.55}
+    net_mat = {"dynamicFriction": 1.0, "staticFriction": 1.0, "bounciness": 0.0}
+    hw = W / 2 + POST / 2
+    def pole(name, pos, rot, scale, area):
+        return prim(name, "Cylinder", "#ffffff", pos, rot, scale, extra=[
+            comp("CapsuleCollider", {"radius": 0.5, "height": 2, "direction": 1, "material": pole_mat}),
+            comp("Pole", {"_myPole": area})])
+    def net(name, pos, scale, rot=None):
+        return prim(name, "Cube", [1, 1, 1, 0.55], pos, rot, scale, shader="Transparent/Diffuse",
+                    texture="Football/Net", tex_scale=[max(scale[0], scale[2]) * 2, max(scale[1], scale[2]) * 2],
+                    tag="Net", extra=[comp("BoxCollider", {"material": net_mat})],
+                    bindings=[bind("/SwitchCamera", "SwitchCamera", "_matNetGoal", "material")] if name == "NetBack" else None)
+    area_color = [1, 1, 1, 0.0]
+    def area(name, x0, x1, y0, y1, effect=False):
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        col = [1, 0.85, 0.1, 1] if effect else area_color
+        return prim(name, "Quad", col, [cx, cy, 0.02], None, [x1 - x0, y1 - y0, 1],
+                    shader="Unlit/Transparent", tint=[1, 1, 1, 0.2] if effect else None,
+                    renderer_enabled=False if effect else None)
+    xi = W / 2 - 0.06
+    corner = 1.1
+    areas = [area("AreaTop", -xi + corner, xi - corner, H - 0.6, H - 0.06),
+             area("AreaCornerLeft", -xi, -xi + corner, H - 0.9, H - 0.06),
+             area("AreaCornerRight", xi - corner, xi, H - 0.9, H - 0.06),
+             area("AreaLeft", -xi, -xi + corner, 0, H - 0.9),
+             area("AreaRight", xi - corner, xi, 0, H - 0.9)]
+    effects = [area("EffectTop", -xi + corner, xi - corner, H - 0.6, H - 0.06, True),
+               area("EffectCornerLeft", -xi, -xi + corner, H - 0.9, H - 0.06, True),
+               area("EffectCornerRight", xi - corner, xi, H - 0.9, H - 0.06, True),
+               area("EffectLeft", -xi, -xi + corner, 0, H - 0.9, True),
+               area("EffectRight", xi - corner, xi, 0, H - 0.9, True)]
+    children = [
+        pole("PoleLeft", [-hw, H / 2, 0], None, [POST, H / 2, POST], "CornerLeft"),
+        pole("PoleRight", [hw, H / 2, 0], None, [POST, H / 2, POST], "CornerRight"),
+        pole("Crossbar", [0, H + POST / 2 - 0.02, 0], [0, 0, 90], [POST, hw + POST / 2, POST], "Top"),
+        prim("BackPostLeft", "Cylinder", "#d9d9d9", [-hw, H / 2, D], None, [0.06, H / 2, 0.06]),
+        prim("BackPostRight", "Cylinder", "#d9d9d9", [hw, H / 2, D], None, [0.06, H / 2, 0.06]),
+        net("NetBack", [0, H / 2, D + 0.1], [W + 0.3, H + 0.1, 0.2]),
+        net("NetLeft", [-hw - 0.08, H / 2, D / 2], [0.1, H, D]),
+        net("NetRight", [hw + 0.08, H / 2, D / 2], [0.1, H, D]),
+        net("NetTop", [0, H + 0.08, D / 2], [W + 0.3, 0.1, D]),
+        obj("PointLeft", [-xi + 0.05, 0, 0]), obj("PointRight", [xi - 0.05, 0, 0]),
+        obj("PointUp", [0, H - 0.06, 0]), obj("PointDown", [0, 0, 0.11]), obj("PointBack", [0, 0, D + 0.05]),
+        obj("EndPoint", [0, 0, 0], [90, 0, 0]),
+        obj("Areas", children=areas), obj("Effects", children=effects),
+    ]
+    icon = obj("GoalIcon", [0, 1.2, -0.05], active=True, children=[
+        prim("IconQuad", "Quad", [1, 1, 1, 1], [0, 0, -0.3], None, [2.4, 2.4, 1], shader="Unlit/Transparent",
+             texture="Football/GoalNormal", tint=[1, 1, 1, 0.5],
+             bindings=[bind("/Goal", "GoalDetermine", "_matCenter", "material")]),
+        obj("Confetti", [0, 0, 0], [0, 180, 0], comps=[comp("ParticleBurst", {
+            "count": 90, "speed": 6, "speedVariation": 0.6, "spreadAngle": 70, "lifetime": 1.8, "size": 0.14,
+            "endSize": 0.1, "gravity": 5, "palette": ["#ffd21a", "#ff3b3b", "#2fd0ff", "#ffffff", "#7dff4a"],
+            "playOnEnable": True})])])
+    judge = comp("GoalDetermine", {
+        "_iconGoalSuccess": "/Goal/GoalIcon",
+        "_pointLeft": g + "/PointLeft", "_pointRight": g + "/PointRight", "_pointUp": g + "/PointUp",
+        "_pointDown": g + "/PointDown", "_pointBack": g + "/PointBack",
+        "_areaTop": g + "/Areas/AreaTop", "_areaCornerLeft": g + "/Areas/AreaCornerLeft",
+        "_areaCornerRight": g + "/Areas/AreaCornerRight", "_areaLeft": g + "/Areas/AreaLeft",
+        "_areaRight": g + "/Areas/AreaRight",
+        "_effectTop": g + "/Effects/EffectTop", "_effectLeft": g + "/Effects/EffectLeft",
+        "_effectCornerLeft": g + "/Effects/EffectCornerLeft", "_effectCornerRight": g + "/Effects/EffectCornerRight",
+        "_effectRight": g + "/Effects/EffectRight",
+        "_poleLeft": g + "/PoleLeft", "_poleRight": g + "/PoleRight",
+        "_centerNormal": "Football/GoalNormal", "_centerCritical": "Football/GoalCritical"})
+    return obj("Goal", [0, 0, 0], comps=[judge], children=children + [icon])
+
+def keeper(level_controllers=True):
+    gk = "/GoalKeeper"
+    ctrl = ["GoalKeeper_L%d" % i for i in range(14)]
+    comps = [
+        comp("Animator", {"controller": "GoalKeeper_L0"}),
+        comp("FootballerFigure", {"kit": "Uniform/UniformFootball_Colombia", "backNumber": "Numbers/number2",
+                                  "frontNumber": "Numbers/number2", "skinColor": "#e8b896", "handColor": "#222222",
+                                  "limbColliders": True,
+                                  "bindings": [bind(gk, "GoalKeeper", "armLeft.bone1", "LeftUpperArm"),
+                                               bind(gk, "GoalKeeper", "armLeft.bone2", "LeftLowerArm"),
+                                               bind(gk, "GoalKeeper", "armLeft.bone3", "LeftHand"),
+                                               bind(gk, "GoalKeeper", "armRight.bone1", "RightUpperArm"),
+                                               bind(gk, "GoalKeeper", "armRight.bone2", "RightLowerArm"),
+                                               bind(gk, "GoalKeeper", "armRight.bone3", "RightHand"),
+                                               bind(gk, "GoalKeeper", "_matGK", "kit"),
+                                               bind("/SwitchCamera", "SwitchCamera", "_matGK1", "back"),
+                                               bind("/SwitchCamera", "SwitchCamera", "_matGK2", "front"),
+                                               bind("/SwitchCamera", "SwitchCamera", "_matGK3", "kit")]}),
+        comp("Rigidbody", {"isKinematic": True, "useGravity": False}),
+        comp("CapsuleCollider", {"center": [0, 0.92, 0], "radius": 0.24, "height": 1.84, "direction": 1}),
+        comp("GoalKeeper", {"_weight": 1, "_predictFactor": 2, "_goalKeeperZ": -0.5,
+                            "baseFreeHitWeight": curve((0, 0.2), (0.25, 1), (0.8, 1), (1, 0.4)),
+                            "distanceWeight": curve((0, 1), (4, 1), (9, 0))}),
+        comp("GoalKeeperHorizontalFly", {"_curve": curve((0, 0, 0, 0), (0.45, 1, 0, 0), (1, 1)),
+                                         "_postSaveMoveDuration": 0.35}),
+        comp("GoalKeeperLevel", {"_animatorControllers": ctrl, "_animatorControllerClones": ["GoalKeeperClone"] * 14,
+                                 "_animator": gk}),
+        comp("GoalKeeperSideMotion"),
+    ]
+    clone = obj("GoalKeeperClone", [0, 0, 40], [0, 180, 0], comps=[
+        comp("Animator", {"controller": "GoalKeeperClone"}),
+        comp("FootballerFigure", {"hidden": True, "bindings": [
+            bind("/GoalKeeperClone", "GoalKeeperClone", "_pointLeft", "LeftHand"),
+            bind("/GoalKeeperClone", "GoalKeeperClone", "_pointRight", "RightHand")]}),
+        comp("GoalKeeperClone")])
+    return obj("GoalKeeper", [0, 0, -0.5], [0, 180, 0], comps=comps, tag="Player"), clone
+
+def wall(n=7):
+    figs = []
+    for i in range(n):
+        kit = "Uniform/UniformFootball_Spain"
+        figs.append(obj("WallPlayer%d" % i, [0, 0, -11], [0, 180, 0], tag="Wall", comps=[
+            comp("Animator", {"controller": "football/WallPlayer"}),
+            comp("FootballerFigure", {"kit": kit, "backNumber": "Numbers/number%d" % (i + 4),
+                                      "frontNumber": "Numbers/number%d" % (i + 4), "skinColor": "#e8b896",
+                                      "bindings": [bind("/Wall", "Wall", "_renderers", "torso")]}),
+            comp("CapsuleCollider", {"center": [0, 0.9, 0], "radius": 0.26, "height": 1.8, "direction": 1})]))
+    return obj("Wall", comps=[comp("Wall", {"_bodiesEditor": ["/Wall/WallPlayer%d" % i for i in range(n)],
+                                            "_poleLeft": "/Goal/PoleLeft", "_poleRight": "/Goal/PoleRight"})],
+               children=figs)
+
+def ball(shoot_type="ShootAI", enable_touch=True, limit=4.0):
+    fields = {"_ballControlLimit": limit, "_ballTarget": "/BallTarget", "_ball": "/BallParent/Ball",
+              "_ballShadow": "/BallShadow", "_effect": "/BallParent/Ball", "_enableTouch": enable_touch,
+              "_speedMin": 18, "_speedMax": 30, "_distanceMinZ": 16.5, "factorLeftRightMultiply": 0.8}
+    if shoot_type == "ShootAI":
+        fields.update({"_multiSelection": "/BallParent/Ball", "willBeShootByUser": True, "_difficulty": 0.5,
+                       "_curveLevel": 0.3, "_animationCurve": curve((0, 0.35), (0.5, 0.7), (1, 1))})
+    comps = [comp("Rigidbody", {"mass": 0.43, "drag": 0.05, "angularDrag": 0.4, "maxAngularVelocity": 30,
+                                "collisionDetectionMode": "ContinuousDynamic"}),
+             comp("SphereCollider", {"radius": 0.5,
+                                     "material": {"dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.5}}),
+             comp("TrailRenderer", {"time": 1, "startWidth": 0.18, "endWidth": 0.0,
+                                    "startColor": [1, 1, 1, 0.55], "endColor": [1, 1, 1, 0]})]
+    if shoot_type == "ShootAI":
+        comps.append(comp("MyMultiSelection"))
+    comps.append(comp(shoot_type, fields))
+    b = prim("Ball", "Sphere", "#ffffff", [0, 0.16, -22], scale=[0.22, 0.22, 0.22], texture="Football/Ball",
+             tag="Ball", extra=comps)
+    parent = obj("BallParent", [0, 0, -22], children=[b])
+    shadow = prim("BallShadow", "Cylinder", [0, 0, 0, 0.45], [0, 0.015, -22], scale=[0.26, 0.002, 0.26],
+                  shader="Unlit/Transparent")
+    target = obj("BallTarget", [0, 1, 0], comps=[comp("BallTarget", {
+        "_ball": "/BallParent/Ball", "_ballTarget": "/BallTarget", "_ballTargetPrevious": "/BallTargetPrevious",
+        "_endPoint": "/Goal/EndPoint"})])
+    prev = obj("BallTargetPrevious", [0, 0, -22])
+    return parent, shadow, target, prev
+
+def cameras(back_active=False):
+    main = obj("Main Camera", [0, 1.7, -27], [6, 0, 0], tag="MainCamera", comps=[
+        comp("Camera", {"fieldOfView": 30, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef",
+                        "nearClipPlane": 0.1, "farClipPlane": 400}),
+        comp("SmoothLookAt", {"damping": 6}), comp("AudioListener")])
+    back = obj("BackCamera", [0, 1, 10], [0, 180, 0], active=back_active, comps=[
+        comp("Camera", {"fieldOfView": 30, "depth": 1, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef",
+                        "nearClipPlane": 0.1, "farClipPlane": 400})])
+    mgr = obj("CameraManager", comps=[comp("CameraManager", {
+        "_cameraMain": "/Main Camera", "_cameraBack": "/BackCamera",
+        "_camerasMain": ["/Main Camera", "/BackCamera"]})])
+    sun = obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.1})])
+    return main, back, mgr, sun
+
+def managers():
+    return [obj("SoundManager", comps=[comp("SoundManager"), comp("SimpleSoundLogic")]),
+            obj("SlowMotion", comps=[comp("SlowMotion")]),
+            obj("SwitchCamera", comps=[comp("SwitchCamera", {"_cameraFront": "/Main Camera",
+                                                             "_cameraBack": "/BackCamera"})]),
+            obj("Recorder", comps=[comp("ShootRecord"), comp("GoalKeeperRecord")])]
