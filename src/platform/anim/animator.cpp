@@ -23,40 +23,6 @@ const char* const kBoneNames[] = {"Hips",          "LeftUpperLeg",  "RightUpperL
                                   "Head",          "LeftShoulder",  "RightShoulder", "LeftUpperArm", "RightUpperArm",
                                   "LeftLowerArm",  "RightLowerArm", "LeftHand",      "RightHand"};
 
-// Whether a behaviour's class overrides OnAnimatorMove. The core's default is an empty inline
-// function, so we compare the behaviour's vtable slot with the slot of a class known not to
-// override it (Animator), following the Itanium C++ ABI layout of pointers to virtual members.
-bool overridesAnimatorMove(const Behaviour& b, const Behaviour& plain) {
-#if defined(__GNUC__)
-    struct Rep {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    };
-    static_assert(sizeof(void (Behaviour::*)()) == sizeof(Rep));
-    void (Behaviour::*pmf)() = &Behaviour::OnAnimatorMove;
-    Rep rep;
-    std::memcpy(&rep, &pmf, sizeof rep);
-#if defined(__arm__) || defined(__aarch64__)
-    if (!(rep.adj & 1)) return false;
-    const std::uintptr_t offset = rep.ptr;
-#else
-    if (!(rep.ptr & 1)) return false;
-    const std::uintptr_t offset = rep.ptr - 1;
-#endif
-    auto slot = [offset](const Behaviour& o) {
-        const char* vtbl;
-        std::memcpy(&vtbl, static_cast<const void*>(&o), sizeof vtbl);
-        const void* fn;
-        std::memcpy(&fn, vtbl + offset, sizeof fn);
-        return fn;
-    };
-    return slot(b) != slot(plain);
-#else
-    (void)b;
-    (void)plain;
-    return false;
-#endif
-}
 
 float smooth01(float x) {
     x = mathf::clamp01(x);
@@ -602,13 +568,14 @@ void Animator::rootMotion(float dt) {
     for (auto& c : gameObject().components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || b == this || c->destroyPending() || !b->isActiveAndEnabled()) continue;
-        if (overridesAnimatorMove(*b, *this)) ids.push_back(b->id());
+        if (b->mayOverrideAnimatorMove()) ids.push_back(b->id());
     }
     for (ObjectId id : ids) {
         auto* b = static_cast<Behaviour*>(Object::resolve(id));
         if (!b) continue;
-        taken = true;
         guarded(b, "OnAnimatorMove", [&] { b->OnAnimatorMove(); });
+        // The base hook clears the flag: only a class that overrides it takes the motion.
+        if (Object::resolve(id) && b->mayOverrideAnimatorMove()) taken = true;
     }
     if (!taken && applyRootMotion && (deltaPosition_.sqrMagnitude() > 0 || turn != 0)) {
         tr.setPosition(tr.position() + deltaPosition_);

@@ -30,6 +30,7 @@ void Behaviour::Update() { World::current().dropHook(*this, HookUpdate); }
 void Behaviour::LateUpdate() { World::current().dropHook(*this, HookLateUpdate); }
 void Behaviour::FixedUpdate() { World::current().dropHook(*this, HookFixedUpdate); }
 void Behaviour::OnGUI() { World::current().dropHook(*this, HookOnGUI); }
+void Behaviour::OnAnimatorMove() { hooks_ &= ~HookAnimatorMove; }
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;

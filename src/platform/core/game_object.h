@@ -55,7 +55,7 @@ private:
     bool destroyPending_ = false;
 };
 
-enum HookBit : unsigned { HookUpdate = 1, HookLateUpdate = 2, HookFixedUpdate = 4, HookOnGUI = 8 };
+enum HookBit : unsigned { HookUpdate = 1, HookLateUpdate = 2, HookFixedUpdate = 4, HookOnGUI = 8, HookAnimatorMove = 256 };
 constexpr int kHookListCount = 4;
 
 class Behaviour : public Component {
@@ -67,6 +67,8 @@ public:
     void setEnabled(bool on);
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// False once the base OnAnimatorMove has run for this behaviour: its class does not override it.
+    bool mayOverrideAnimatorMove() const { return (hooks_ & HookAnimatorMove) != 0; }
 
     // ---- lifecycle hooks ------------------------------------------------------------
     virtual void Awake() {}
@@ -86,7 +88,8 @@ public:
     virtual void OnCollisionExit(const Collision& collision) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
-    virtual void OnAnimatorMove() {}
+    /// Root motion of this object's animator; a behaviour that overrides it takes the motion over.
+    virtual void OnAnimatorMove();
     virtual void OnAnimatorIK(int layer) {}
 
     // ---- timed sequences ------------------------------------------------------------
@@ -119,7 +122,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool startQueued_ = false;
-    unsigned hooks_ = HookUpdate | HookLateUpdate | HookFixedUpdate | HookOnGUI;
+    unsigned hooks_ = HookUpdate | HookLateUpdate | HookFixedUpdate | HookOnGUI | HookAnimatorMove;
     int hookSlot_[kHookListCount] = {-1, -1, -1, -1};
     int coroutineCount_ = 0;
 };
