@@ -4,6 +4,7 @@
 // - resuming 10,000 timed sequences waiting on seconds vs the same number of plain callbacks.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,6 +90,37 @@ static void BM_SequenceResume(benchmark::State& state) {
 }
 BENCHMARK(BM_SequenceResume);
 
+// The language's own floor: resuming bare coroutine handles that suspend again at once.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> h;
+};
+static BareTask bareLoop(int& resumes) {
+    while (true) {
+        ++resumes;
+        co_await std::suspend_always{};
+    }
+}
+
+static void BM_BareCoroutineResume(benchmark::State& state) {
+    int resumes = 0;
+    std::vector<BareTask> tasks;
+    for (int i = 0; i < kCount; ++i) tasks.push_back(bareLoop(resumes));
+    for (auto _ : state) {
+        for (auto& t : tasks) t.h.resume();
+        benchmark::ClobberMemory();
+    }
+    for (auto& t : tasks) t.h.destroy();
+    benchmark::DoNotOptimize(resumes);
+}
+BENCHMARK(BM_BareCoroutineResume);
+
 static void BM_PlainCallbacks(benchmark::State& state) {
     std::vector<std::function<void()>> calls;
     int resumes = 0;
@@ -106,5 +138,6 @@ BENCHMARK(BM_PlainCallbacks);
 int main(int argc, char** argv) {
     dd::log::setEcho(false);
     return dd::bench::runBenchmarksWithRatios(
-        argc, argv, {{"BM_FrameDispatch", "BM_PlainLoopSameObjects"}, {"BM_FrameDispatch", "BM_PlainVirtualLoop"}, {"BM_SequenceResume", "BM_PlainCallbacks"}});
+        argc, argv, {{"BM_FrameDispatch", "BM_PlainLoopSameObjects"}, {"BM_FrameDispatch", "BM_PlainVirtualLoop"}, {"BM_SequenceResume", "BM_PlainCallbacks"},
+                     {"BM_SequenceResume", "BM_BareCoroutineResume"}, {"BM_BareCoroutineResume", "BM_PlainCallbacks"}});
 }
