@@ -65,11 +65,12 @@ def football_game():
         text("Hint", "Swipe up to shoot - keep swiping to bend it", at((0.5, 0), (0, 30), (900, 40)), 26,
              [1, 1, 1, 0.85]),
     ])
-    tutorial = image("TutorialsPanel", [0, 0, 0, 0.45], at((0.5, 0.5), (0, 80), (820, 230)), active=False,
+    # Below the goal and above the ball, so the first kick can be watched while it shows.
+    tutorial = image("TutorialsPanel", [0, 0, 0, 0.45], at((0.5, 0.5), (0, -140), (820, 200)), active=False,
                      raycast=False, children=[
-        text("Title", "How to play", at((0.5, 1), (0, -40), (760, 60)), 44, "#ffd84a"),
+        text("Title", "How to play", at((0.5, 1), (0, -35), (760, 60)), 44, "#ffd84a"),
         text("Body", "Swipe UP from the ball towards the goal to kick.\nKeep moving your finger to bend the ball!",
-             at((0.5, 0.5), (0, -30), (760, 110)), 30)])
+             at((0.5, 0.5), (0, -20), (760, 110)), 30)])
     win = panel("WinPanel", "Level Complete!", "+200 Cash", [
         ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f"),
         ("Restart", "Restart", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f"),
@@ -201,8 +202,10 @@ def demo(kind):
                [call("/Demo", "DemoShoot", "OnClick_NewTurnRandomPosition")], "#1e3a5f"),
         button("ShootButton", "AI shoot", at((1, 0), (-584, 24), (190, 80), (1, 0)),
                [call("/Panels", "ShootAIDebug", "OnClick_Shoot")], "#1e7a3c"),
-        button("GKLeft", "<", at((0.5, 0), (-90, 24), (110, 90), (0.5, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 50),
-        button("GKRight", ">", at((0.5, 0), (90, 24), (110, 90), (0.5, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 50),
+        # The keeper arrows only show while the player keeps goal, when the AI-shoot button is
+        # hidden: they share its slot so they never cover "New turn".
+        button("GKLeft", "<", at((1, 0), (-684, 24), (90, 80), (1, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 50),
+        button("GKRight", ">", at((1, 0), (-584, 24), (90, 80), (1, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 50),
         button("Home", "< Menu", at((1, 1), (-24, -20), (170, 70), (1, 1)),
                [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f", 28),
         obj("AutoShoot", comps=[at((1, 1), (-220, -100), (360, 60), (1, 1)),

@@ -42,10 +42,11 @@ def pitch():
         comp("BoxCollider", {"center": [0, -0.5, 0], "size": [220, 1, 220],
                              "material": {"dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.35}})],
         children=[prim("Grass", "Cube", GRASS, [0, -0.05, -20], scale=[220, 0.1, 220])] + stripes + marks)
-    # Stands and advertising boards around the pitch so the view has depth.
+    # Stands and advertising boards around the pitch so the view has depth. The boards stand
+    # beyond the back camera's 10 m circle round the goal, else they fill its view of the pitch.
     boards = []
     for i, c in enumerate(["#1f4fa3", "#d23a2a", "#f0b400", "#1f4fa3", "#d23a2a", "#f0b400", "#1f4fa3"]):
-        boards.append(prim("Board%d" % i, "Cube", c, [-27 + i * 9, 0.5, 6.5], scale=[8.6, 1, 0.2], shader="Unlit/Color"))
+        boards.append(prim("Board%d" % i, "Cube", c, [-27 + i * 9, 0.5, 10.6], scale=[8.6, 1, 0.2], shader="Unlit/Color"))
     stands = [prim("StandBack", "Cube", "#5c6572", [0, 3, 14], rot=[-20, 0, 0], scale=[90, 8, 6]),
               prim("StandLeft", "Cube", "#606a78", [-42, 3, -25], rot=[0, 0, 20], scale=[6, 8, 80]),
               prim("StandRight", "Cube", "#606a78", [42, 3, -25], rot=[0, 0, -20], scale=[6, 8, 80]),
