@@ -75,6 +75,10 @@ Co CharacterSelection::payMoreCash() {
     co_await NextFrame{};
     PrefsManager::setCashPref(PrefsManager::CashPref() + 200);
     showCash();
+    // A locked character on screen that the new balance covers offers Buy at once, rather
+    // than only after browsing away and back.
+    if (PricePnl->activeSelf() && Prefs::getInt(carKey(chIndex), 0) != 1)
+        setShown(buyBtn, PrefsManager::CashPref() >= prices[chIndex]);
 }
 
 void CharacterSelection::MoreCash() {
