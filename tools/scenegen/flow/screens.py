@@ -136,8 +136,13 @@ def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only
     if not label_only:
         objs += [camera((0, 2, -8), (10, 0, 0), sky), light(), shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))]
     objs += list(extra)
-    kids = [shadowed("Title", title, at((0.5, 1), (0, -30 if not label_only else -110), (1000, 90)), 60 if not label_only else 36),
-            label("Note", note, at((0.5, 1), (0, -120 if not label_only else -190), (1000, 50)), 30 if not label_only else 24, NAVY)]
+    if label_only:
+        # joins another placeholder additively: keep to the bottom, clear of the host's title
+        kids = [shadowed("Title", title, at((0.5, 0), (0, 130), (1000, 60)), 36),
+                label("Note", note, at((0.5, 0), (0, 70), (1000, 44)), 24, NAVY)]
+    else:
+        kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
+                label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY)]
     if home:
         objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
         kids.append(button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
