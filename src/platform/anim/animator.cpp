@@ -136,7 +136,14 @@ void Animator::bindBones() {
     bonesBound_ = true;
     bones_.assign(asset_ ? asset_->bones.size() : 0, BoneBind{});
     for (std::size_t i = 0; i < bones_.size(); ++i) {
-        if (Transform* t = findDescendant(transform(), asset_->bones[i])) bones_[i] = {Ref<Transform>(t), t->localRotation()};
+        Transform* t = findDescendant(transform(), asset_->bones[i]);
+        if (!t) continue;
+        auto known = std::find_if(restPoses_.begin(), restPoses_.end(), [&](const auto& r) { return r.first == t->id(); });
+        if (known == restPoses_.end()) {
+            restPoses_.push_back({t->id(), t->localRotation()});
+            known = restPoses_.end() - 1;
+        }
+        bones_[i] = {Ref<Transform>(t), known->second};
     }
 }
 

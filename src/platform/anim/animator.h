@@ -251,6 +251,9 @@ private:
     };
     std::vector<PendingEvent> pendingEvents_;
     std::vector<BoneBind> bones_;
+    // Each posed point's resting rotation, taken the first time any controller binds it, so a
+    // controller swapped in mid-pose poses from the true rest and not from the last pose.
+    std::vector<std::pair<ObjectId, Quaternion>> restPoses_;
     bool bonesBound_ = false;
     mutable Ref<Transform> humanBones_[static_cast<int>(HumanBodyBones::LastBone)];
     mutable bool humanLooked_[static_cast<int>(HumanBodyBones::LastBone)] = {};

@@ -271,6 +271,19 @@ TEST_F(AnimatorTest, PosesMoveTheNamedPoints) {
     EXPECT_LT(arm->transform().up().y, -0.5f) << "celebrating raises the arm above the shoulder";
 }
 
+TEST_F(AnimatorTest, SwappingTheControllerMidPoseKeepsTheRestPose) {
+    Transform* arm = fig->transform().find("Hips/Spine/LeftUpperArm");
+    ASSERT_NE(arm, nullptr);
+    const Quaternion rest = arm->localRotation();
+    anim->play("special");
+    world.runFor(0.3f);
+    ASSERT_GT(Quaternion::angle(arm->localRotation(), rest), 30.0f) << "the arm is raised";
+    anim->setController("test_locomotion");  // swapped in mid-pose, as the duel does each turn
+    anim->play("idle");
+    world.runFor(0.3f);
+    EXPECT_LT(Quaternion::angle(arm->localRotation(), rest), 10.0f) << "idle poses from the true rest";
+}
+
 TEST_F(AnimatorTest, BadIndicesAndParametersAreLoggedNotFatal) {
     log::Capture cap;
     EXPECT_TRUE(anim->getCurrentAnimatorStateInfo(5).name.empty());
