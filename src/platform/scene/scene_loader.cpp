@@ -389,12 +389,12 @@ private:
         const std::string at = shorten(path);
         if (!ov->is_object()) fail(f, at, "overrides", "expected an object, got " + kindOf(*ov));
         for (auto it = ov->begin(); it != ov->end(); ++it) {
-            const std::string& spec = it.key();
-            const std::string key = "overrides " + inQuotes(spec);
-            std::string childPath, typeName = spec;
-            if (auto colon = spec.rfind(':'); colon != std::string::npos) {
-                childPath = spec.substr(0, colon);
-                typeName = spec.substr(colon + 1);
+            const std::string& selector = it.key();
+            const std::string key = "overrides " + inQuotes(selector);
+            std::string childPath, typeName = selector;
+            if (auto colon = selector.rfind(':'); colon != std::string::npos) {
+                childPath = selector.substr(0, colon);
+                typeName = selector.substr(colon + 1);
             }
             GameObject* target = &go;
             std::string targetPath = path;
