@@ -29,6 +29,23 @@ struct ButtonState {
     bool up = false;
 };
 
+// Applies a press or release to a button; false when the event must wait for the next frame
+// (a release in the frame of its press, or a press in the frame of a release), so that a quick
+// tap is never lost. A press while held (key repeat) is not a new press.
+bool applyButton(ButtonState& b, bool pressed) {
+    if (pressed) {
+        if (b.up) return false;
+        if (!b.held) b.down = true;
+        b.held = true;
+    } else {
+        if (!b.held) return true;
+        if (b.down) return false;
+        b.held = false;
+        b.up = true;
+    }
+    return true;
+}
+
 struct State {
     std::vector<Event> queue;
     std::unordered_map<std::string, ButtonState> keys;
@@ -114,17 +131,7 @@ bool apply(const Event& e, float dt) {
             ButtonState& b = s.mouse[e.id];
             s.mousePos = e.pos;
             s.mouseSeen = true;
-            if (e.down) {
-                if (b.up) return false;
-                if (!b.held) b.down = true;
-                b.held = true;
-            } else {
-                if (!b.held) return true;
-                if (b.down) return false;
-                b.held = false;
-                b.up = true;
-            }
-            return true;
+            return applyButton(b, e.down);
         }
         case Event::Kind::MouseMove:
             s.mousePos = e.pos;
@@ -136,18 +143,7 @@ bool apply(const Event& e, float dt) {
         case Event::Kind::Key:
         case Event::Kind::PadButton: {
             auto& m = e.kind == Event::Kind::Key ? s.keys : s.padButtons;
-            ButtonState& b = m[e.name];
-            if (e.down) {
-                if (b.up) return false;
-                if (!b.held) b.down = true;  // key repeat is not a new press
-                b.held = true;
-            } else {
-                if (!b.held) return true;
-                if (b.down) return false;
-                b.held = false;
-                b.up = true;
-            }
-            return true;
+            return applyButton(m[e.name], e.down);
         }
         case Event::Kind::PadAxis:
             s.padAxes[e.name] = mathf::clamp(e.value, -1.0f, 1.0f);
