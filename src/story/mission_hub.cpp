@@ -1,0 +1,12 @@
+#include "story/mission_hub.h"
+
+namespace dd {
+namespace {
+Ref<Component> g_hub;
+}
+
+MissionHub* MissionHub::live() { return dynamic_cast<MissionHub*>(g_hub.get()); }
+
+void MissionHub::setLive(Component* hub) { g_hub = Ref<Component>(hub); }
+
+}  // namespace dd
