@@ -19,9 +19,11 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/launch/frame_pacer.h"
 #include "platform/app/settings.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
@@ -54,6 +56,7 @@ Engine::~Engine() {
     for (SDL_GameController* p : impl_->pads) SDL_GameControllerClose(p);
     Prefs::setStore(nullptr);
     store_.reset();
+    Draw2D::setGathering(true);
     log::openFile("");
     if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
@@ -88,6 +91,9 @@ bool Engine::start(std::string& error) {
     // Application services.
     Application::reset();
     Application::setHeadless(options_.headless);
+    if (options_.fps > 0) Application::setTargetFrameRate(options_.fps);
+    // Headless, nobody looks at the frame: no draws are gathered.
+    Draw2D::setGathering(!options_.headless);
     if (options_.offline) Application::setOfflineOverride(true);
     else if (options_.headless) Application::setReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
@@ -100,6 +106,8 @@ bool Engine::start(std::string& error) {
         w.portrait = options_.height > options_.width;  // --portrait already swapped the size
         w.fullscreen = options_.fullscreen;
         w.ownsEvents = false;
+        // The display's vertical sync paces the default rate; another rate is the limiter's.
+        w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
         std::string why;
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -175,6 +183,11 @@ int Engine::runHeadless() {
 
 int Engine::runInteractive() {
     using Clock = std::chrono::steady_clock;
+    FramePacer pacer;
+    pacer.setTarget(Application::frameRate());
+    pacer.setVsync(displayVsyncHz());
+    log::info("Frame rate " + std::to_string(pacer.target()) + " a second (" +
+              (pacer.vsyncPacing() ? "vertical sync" : "frame limiter") + ")");
     auto last = Clock::now();
     while (!Application::isQuitting() && !render_->renderer().quitRequested()) {
         pumpEvents();
@@ -192,12 +205,20 @@ int Engine::runInteractive() {
             log::info("screenshot written to " + options_.screenshot);
             break;
         }
-        // Without vsync, keep to the target frame rate instead of spinning.
-        const int fps = std::max(Application::targetFrameRate(), 30);
-        const auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
-        if (Clock::now() < frameEnd - std::chrono::milliseconds(2)) std::this_thread::sleep_until(frameEnd - std::chrono::milliseconds(1));
+        // The game may change its frame-rate goal at any time.
+        pacer.setTarget(Application::frameRate());
+        pacer.endFrame();
     }
     return 0;
+}
+
+int Engine::displayVsyncHz() const {
+    // Asked of the window the renderer made current; 0 when the swap does not wait.
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    if (!win || SDL_GL_GetSwapInterval() == 0) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return mode.refresh_rate;
 }
 
 namespace {

@@ -49,6 +49,7 @@ public:
 
 private:
     void pumpEvents();
+    int displayVsyncHz() const;
     LaunchOptions options_;
     std::string dataDir_;
     std::unique_ptr<KeyValueStore> store_;
