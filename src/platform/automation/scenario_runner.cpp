@@ -109,6 +109,7 @@ struct ScenarioRunner::Impl {
             case K::Log: out = Value(logs.contains(o.text)); return true;
             case K::Axis: out = Value(r.host_.readAxis(o.text)); return true;
             case K::Button: out = Value(r.host_.readButton(o.text)); return true;
+            case K::Type: out = Value(TypeRegistry::instance().find(o.text) != nullptr); return true;
             case K::Pref: {
                 if (!Prefs::hasKey(o.text)) {
                     out = Value(0);

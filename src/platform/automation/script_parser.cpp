@@ -58,7 +58,7 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
         ++i;
         return true;
     }
-    if (s == "pref" || s == "log" || s == "axis" || s == "button") {
+    if (s == "pref" || s == "log" || s == "axis" || s == "button" || s == "type") {
         if (i + 1 >= to) {
             err = "'" + s + "' needs a key";
             return false;
@@ -67,10 +67,11 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
             err = "log needs a quoted text";
             return false;
         }
-        o.kind = s == "pref"   ? Operand::Kind::Pref
-                 : s == "log"  ? Operand::Kind::Log
-                 : s == "axis" ? Operand::Kind::Axis
-                               : Operand::Kind::Button;
+        o.kind = s == "pref"     ? Operand::Kind::Pref
+                 : s == "log"    ? Operand::Kind::Log
+                 : s == "axis"   ? Operand::Kind::Axis
+                 : s == "type"   ? Operand::Kind::Type
+                                 : Operand::Kind::Button;
         o.text = w[i + 1];
         i += 2;
         return true;
