@@ -20,10 +20,25 @@ Vector3 PhysicsWorld::Impl::velocityOf(const ColliderRec* r) {
     return fromBt(r->body->preVelocity);
 }
 
-void PhysicsWorld::Impl::gather(std::vector<Event>& events) {
+Event& PhysicsWorld::Impl::nextEvent(EventKind kind, const Pair& p) {
+    if (eventCount == events.size()) events.emplace_back();
+    Event& e = events[eventCount++];
+    e.kind = kind;
+    e.trigger = p.trigger;
+    e.a = p.a->c->id();
+    e.b = p.b->c->id();
+    e.points.clear();
+    e.velA = velocityOf(p.a);
+    e.velB = velocityOf(p.b);
+    return e;
+}
+
+void PhysicsWorld::Impl::gather() {
     ++stepNo;
     const int n = dispatcher.getNumManifolds();
-    std::vector<Pair*> touched;
+    // The step's events and touched pairs reuse last step's room.
+    eventCount = 0;
+    touched.clear();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
@@ -52,6 +67,10 @@ void PhysicsWorld::Impl::gather(std::vector<Event>& events) {
                 if (it == pairs.end()) {
                     if (d > kTouchDistance) continue;  // not touching yet
                     Pair p;
+                    if (!spareBuffers.empty()) {  // the room of a pair that ended
+                        p.points.swap(spareBuffers.back());
+                        spareBuffers.pop_back();
+                    }
                     p.a = aFirst ? ca : cb;
                     p.b = aFirst ? cb : ca;
                     p.trigger = trigger;
@@ -68,9 +87,8 @@ void PhysicsWorld::Impl::gather(std::vector<Event>& events) {
                     p.fresh = false;
                     if (p.a->listens || p.b->listens) {
                         touched.push_back(&p);
-                        p.event = events.size();
-                        events.push_back({fresh ? EventKind::Enter : EventKind::Stay, p.trigger, p.a->c->id(),
-                                          p.b->c->id(), {}, velocityOf(p.a), velocityOf(p.b)});
+                        p.event = eventCount;
+                        nextEvent(fresh ? EventKind::Enter : EventKind::Stay, p);
                     }
                 }
             }
@@ -79,7 +97,8 @@ void PhysicsWorld::Impl::gather(std::vector<Event>& events) {
             if (!trigger) addPoint(p, pt, aFirst);
         }
     }
-    for (Pair* p : touched) events[p->event].points = std::move(p->points);
+    // The points change hands by swapping buffers, so neither side allocates once warm.
+    for (Pair* p : touched) events[p->event].points.swap(p->points);
     // Pairs not seen this step have ended, unless both sides sleep (their contact is frozen).
     for (auto it = pairs.begin(); it != pairs.end();) {
         Pair& p = it->second;
@@ -91,8 +110,12 @@ void PhysicsWorld::Impl::gather(std::vector<Event>& events) {
             ++it;
             continue;
         }
-        if (p.a->listens || p.b->listens)
-            events.push_back({EventKind::Exit, p.trigger, p.a->c->id(), p.b->c->id(), {}, velocityOf(p.a), velocityOf(p.b)});
+        if (p.a->listens || p.b->listens) nextEvent(EventKind::Exit, p);
+        // Resting contacts come and go; their points' room is kept for the next pair.
+        if (p.points.capacity() > 0 && spareBuffers.size() < 64) {
+            p.points.clear();
+            spareBuffers.push_back(std::move(p.points));
+        }
         it = pairs.erase(it);
     }
 }
@@ -108,14 +131,14 @@ void PhysicsWorld::Impl::receivers(Collider& c, std::vector<ObjectId>& out) {
     auto add = [&](GameObject& go) {
         if (!go.activeInHierarchy()) return;
         for (auto& comp : go.components())
-            if (dynamic_cast<Behaviour*>(comp.get())) out.push_back(comp->id());
+            if (comp->is<Behaviour>()) out.push_back(comp->id());
     };
     add(c.gameObject());
     if (Ref<Rigidbody> rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) add(rb->gameObject());
 }
 
-Collision PhysicsWorld::Impl::makeCollision(Collider& self, Collider& other, const Event& e, bool sideA) {
-    Collision col;
+void PhysicsWorld::Impl::makeCollision(Collision& col, Collider& self, Collider& other, const Event& e, bool sideA) {
+    col.contacts.clear();  // keeps its room: steady contacts allocate nothing
     col.collider = Ref<Collider>(&other);
     col.rigidbody = other.attachedRigidbody();
     if (Rigidbody* rb = col.rigidbody.get()) {
@@ -140,13 +163,32 @@ Collision PhysicsWorld::Impl::makeCollision(Collider& self, Collider& other, con
         impulse += (sideA ? p.normal : -p.normal) * p.impulse;
     }
     col.impulse = fromBt(impulse);
-    return col;
 }
 
-void PhysicsWorld::Impl::deliver(const Event& e, bool sideA, std::vector<ObjectId>& ids) {
-    auto* self = dynamic_cast<Collider*>(Object::resolve(sideA ? e.a : e.b));
-    auto* other = dynamic_cast<Collider*>(Object::resolve(sideA ? e.b : e.a));
+PhysicsWorld::Impl::Scratch& PhysicsWorld::Impl::scratch(int depth) {
+    while (static_cast<int>(scratchPool.size()) <= depth) scratchPool.push_back(std::make_unique<Scratch>());
+    return *scratchPool[static_cast<std::size_t>(depth)];
+}
+
+namespace {
+Collider* colliderAt(ObjectId id) {
+    auto* c = static_cast<Component*>(Object::resolve(id));  // pairs only name colliders
+    return c && c->is<Collider>() ? static_cast<Collider*>(c) : nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::deliver(const Event& e, bool sideA) {
+    auto* self = colliderAt(sideA ? e.a : e.b);
+    auto* other = colliderAt(sideA ? e.b : e.a);
     if (!self || !other) return;
+    // A callback may, through game code, end up delivering again: each depth has its own scratch.
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(++x) {}
+        ~Depth() { --d; }
+    } depth(deliverDepth);
+    Scratch& sc = scratch(depth.d - 1);
+    std::vector<ObjectId>& ids = sc.ids;
     receivers(*self, ids);
     if (ids.empty()) return;
     if (e.trigger) {
@@ -154,7 +196,7 @@ void PhysicsWorld::Impl::deliver(const Event& e, bool sideA, std::vector<ObjectI
         const char* name = names[static_cast<int>(e.kind)];
         for (ObjectId id : ids) {
             auto* b = static_cast<Behaviour*>(Object::resolve(id));
-            other = dynamic_cast<Collider*>(Object::resolve(sideA ? e.b : e.a));
+            other = colliderAt(sideA ? e.b : e.a);
             if (!b || !other || !b->gameObject().activeInHierarchy()) continue;
             guarded(b, name, [&] {
                 switch (e.kind) {
@@ -168,7 +210,8 @@ void PhysicsWorld::Impl::deliver(const Event& e, bool sideA, std::vector<ObjectI
     }
     static constexpr const char* names[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     const char* name = names[static_cast<int>(e.kind)];
-    const Collision col = makeCollision(*self, *other, e, sideA);
+    Collision& col = sc.collision;
+    makeCollision(col, *self, *other, e, sideA);
     for (ObjectId id : ids) {
         auto* b = static_cast<Behaviour*>(Object::resolve(id));
         if (!b || !b->gameObject().activeInHierarchy()) continue;
@@ -182,11 +225,11 @@ void PhysicsWorld::Impl::deliver(const Event& e, bool sideA, std::vector<ObjectI
     }
 }
 
-void PhysicsWorld::Impl::dispatch(const std::vector<Event>& events) {
-    std::vector<ObjectId> ids;
-    for (const Event& e : events) {
-        deliver(e, true, ids);
-        deliver(e, false, ids);
+void PhysicsWorld::Impl::dispatch() {
+    // Callbacks cannot step the world, so the step's events stay put while they run.
+    for (std::size_t i = 0; i < eventCount; ++i) {
+        deliver(events[i], true);
+        deliver(events[i], false);
     }
 }
 
@@ -208,9 +251,8 @@ void PhysicsWorld::physicsStep(float dt) {
     d.world.stepSimulation(dt, 0, dt);
     d.stepping = false;
     d.writeBack();
-    std::vector<Event> events;
-    d.gather(events);
-    Impl::dispatch(events);
+    d.gather();
+    d.dispatch();
 }
 
 void PhysicsWorld::endFrame() {
@@ -232,10 +274,9 @@ void PhysicsWorld::endFrame() {
         endings.push_back({Event{EventKind::Exit, p.trigger, p.a->c->id(), p.b->c->id(), {}, {}, {}}, !da, !db});
         it = d.pairs.erase(it);
     }
-    std::vector<ObjectId> ids;
     for (const Ending& x : endings) {
-        if (x.toA) Impl::deliver(x.e, true, ids);
-        if (x.toB) Impl::deliver(x.e, false, ids);
+        if (x.toA) d.deliver(x.e, true);
+        if (x.toB) d.deliver(x.e, false);
     }
 }
 

@@ -121,6 +121,19 @@ struct PhysicsWorld::Impl {
 
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs;
     std::uint64_t stepNo = 0;
+    // One step's events (the first eventCount are live) and the pairs touched in it; kept
+    // from step to step with their room.
+    std::vector<Event> events;
+    std::size_t eventCount = 0;
+    std::vector<Pair*> touched;
+    std::vector<std::vector<PairPoint>> spareBuffers;  // points' room of ended pairs
+    // What one delivery needs, per depth of nested deliveries.
+    struct Scratch {
+        std::vector<ObjectId> ids;
+        Collision collision;
+    };
+    std::vector<std::unique_ptr<Scratch>> scratchPool;
+    int deliverDepth = 0;
 
     // ---- construction and removal (physics_world.cpp) ----
     Impl();
@@ -157,12 +170,14 @@ struct PhysicsWorld::Impl {
     // ---- pairs and callbacks (physics_contacts.cpp) ----
     void addPoint(Pair& p, const btManifoldPoint& pt, bool aIsBody0);
     static Vector3 velocityOf(const ColliderRec* r);
-    void gather(std::vector<Event>& events);
+    Event& nextEvent(EventKind kind, const Pair& p);
+    void gather();
     static bool asleep(const ColliderRec& r);
     static void receivers(Collider& c, std::vector<ObjectId>& out);
-    static Collision makeCollision(Collider& self, Collider& other, const Event& e, bool sideA);
-    static void deliver(const Event& e, bool sideA, std::vector<ObjectId>& ids);
-    static void dispatch(const std::vector<Event>& events);
+    static void makeCollision(Collision& col, Collider& self, Collider& other, const Event& e, bool sideA);
+    Scratch& scratch(int depth);
+    void deliver(const Event& e, bool sideA);
+    void dispatch();
     void forgetPairs(const ColliderRec* r);
 };
 

@@ -109,8 +109,9 @@ TEST(SteadyFrameTest, TheCountingAllocatorSeesAllocations) {
 
 TEST(SteadyFrameTest, FootballGameFramesAllocateNothingOnceSettled) {
     Game game("FootBallGame");
-    game.frames(240);  // the intro and the first turn's set-up
-    EXPECT_EQ(game.countedFrames(120), 0) << "allocations in 120 steady frames of FootBallGame";
+    game.frames(300);  // the intro, the first turn's set-up and the keeper's first idle cycles
+    // Ten seconds of play: the keeper's idle cycle (a reset and its log line) comes round five times.
+    EXPECT_EQ(game.countedFrames(600), 0) << "allocations in 600 steady frames of FootBallGame";
 }
 
 }  // namespace
