@@ -235,7 +235,8 @@ bool Font::load(const std::string& path) {
             float s = stbtt_ScaleForPixelHeight(&info, kBakeSize);
             ascent_ = a * s;
             descent_ = d * s;
-            lineGap_ = g * s;
+            // Faces drawn without a line gap of their own get a small one, so wrapped lines never touch.
+            lineGap_ = g > 0 ? g * s : 0.12f * kBakeSize;
             file_ = std::move(bytes);
             loaded_ = true;
         }

@@ -23,6 +23,7 @@ DD_REGISTER(Toast) {
     t.field("label", &Toast::label);
     t.field("duration", &Toast::duration);
     t.field("rise", &Toast::rise);
+    t.field("showOnEnable", &Toast::showOnEnable);
     t.property("showing", [](Toast& u) { return u.showing(); }, nullptr);
     t.op("Show", &Toast::Show);
 }
@@ -106,6 +107,10 @@ void Toast::Awake() {
     group_->alpha = 0;
     group_->blocksRaycasts = false;
     if (!label) label = getComponentInChildren<Text>(true);
+}
+
+void Toast::OnEnable() {
+    if (!showOnEnable.empty()) Show(showOnEnable);
 }
 
 void Toast::Show(const std::string& text) {

@@ -51,8 +51,11 @@ public:
     float duration = 1.4f;
     /// How far it rises while it shows, in canvas units.
     float rise = 90;
+    /// Shown each time the object is switched on, when not empty (a result card's reward).
+    std::string showOnEnable;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void Show(const std::string& text);
     bool showing() const { return elapsed_ >= 0; }
