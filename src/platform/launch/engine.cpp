@@ -23,6 +23,7 @@
 #include "platform/app/settings.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
@@ -57,6 +58,7 @@ Engine::~Engine() {
     for (SDL_GameController* p : impl_->pads) SDL_GameControllerClose(p);
     Prefs::setStore(nullptr);
     store_.reset();
+    Draw2D::setGathering(true);
     log::openFile("");
     if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
@@ -84,6 +86,8 @@ bool Engine::start(std::string& error) {
     Application::reset();
     Application::setHeadless(options_.headless);
     if (options_.fps > 0) Application::setTargetFrameRate(options_.fps);
+    // Headless, nobody looks at the frame: no draws are gathered.
+    Draw2D::setGathering(!options_.headless);
     if (options_.offline) Application::setOfflineOverride(true);
     else if (options_.headless) Application::setReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 

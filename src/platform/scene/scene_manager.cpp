@@ -219,6 +219,7 @@ struct Pending {
 class SceneSystem final : public WorldSystem {
 public:
     void activatePending() override {
+        if (queue.empty()) return;  // the usual frame: nothing asked for
         std::deque<Pending> now;
         now.swap(queue);  // what this phase's loads ask for waits for the next frame
         std::deque<Pending> keep;
