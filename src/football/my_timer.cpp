@@ -12,7 +12,7 @@ namespace dd {
 
 void MyTimer::OnEnable() {
     _gameManager = FootBallGameManager::instance;
-    level = PrefsManager::FootBallActivityPref();
+    level = FootBallGameManager::storedLevel();
     textCount = maxValue = LevelTimes[level];
 }
 

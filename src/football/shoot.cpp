@@ -264,8 +264,11 @@ void Shoot::reset(float x, float z) {
         p.x = 0;
         _ballTarget->setPosition(p);
     }
+    // The shot's distance is the ball's distance from the goal along the shot axis: its position
+    // from the goal centre turned into the parent's frame. Measuring from the parent itself
+    // would make the speed depend on where the scene happens to place that object.
     float localZ = -z;
-    if (_ball && _ballParent) localZ = _ballParent->inverseTransformPoint(_ball->transform().position()).z;
+    if (_ball && _ballParent) localZ = _ballParent->inverseTransformDirection(_ball->transform().position()).z;
     const float t = mathf::clamp01((mathf::abs(localZ) - _distanceMinZ) / (_distanceMaxZ - _distanceMinZ));
     _zVelocity = mathf::lerp(_speedMin, _speedMax, t);
     EventChangeSpeedZ(_zVelocity);

@@ -120,6 +120,12 @@ FrameData RenderSystem::buildFrame() const {
 }
 
 void RenderSystem::render() {
+    if (renderer_->headless() && !Draw2D::gathering()) {
+        // Nothing reads the frame: the overlay hooks still run (they are game code), nothing is gathered.
+        if (World::exists()) World::current().runGuiHooks();
+        renderer_->present();
+        return;
+    }
     frame_ = buildFrame();
     renderer_->drawScene(frame_);
     if (World::exists()) World::current().runGuiHooks();
