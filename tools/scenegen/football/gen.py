@@ -63,12 +63,14 @@ def hud_box(name, label, value_name, value, anchor, pos, size, ppos, psize, extr
 
 def banners():
     # the goal and save banners the celebration shows
-    goal = image("GoalBanner", "#ffd23f", at((0.5, 0.5), (0, 150), (560, 130)), active=False, raycast=False, radius=40,
-                 shade=0.3, shadow=30, extra=[transition("SlideDown", distance=140), pat((0.5, 0.5), (0, 300), (520, 130))],
-                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 80, "#1e3a5f",
+    goal = image("GoalBanner", "#ffd23f", at((0.5, 1), (0, -112), (500, 110), (0.5, 1)), active=False, raycast=False,
+                 radius=40, shade=0.3, shadow=30,
+                 extra=[transition("SlideDown", distance=140), pat((0.5, 1), (0, -216), (460, 104), (0.5, 1))],
+                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 72, "#1e3a5f",
                                 shadow=[1, 1, 1, 0.5])])
-    miss = image("MissBanner", "#1e3a5f", at((0.5, 0.5), (0, 150), (480, 110)), active=False, raycast=False, radius=36,
-                 shade=0.3, shadow=26, extra=[transition("SlideDown", distance=120), pat((0.5, 0.5), (0, 300), (460, 110))],
+    miss = image("MissBanner", "#1e3a5f", at((0.5, 1), (0, -112), (440, 100), (0.5, 1)), active=False, raycast=False,
+                 radius=36, shade=0.3, shadow=26,
+                 extra=[transition("SlideDown", distance=120), pat((0.5, 1), (0, -216), (420, 96), (0.5, 1))],
                  children=[text("Text", icon("sports_handball") + " No goal", full(), 60, "#ffffff", shadow=TEXT_SHADOW)])
     fade = image("CutFade", [0.02, 0.05, 0.1, 0], full(), raycast=False)
     return [goal, miss, fade]
