@@ -14,7 +14,7 @@ void FootballerFigure::Awake() {
         figure_ = kit.empty() ? Figures::buildCharacter(go, bodyColor, skinColor)
                               : Figures::buildFootballer(go, kit, backNumber, frontNumber, skinColor);
         if (handColor.a > 0) {
-            Ref<Material> gloves = makeColorMaterial(handColor);
+            Ref<Material> gloves = makeColorMaterial(handColor, go);
             for (const char* hand : {"LeftHandMesh", "RightHandMesh"})
                 if (auto* t = dynamic_cast<Transform*>(part(hand)))
                     if (auto r = t->gameObject().getComponent<MeshRenderer>()) r->sharedMaterials = {gloves};

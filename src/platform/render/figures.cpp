@@ -108,18 +108,22 @@ const std::vector<std::string>& Figures::pointNames() {
 Figure Figures::buildCharacter(GameObject& root, Color body, Color skin) {
     Color leg = body * 0.55f;
     leg.a = 1;
-    return build(root, makeColorMaterial(body), makeColorMaterial(skin), makeColorMaterial(leg));
+    // The figure's materials are its own: they go when the figure's object does.
+    return build(root, makeColorMaterial(body, root), makeColorMaterial(skin, root), makeColorMaterial(leg, root));
 }
 
 Figure Figures::buildFootballer(GameObject& root, const std::string& kitTexture, const std::string& backNumber,
                                 const std::string& frontNumber, Color skin) {
     Ref<Material> kit = Material::create("Kit");
+    kit->freeWith(root.instanceId());
     kit->setMainTexture(kitTexture);
-    Figure f = build(root, kit, makeColorMaterial(skin), makeColorMaterial({0.95f, 0.95f, 0.95f, 1}));
+    Figure f = build(root, kit, makeColorMaterial(skin, root), makeColorMaterial({0.95f, 0.95f, 0.95f, 1}, root));
     f.torso->getComponent<MeshFilter>()->sharedMesh = kitTorsoMesh();
     Ref<Material> back = Material::create("Number");
+    back->freeWith(root.instanceId());
     back->setMainTexture(backNumber);
     Ref<Material> front = Material::create("Number");
+    front->freeWith(root.instanceId());
     front->setMainTexture(frontNumber);
     f.torso->sharedMaterials = {back, front, kit};
     return f;

@@ -119,6 +119,11 @@ FrameData RenderSystem::buildFrame() const {
     return f;
 }
 
+void RenderSystem::onDestroyed(GameObject& go) {
+    Material::releaseOwnedBy(go.instanceId());
+    Mesh::releaseOwnedBy(go.instanceId());
+}
+
 void RenderSystem::render() {
     if (renderer_->headless() && !Draw2D::gathering()) {
         // Nothing reads the frame: the overlay hooks still run (they are game code), nothing is gathered.
