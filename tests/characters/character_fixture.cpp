@@ -253,6 +253,7 @@ Enemy& CharacterTest::guard(const std::string& name, Vector3 at, float yaw, Enem
     NavMeshAgent& agent = g.addComponent<NavMeshAgent>();
     agent.stoppingDistance = 1.5f;
     agent.radius = 0.3f;
+    agent.acceleration = 2;
     GameObject& canvas = GameObject::create("Canvas");
     canvas.transform().setParent(&g.transform(), false);
     canvas.transform().setLocalPosition({0, 2.2f, 0});
@@ -294,6 +295,7 @@ AI& CharacterTest::townsperson(const std::string& name, Vector3 at) {
     NavMeshAgent& agent = g.addComponent<NavMeshAgent>();
     agent.stoppingDistance = 0.5f;
     agent.radius = 0.3f;
+    agent.acceleration = 2;
     SphereCollider& near = g.addComponent<SphereCollider>();
     near.isTrigger = true;
     near.radius = 1.5f;
