@@ -242,7 +242,7 @@ Player& CharacterTest::player(Vector3 at) {
     bowPoint.addComponent<AimIK>();
     world.endBatch();
     g.addComponent<ThirdPersonInput>();
-    hub->player = Ref<GameObject>(g);
+    if (hub) hub->player = Ref<GameObject>(g);
     return p;
 }
 
@@ -338,9 +338,11 @@ FreeLookCam& CharacterTest::rig() {
     lock.obstacleMask = LayerMask(1 << kObstacles);
     ProtectCameraFromWallClip& protect = cam.gameObject().addComponent<ProtectCameraFromWallClip>();
     world.endBatch();
-    hub->rig = Ref<FreeLookCam>(f);
-    hub->lock = Ref<CameraLockOn>(lock);
-    hub->protector = Ref<ProtectCameraFromWallClip>(protect);
+    if (hub) {
+        hub->rig = Ref<FreeLookCam>(f);
+        hub->lock = Ref<CameraLockOn>(lock);
+        hub->protector = Ref<ProtectCameraFromWallClip>(protect);
+    }
     return f;
 }
 
