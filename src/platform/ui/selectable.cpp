@@ -34,12 +34,16 @@ void Selectable::OnDisable() {
     updateTint();
 }
 
-bool Selectable::isInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::effective(gameObject()).interactable;
+bool Selectable::isInteractable() const { return interactableWithin(nullptr); }
+
+bool Selectable::interactableWithin(const GroupState* groups) const {
+    return interactable && isActiveAndEnabled() && (groups ? groups->interactable : CanvasGroup::effective(gameObject()).interactable);
 }
 
-SelectionState Selectable::currentState() const {
-    if (!isInteractable()) return SelectionState::Disabled;
+SelectionState Selectable::currentState() const { return stateWithin(nullptr); }
+
+SelectionState Selectable::stateWithin(const GroupState* groups) const {
+    if (!interactableWithin(groups)) return SelectionState::Disabled;
     if (pressed_ > 0 && inside_ > 0) return SelectionState::Pressed;
     if (inside_ > 0) return SelectionState::Highlighted;
     return SelectionState::Normal;
@@ -50,7 +54,11 @@ Graphic* Selectable::stateGraphic() const {
     return getComponent<Image>().get();
 }
 
-void Selectable::updateTint() {
+void Selectable::updateTint() { updateTintWithin(nullptr); }
+
+void Selectable::updateTint(const GroupState& groups) { updateTintWithin(&groups); }
+
+void Selectable::updateTintWithin(const GroupState* groups) {
     Graphic* g = stateGraphic();
     if (!g) return;
     if (transition != Transition::ColorTint) {
@@ -58,7 +66,7 @@ void Selectable::updateTint() {
         return;
     }
     Color c = colors.normalColor;
-    switch (currentState()) {
+    switch (stateWithin(groups)) {
         case SelectionState::Normal: c = colors.normalColor; break;
         case SelectionState::Highlighted: c = colors.highlightedColor; break;
         case SelectionState::Pressed: c = colors.pressedColor; break;
