@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/profiler.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -132,10 +133,14 @@ void RenderSystem::render() {
         return;
     }
     frame_ = buildFrame();
-    renderer_->drawScene(frame_);
+    {
+        ProfileScope submit(ProfileSection::GpuSubmit);
+        renderer_->drawScene(frame_);
+    }
     if (World::exists()) World::current().runGuiHooks();
     overlay_ = Draw2D::commands();
     std::stable_sort(overlay_.begin(), overlay_.end(), [](const DrawCommand& a, const DrawCommand& b) { return a.layer < b.layer; });
+    ProfileScope submit(ProfileSection::GpuSubmit);
     renderer_->drawOverlay(overlay_);
     renderer_->present();
 }
