@@ -141,7 +141,21 @@ void ArcherAim::Update() {
     }
 }
 
-void ArcherAim::LateUpdate() { placeCamera(); }
+void ArcherAim::LateUpdate() {
+    placeCamera();
+    // The nocked arrow lies on the string from the drawing hand towards the bow hand, its
+    // nock at the fingers, whatever the pose turned the hand to.
+    Transform* a = archer();
+    if (!a || !drawing) return;
+    Transform* nock = findNamed(*a, "NockedArrow");
+    Transform* right = findNamed(*a, "RightHand");
+    Transform* left = findNamed(*a, "LeftHand");
+    if (!nock || !right || !left) return;
+    const Vector3 from = right->position(), to = left->position();
+    const Vector3 dir = (to - from).sqrMagnitude() > 1e-6f ? (to - from).normalized() : a->forward();
+    nock->setPosition(from + dir * 0.38f);
+    nock->setRotation(Quaternion::lookRotation(dir));
+}
 
 void ArcherAim::placeCamera() {
     Transform* a = archer();

@@ -191,10 +191,11 @@ void ArcheryProp::Awake() {
         case PropKind::Quiver: {
             m.tube({0, -0.3f, 0}, {0, 0.3f, 0}, 0.09f, 0.1f, color, 12);
             m.tube({0, 0.22f, 0}, {0, 0.28f, 0}, 0.105f, 0.105f, shade(color, 0.6f), 12);
+            // Arrows point down in the quiver, their fletching out of the top.
             for (int i = 0; i < 4; ++i) {
                 PropMesh::Matrix save = m.place;
-                m.place = m.place * Matrix4x4::trs({(i % 2 - 0.5f) * 0.07f, 0.55f, (i / 2 - 0.5f) * 0.07f},
-                                                   Quaternion::euler({-90 + i * 4.0f, 0, i * 7.0f}), Vector3::one());
+                m.place = m.place * Matrix4x4::trs({(i % 2 - 0.5f) * 0.07f, 0.12f, (i / 2 - 0.5f) * 0.07f},
+                                                   Quaternion::euler({90 + i * 4.0f, 0, i * 7.0f}), Vector3::one());
                 arrow(m, rgb(215, 170, 110), accent);
                 m.place = save;
             }

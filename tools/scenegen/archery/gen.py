@@ -100,9 +100,9 @@ def world():
         scenery.append(prop("Bush%d" % n, "Bush", (x, 0, z), color="#3f8f35", size=1.1 + 0.2 * (n % 3), seed=n + 3))
     for n, (x, z) in enumerate([(-6, -1), (7, 2), (-12, 12), (12, 15), (-5, 30), (6, 33), (-15, 34), (15, 8)]):
         scenery.append(prop("Flowers%d" % n, "Flowers", (x, 0, z), size=1.2, seed=n + 11))
-    scenery += [prop("HayBale1", "HayBale", (-3.6, 0, 1.2), (0, 18, 0), size=1.0),
-                prop("HayBale2", "HayBale", (-3.9, 0.7, 1.0), (0, 8, 0), size=0.9),
-                prop("HayBale3", "HayBale", (4.2, 0, 0.6), (0, -12, 0), size=1.0),
+    scenery += [prop("HayBale1", "HayBale", (-6.2, 0, 3.0), (0, 18, 0), size=1.0),
+                prop("HayBale2", "HayBale", (-6.4, 0.7, 2.8), (0, 8, 0), size=0.9),
+                prop("HayBale3", "HayBale", (6.8, 0, 2.2), (0, -12, 0), size=1.0),
                 prop("Barrel", "Barrel", (-2.4, 0, -1.4), accent="#e53935"),
                 prop("Barrel2", "Barrel", (3.1, 0, -1.6), accent="#ff8c1a"),
                 prop("Mat", "Mat", (0, 0, 0))]
@@ -123,12 +123,13 @@ def archers():
             comp("Bow", {"ArrowPrefab": "/Templates/Arrow"}),
             comp("HandProp", {"point": "LeftHand", "prop": "/PlayerSpot/%s/Bow" % n}),
             comp("HandProp", {"point": "RightHand", "prop": "/PlayerSpot/%s/NockedArrow" % n}),
-            comp("HandProp", {"point": "Spine", "prop": "/PlayerSpot/%s/Quiver" % n}),
+            comp("HandProp", {"point": "Spine", "prop": "/PlayerSpot/%s/QuiverMount" % n}),
             comp("EventTriggers", {"OnStartEvent": [call("/PlayerSpot/" + n, "ArcheryController", "ArcheryMode", True)]}),
         ], children=[
             prop("Bow", "Bow", (0, -0.02, 0.02), color="#7a4a24", accent="#f4f1e6"),
             prop("NockedArrow", "Arrow", (0.02, -0.05, 0), (-90, 0, 0), color="#d7a86e", accent="#ff5252", active=False),
-            prop("Quiver", "Quiver", (0.12, 0.32, -0.2), (0, 0, -25), color="#8d5a34", accent="#ff5252"),
+            node("QuiverMount", (0.1, 0.3, -0.19), (8, 0, -28), scale=[0.72, 0.72, 0.72], children=[
+                prop("Quiver", "Quiver", (0, 0, 0), color="#8d5a34", accent="#ff5252")]),
         ]))
     spot = node("PlayerSpot", (0, 0, 0), children=players)
     result = []
@@ -233,7 +234,7 @@ def hud():
                     comp("Slider", {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
                                     "fillRect": bar_path + "/Fill"})], [
             # The bar's first child carries the character's portrait.
-            obj("Portrait", [at((0, 0.5), (-48, 4), (84, 84)), img(WHITE, False, "Archery/Portrait0")]),
+            obj("Portrait", [at((0, 0.5), (-46, 4), (84, 84), (0.5, 0.5)), img(WHITE, False, "Archery/Portrait0")]),
             obj("Fill", [fill(), img("#4cd964", False)]),
         ]),
         label("Label", "HEALTH", at((0, 1), (96, -6), (200, 24), (0, 1)), 18, "#9fd3ff", "MiddleLeft"),
@@ -254,6 +255,7 @@ def controls():
                            comp("AudioSource", {"clip": "Sound/arrow_shoot", "playOnAwake": False}),
                            comp("ArcherAim", {"aimCamera": "/Main Camera", "ArrowPrefab": "/Templates/Arrow",
                                               "crosshair": C + "/Controls/Crosshair", "hint": C + "/Controls/Hint",
+                                              "Shoulder": [0.75, 2.0, 0], "CameraDistance": 3.4, "pitch": -3.5,
                                               "onRelease": [call(GM, "ArcheryManager", "ArrowCheck")]})])
     return obj("Controls", [fill()], [
         pad,
@@ -272,11 +274,11 @@ def objectives():
     return obj("ObjectivesPanel", [fill(), img(DIM)], [
         panel("Card", at((0.5, 0.5), (0, 0), (700, 450)), CARD_BG, [
             label("Level", "LEVEL 1", at((0.5, 1), (0, -56), (640, 80)), 60, YELLOW),
-            label("Objectives", "", at((0.5, 0.5), (0, 36), (620, 170)), 34, WHITE),
-            obj("Fruits", [at((0.5, 0.5), (0, -92), (360, 70))], [
+            label("Objectives", "", at((0.5, 0.5), (0, 55), (620, 130)), 34, WHITE),
+            obj("Fruits", [at((0.5, 0.5), (0, -55), (360, 70))], [
                 obj("F%d" % i, [at((0.5, 0.5), ((i - 1.5) * 84, 0), (64, 64)), img(c, False, "Archery/FruitIcon")])
                 for i, c in enumerate(["#ffffff", "#ffb74d", "#a5d6a7", "#ff8a80"])]),
-            button("Continue", "CONTINUE", at((0.5, 0), (0, 36), (320, 92), (0.5, 0)), GREEN,
+            button("Continue", "CONTINUE", at((0.5, 0), (0, 30), (320, 92), (0.5, 0)), GREEN,
                    [call(GM, "ArcheryManager", "Continue")], 44),
         ])])
 
