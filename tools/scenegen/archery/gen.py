@@ -16,7 +16,7 @@ LEVEL_TARGETS = [3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20
 ARROWS = [8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 30]
 LEVELS_AI = [1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6]
 FRUIT_SPEED = [0.75, 0.8, 0.85, 0.9, 0.95, 1.0, 1.0, 1.05, 1.1, 1.1, 1.15, 1.2, 1.2, 1.25, 1.3, 1.3, 1.35, 1.4, 1.45, 1.5]
-PRACTICE_LEVELS = [0, 2, 5, 10, 15]
+PRACTICE_LEVELS = [2, 6, 11, 16]
 assert all(len(t) == 20 for t in (LEVEL_TARGETS, ARROWS, LEVELS_AI, FRUIT_SPEED))
 
 # The selectable characters, dressed as on the character screen.
