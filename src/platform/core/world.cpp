@@ -210,9 +210,8 @@ void World::runStarts() {
 // ---- lifecycle ---------------------------------------------------------------------
 
 void World::awakeComponent(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b) return;
-    activateBehaviour(*b);
+    if (!c.is<Behaviour>()) return;
+    activateBehaviour(static_cast<Behaviour&>(c));
 }
 
 void World::activateBehaviour(Behaviour& b) {
@@ -260,6 +259,7 @@ GameObject& World::createObject(const std::string& name, int scene) {
     auto go = std::unique_ptr<GameObject>(new GameObject(*this, name, scene));
     GameObject& ref = *go;
     objects_.push_back(std::move(go));
+    ++structureVersion_;
     auto t = std::make_unique<Transform>();
     ref.transform_ = t.get();
     ref.attach(std::move(t));
@@ -282,6 +282,7 @@ SceneRecord* World::scene(int handle) {
 }
 
 void World::moveToScene(GameObject& go, int handle) {
+    ++structureVersion_;
     go.scene_ = handle;
     for (Transform* c : go.transform().children()) moveToScene(c->gameObject(), handle);
 }
@@ -314,6 +315,7 @@ void World::destroy(Object* o, float delay) {
         c->destroyPending_ = true;
     }
     pendingDestroy_.push_back(o->id());
+    ++structureVersion_;
 }
 
 void World::destroyImmediate(Object* o) {
@@ -324,6 +326,13 @@ void World::destroyImmediate(Object* o) {
         if (dynamic_cast<Transform*>(c)) return;
         freeComponent(*c);
     }
+}
+
+void World::destroyImmediate(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> live;
+    for (GameObject* g : roots)
+        if (g) live.push_back(g);
+    if (!live.empty()) freeObjects(std::move(live));
 }
 
 void World::processDestroys() {
@@ -364,6 +373,7 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 
 void World::freeComponent(Component& c) {
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->gameObject().activeInHierarchy()) deactivateBehaviour(*b);
         scheduler_->stopAll(*b);
@@ -378,6 +388,8 @@ void World::freeComponent(Component& c) {
 }
 
 void World::freeObjects(std::vector<GameObject*> roots) {
+    if (roots.empty()) return;
+    ++structureVersion_;
     std::vector<GameObject*> all;
     for (GameObject* r : roots) collectSubtree(*r, all);
     std::vector<ObjectId> ids;
@@ -413,6 +425,7 @@ void World::freeObjects(std::vector<GameObject*> roots) {
             std::erase(p->children_, &r->transform());
             p->touch();
             r->transform_->parent_ = nullptr;
+            r->transform_->invalidateWorld();
         }
     }
     std::vector<GameObject*> dying;

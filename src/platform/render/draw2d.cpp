@@ -13,13 +13,21 @@ std::vector<DrawCommand>& list() {
 }
 // A frame that nobody draws must not grow the list for ever (an overlay with no renderer).
 constexpr std::size_t kMaxCommands = 200000;
+bool g_gathering = true;
 }  // namespace
 
+void Draw2D::setGathering(bool on) {
+    g_gathering = on;
+    if (!on) list().clear();
+}
+bool Draw2D::gathering() { return g_gathering; }
+
 void Draw2D::submit(const DrawCommand& c) {
-    if (list().size() < kMaxCommands) list().push_back(c);
+    if (g_gathering && list().size() < kMaxCommands) list().push_back(c);
 }
 
 void Draw2D::rect(const Rect& r, const Color& c, int layer) {
+    if (!g_gathering) return;
     DrawCommand d;
     d.type = DrawCommand::Type::Rect;
     d.rect = r;
@@ -29,6 +37,7 @@ void Draw2D::rect(const Rect& r, const Color& c, int layer) {
 }
 
 void Draw2D::image(const Rect& r, const std::string& texture, const Color& c, int layer) {
+    if (!g_gathering) return;
     DrawCommand d;
     d.type = DrawCommand::Type::Image;
     d.rect = r;
@@ -65,6 +74,7 @@ void Draw2D::box(const Rect& r, const BoxStyle& s, int layer) {
 
 void Draw2D::text(const Rect& r, const std::string& text, float fontSize, const Color& c, TextAnchor anchor, bool richText,
                   int layer) {
+    if (!g_gathering) return;
     DrawCommand d;
     d.type = DrawCommand::Type::Text;
     d.rect = r;

@@ -66,6 +66,10 @@ public:
     static void clear();
     /// Appends a prepared command.
     static void submit(const DrawCommand& c);
+    /// Whether commands are kept at all. On by default, so tests read what would be drawn;
+    /// the game's headless runs switch it off, and then nothing gathers draws.
+    static void setGathering(bool on);
+    static bool gathering();
 };
 
 /// Removes rich-text tags, leaving the visible characters.

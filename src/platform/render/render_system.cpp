@@ -302,6 +302,12 @@ FrameData RenderSystem::buildFrame() const {
 }
 
 void RenderSystem::render() {
+    if (renderer_->headless() && !Draw2D::gathering()) {
+        // Nothing reads the frame: the overlay hooks still run (they are game code), nothing is gathered.
+        if (World::exists()) World::current().runGuiHooks();
+        renderer_->present();
+        return;
+    }
     frame_ = buildFrame();
     // The overlay is known before the 3D pass, so the scene can skip what opaque panels cover.
     if (World::exists()) World::current().runGuiHooks();
