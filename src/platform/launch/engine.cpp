@@ -68,14 +68,26 @@ Engine::~Engine() {
 
 World& Engine::world() { return *world_; }
 
+std::string Engine::defaultAssetRoot() {
+    // An installed game keeps its assets in ../share/dadsday beside its binary (whatever the
+    // prefix); a build tree plays the checkout's assets.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "dadsday";
+        if (fs::is_regular_file(installed / "build.json", ec)) return installed.string();
+    }
+    return DD_SOURCE_ASSETS;
+}
+
 bool Engine::start(std::string& error) {
     if (options_.seed) Random::setSeed(*options_.seed);
 
     // Settings: the file beside the assets, then --set and --ads.
-    const std::string assets = options_.assets.empty() ? std::string(DD_SOURCE_ASSETS) : options_.assets;
+    const std::string assets = options_.assets.empty() ? defaultAssetRoot() : options_.assets;
     SceneManager::setAssetRoot(assets);
     AnimAssets::setRoot(assets);
-    if (!options_.assets.empty()) {
+    if (assets != DD_SOURCE_ASSETS) {
         std::vector<std::string> paths = AudioClips::searchPaths();
         paths.insert(paths.begin(), assets);
         AudioClips::setSearchPaths(paths);
