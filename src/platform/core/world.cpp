@@ -348,6 +348,13 @@ void World::destroyImmediate(Object* o) {
     }
 }
 
+void World::destroyImmediate(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> live;
+    for (GameObject* g : roots)
+        if (g) live.push_back(g);
+    if (!live.empty()) freeObjects(std::move(live));
+}
+
 void World::processDestroys() {
     for (std::size_t i = 0; i < delayedDestroy_.size();) {
         if (time_.time >= delayedDestroy_[i].at) {
@@ -387,6 +394,7 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 void World::freeComponent(Component& c) {
     ++structureVersion_;
+    ++freedVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->gameObject().activeInHierarchy()) deactivateBehaviour(*b);
         scheduler_->stopAll(*b);
@@ -403,6 +411,7 @@ void World::freeComponent(Component& c) {
 void World::freeObjects(std::vector<GameObject*> roots) {
     if (roots.empty()) return;
     ++structureVersion_;
+    ++freedVersion_;
     std::vector<GameObject*> all;
     for (GameObject* r : roots) collectSubtree(*r, all);
     std::vector<ObjectId> ids;

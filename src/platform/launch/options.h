@@ -31,6 +31,7 @@ struct LaunchOptions {
     bool profile = false;      // --profile: per-system frame times, a table at exit and a trace file
     std::string profileTrace = "dadsday-trace.json";  // --profile-trace FILE (implies --profile)
     std::vector<std::string> overrides;  // --set key=value for settings
+    double storePatienceSeconds = 10;  // how long a progress store another copy holds is waited for
 };
 
 /// Parses argv; on error returns false with a message.

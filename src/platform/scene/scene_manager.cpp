@@ -243,8 +243,12 @@ public:
                 continue;
             }
             Scene s = doLoad(p.buildIndex, p.mode);
-            if (s.isValid()) SceneOps::finish(*p.op, s);
-            else SceneOps::failOp(*p.op);
+            if (s.isValid()) {
+                SceneOps::finish(*p.op, s);
+            } else {
+                SceneOps::failOp(*p.op);
+                SceneManager::sceneLoadFailed(buildNames()[static_cast<std::size_t>(p.buildIndex)]);
+            }
         }
         for (auto it = keep.rbegin(); it != keep.rend(); ++it) queue.push_front(std::move(*it));
     }
