@@ -46,6 +46,18 @@ int MeshBuilder::submesh() {
 
 // p are in the current frame; the polygon is turned so that its front faces `outward`.
 void MeshBuilder::emit(const Vector3* p, int n, Vector3 outward) {
+    // A quad bent out of its plane (a jittered blob, a sloping edge) is two flat triangles.
+    if (n == 4) {
+        const Vector3 a = place(p[0]), b = place(p[1]), c = place(p[2]), d = place(p[3]);
+        const Vector3 n1 = Vector3::cross(b - a, c - a), n2 = Vector3::cross(c - a, d - a);
+        const float l1 = n1.magnitude(), l2 = n2.magnitude();
+        if (l1 > 1e-9f && l2 > 1e-9f && Vector3::dot(n1, n2) < 0.9995f * l1 * l2) {
+            const Vector3 t1[3] = {p[0], p[1], p[2]}, t2[3] = {p[0], p[2], p[3]};
+            emit(t1, 3, outward);
+            emit(t2, 3, outward);
+            return;
+        }
+    }
     Vector3 w[4];
     for (int i = 0; i < n; ++i) w[i] = place(p[i]);
     // Newell's normal copes with the collapsed corners of poles and cone tips.
@@ -83,7 +95,8 @@ void MeshBuilder::emit(const Vector3* p, int n, Vector3 outward) {
     }
     auto& t = tris_[static_cast<std::size_t>(sm)];
     auto area = [&](int a, int b, int c) {
-        return Vector3::cross(w[b] - w[a], w[c] - w[a]).sqrMagnitude() > 1e-14f;
+        // Slivers (collapsed poles, float dust) draw nothing and only confuse normals.
+        return Vector3::cross(w[b] - w[a], w[c] - w[a]).sqrMagnitude() > 1e-10f;
     };
     if (area(0, 1, 2)) t.insert(t.end(), {base, base + 1, base + 2});
     if (n == 4 && area(0, 2, 3)) t.insert(t.end(), {base, base + 2, base + 3});
@@ -169,6 +182,7 @@ void MeshBuilder::blob(Vector3 center, Vector3 radii, int rings, int segments, f
         const float lat = -PI / 2 + PI * static_cast<float>(j) / static_cast<float>(rings);
         const float lon = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
         const float s = k[static_cast<std::size_t>(j * segments + i)];
+        if (j == 0 || j == rings) return center + Vector3(0, (j == 0 ? -radii.y : radii.y) * s, 0);
         return center + Vector3(std::cos(lat) * std::cos(lon) * radii.x, std::sin(lat) * radii.y,
                                 std::cos(lat) * std::sin(lon) * radii.z) * s;
     };

@@ -146,7 +146,7 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 pane(b, doorX - dw / 2, doorX + dw / 2, 0.05f, dh, 0.1f, false);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                b.box({doorX - 3.0f, 3.3f, 0}, {doorX + 3.0f, 3.55f, 2.8f});
+                b.box({doorX - 3.0f, 3.3f, 0}, {doorX + 3.0f, 3.55f, 2.8f}, kProud);
                 b.color = shade(trimColor, 0.85f);
                 b.box({doorX - 2.9f, 0, 2.55f}, {doorX - 2.7f, 3.3f, 2.75f}, F::Sides);
                 b.box({doorX + 2.7f, 0, 2.55f}, {doorX + 2.9f, 3.3f, 2.75f}, F::Sides);
@@ -263,7 +263,7 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 if (balcony) {
                     b.surface = Surface::Stone;
                     b.color = mix(trimColor, kStone, 0.3f);
-                    b.box({x - ww / 2 - 0.5f, y0 - 0.12f, 0}, {x + ww / 2 + 0.5f, y0 + 0.02f, 1.1f});
+                    b.box({x - ww / 2 - 0.5f, y0 - 0.12f, 0}, {x + ww / 2 + 0.5f, y0 + 0.02f, 1.1f}, kProud);
                     b.surface = Surface::Metal;
                     b.color = accentColor;
                     b.box({x - ww / 2 - 0.5f, y0 + 0.02f, 1.05f}, {x + ww / 2 + 0.5f, y0 + 0.95f, 1.1f});
@@ -294,17 +294,17 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 b.surface = Surface::Stone;
                 b.color = kStone;
                 const float pd = porch ? 1.6f : (school ? 2.2f : 0.6f);
-                b.box({doorX - dw / 2 - 0.4f, 0, 0}, {doorX + dw / 2 + 0.4f, 0.18f, pd}, F::Sides | F::Top);
+                b.box({doorX - dw / 2 - 0.4f, 0, 0}, {doorX + dw / 2 + 0.4f, 0.18f, pd}, F::Front | F::Left | F::Right | F::Top);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
                 if (porch || school) {
                     const float cw = dw / 2 + (school ? 1.4f : 0.8f), cy = dh + (school ? 0.9f : 0.4f);
-                    b.box({doorX - cw, cy, 0}, {doorX + cw, cy + 0.16f, pd + 0.1f});
+                    b.box({doorX - cw, cy, 0}, {doorX + cw, cy + 0.16f, pd + 0.1f}, kProud);
                     b.color = shade(trimColor, 0.92f);
                     b.box({doorX - cw + 0.05f, 0.18f, pd - 0.15f}, {doorX - cw + 0.2f, cy, pd}, F::Sides);
                     b.box({doorX + cw - 0.2f, 0.18f, pd - 0.15f}, {doorX + cw - 0.05f, cy, pd}, F::Sides);
                 } else {
-                    b.box({doorX - dw / 2 - 0.3f, dh + 0.2f, 0}, {doorX + dw / 2 + 0.3f, dh + 0.3f, 0.7f});
+                    b.box({doorX - dw / 2 - 0.3f, dh + 0.2f, 0}, {doorX + dw / 2 + 0.3f, dh + 0.3f, 0.7f}, kProud);
                 }
             }
         }

@@ -84,9 +84,9 @@ void TownCar::buildMesh(MeshBuilder& b) const {
             b.push({sx * (hw - 0.13f), r, sz * wz}, Quaternion::euler(0, 0, 90));
             b.surface = Surface::Trim;
             b.color = dark;
-            b.cylinder({0, -0.12f, 0}, r, 0.24f, 10, true, true);
+            b.cylinder({0, -0.12f, 0}, r, 0.24f, 8, sx < 0, sx > 0);
             b.color = chrome;
-            b.cylinder({0, sx > 0 ? -0.13f : 0.11f, 0}, r * 0.55f, 0.02f, 8, sx < 0, sx > 0);
+            b.cylinder({0, sx > 0 ? -0.13f : 0.11f, 0}, r * 0.55f, 0.02f, 6, sx < 0, sx > 0);
             b.pop();
         }
 }

@@ -56,10 +56,11 @@ void TownFence::buildMesh(MeshBuilder& b) const {
             b.box({x0, H * 0.25f, 0.05f}, {-x0, H * 0.25f + 0.08f, 0.09f}, F::Front | F::Back | F::Top | F::Bottom);
             b.box({x0, H * 0.7f, 0.05f}, {-x0, H * 0.7f + 0.08f, 0.09f}, F::Front | F::Back | F::Top | F::Bottom);
             b.color = color;
-            const int n = std::max(1, static_cast<int>(L / 0.19f));
+            const int n = std::max(1, static_cast<int>(L / 0.24f));
             for (int i = 0; i < n; ++i) {
                 const float x = x0 + (static_cast<float>(i) + 0.5f) * L / static_cast<float>(n);
-                b.box({x - 0.045f, 0.04f, 0.09f}, {x + 0.045f, H - 0.08f, 0.115f}, F::Front | F::Back | F::Left | F::Right);
+                // Pickets are boards: their thin edges are left out.
+                b.box({x - 0.045f, 0.04f, 0.09f}, {x + 0.045f, H - 0.08f, 0.115f}, F::Front | F::Back);
                 b.tri({x - 0.045f, H - 0.08f, 0.115f}, {x, H, 0.115f}, {x + 0.045f, H - 0.08f, 0.115f}, Vector3::forward());
                 b.tri({x - 0.045f, H - 0.08f, 0.09f}, {x, H, 0.09f}, {x + 0.045f, H - 0.08f, 0.09f}, Vector3::back());
             }
@@ -73,10 +74,10 @@ void TownFence::buildMesh(MeshBuilder& b) const {
             b.box({x0, H - 0.06f, -0.03f}, {-x0, H, 0.03f}, F::Front | F::Back | F::Top | F::Bottom);
             b.box({x0, 0.12f, -0.03f}, {-x0, 0.18f, 0.03f}, F::Front | F::Back | F::Top | F::Bottom);
             b.color = color;
-            const int n = std::max(1, static_cast<int>(L / 0.16f));
+            const int n = std::max(1, static_cast<int>(L / 0.2f));
             for (int i = 0; i < n; ++i) {
                 const float x = x0 + (static_cast<float>(i) + 0.5f) * L / static_cast<float>(n);
-                b.box({x - 0.015f, 0.18f, -0.015f}, {x + 0.015f, H - 0.06f, 0.015f}, F::Front | F::Back | F::Left | F::Right);
+                b.box({x - 0.015f, 0.18f, -0.015f}, {x + 0.015f, H - 0.06f, 0.015f}, F::Front | F::Back);
             }
             break;
         }

@@ -20,7 +20,10 @@ std::unordered_map<std::string, Shared>& shared() {
 }
 }  // namespace
 
-DD_REGISTER(TownMesh) { t.op("Rebuild", &TownMesh::Rebuild); }
+DD_REGISTER(TownMesh) {
+    t.field("batch", &TownMesh::batch);
+    t.op("Rebuild", &TownMesh::Rebuild);
+}
 
 void TownMesh::Awake() { Rebuild(); }
 
@@ -34,6 +37,7 @@ void TownMesh::Rebuild() {
         s.surfaces = b.surfaces();
     }
     mesh_ = s.mesh;
+    surfaces_ = s.surfaces;
     GameObject& go = gameObject();
     Ref<MeshFilter> filter = go.getComponent<MeshFilter>();
     if (!filter) filter = &go.addComponent<MeshFilter>();

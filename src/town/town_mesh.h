@@ -7,6 +7,7 @@
 #pragma once
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/render/mesh.h"
@@ -17,6 +18,10 @@ namespace dd {
 class TownMesh : public Behaviour {
     DD_OBJECT(TownMesh, Behaviour)
 public:
+    /// Lets a TownBatch on a parent merge this piece into its block's mesh (false keeps the
+    /// piece drawn on its own, for scenery that a story moves or hides).
+    bool batch = true;
+
     void Awake() override;
     /// Builds (or takes the shared copy of) the mesh and hands it to the renderer again.
     void Rebuild();
@@ -24,6 +29,8 @@ public:
     Ref<Mesh> builtMesh() const { return mesh_; }
     /// Triangles of the mesh in use.
     int triangleCount() const;
+    /// The surface of each submesh of the mesh in use.
+    const std::vector<Surface>& surfaces() const { return surfaces_; }
 
     /// Meshes built so far in this run and shared between pieces.
     static int sharedMeshCount();
@@ -36,6 +43,7 @@ protected:
 
 private:
     Ref<Mesh> mesh_;
+    std::vector<Surface> surfaces_;
 };
 
 /// Writes numbers, colours and text into a mesh key.

@@ -16,9 +16,9 @@ public:
     bool fog = true;
     Color fogColor{0.80f, 0.88f, 0.95f, 1};
     /// Linear haze from here (metres from the camera)...
-    float fogStart = 45;
-    /// ...to fully hidden here.
-    float fogEnd = 150;
+    float fogStart = 35;
+    /// ...to fully hidden here: nearer than the town's culling groups ever switch off.
+    float fogEnd = 120;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -170,7 +170,7 @@ MAP_LAYER = 11
 
 def town_camera(view):
     comps = [{"type": "Camera", "fields": {"clearFlags": "Skybox", "fieldOfView": 55, "nearClipPlane": 0.3,
-                                           "farClipPlane": 600, "cullingMask": -1 & ~(1 << MAP_LAYER)}}]
+                                           "farClipPlane": 135, "cullingMask": -1 & ~(1 << MAP_LAYER)}}]
     return obj("Main Camera", comps, tag="MainCamera", position=view["position"], rotation=view["rotation"])
 
 def town_sun():

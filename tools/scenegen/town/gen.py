@@ -21,8 +21,10 @@ STREETS = [-120.0, -40.0, 40.0, 120.0]
 RW, PW = 8.0, 3.0
 G = GROUND
 SPANS = [(-160.0, -124.0), (-116.0, -44.0), (-36.0, 36.0), (44.0, 116.0), (124.0, 160.0)]
-CELLS = [(-160.0, -124.0), (-116.0, -80.0), (-80.0, -44.0), (-36.0, 0.0), (0.0, 36.0), (44.0, 80.0), (80.0, 116.0),
-         (124.0, 160.0)]
+# Culling groups: the blocks cut into cells of about 36 m (a group goes off as a whole when
+# its centre is farther than the culler's radius), and the woods outside in cells of their own.
+CELLS = [(-200.0, -160.0), (-160.0, -124.0), (-116.0, -80.0), (-80.0, -44.0), (-36.0, 0.0), (0.0, 36.0), (44.0, 80.0),
+         (80.0, 116.0), (124.0, 160.0), (160.0, 200.0)]
 
 T = Town(E, CELLS, CELLS)
 rng = T.rng
@@ -192,7 +194,8 @@ def house_lot(f, a0, a1, depth, seed, family=False, drive=None, kind="House", na
         cx, cz = f.at(da, front - 1.5)
         if family or rng.random() < 0.6:
             T.car(cx, cz, f.yaw + 180, "Sedan" if family else pick(["Hatch", "Sedan"]),
-                  "#2f62a8" if family else pick(CARS), y=G + 0.03, name="FamilyCar" if family else "Car")
+                  "#2f62a8" if family else pick(CARS), y=G + 0.03, name="FamilyCar" if family else "Car",
+                  batch=not family)
     clear(*f.at(door_a, -1.2), 2.0)
     if family or grandma:
         who = "Home" if family else "GrandmaHouse"
@@ -373,7 +376,7 @@ def park():
     x0, x1, z0, z1, _ = interior(1, 2)
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     T.shape(cx, cz, x1 - x0, z1 - z0, "#8fc47a", 2)
-    path = "#c9b994"
+    path = "#b9aa86"
     # Hedge border with an entrance in the middle of every side.
     T.fence_gaps(x0 + 0.6, z0 + 0.6, x1 - 0.6, z0 + 0.6, [(cx, 4.5)], kind="Hedge", h=1.2, color="#4c8a39")
     T.fence_gaps(x0 + 0.6, z1 - 0.6, x1 - 0.6, z1 - 0.6, [(cx, 4.5)], kind="Hedge", h=1.2, color="#4c8a39")
@@ -432,7 +435,7 @@ def park():
     T.prop("FlowerBed", cx - 9.0, cz - 9.0, 0, [4.0, 0.3, 2.0], accent="#4f8f3a", seed=12, solid_=False)
     spot("Destinations", "Park", cx, cz - 8.5)
     spot("Wander", "Park", cx, cz - 6.0)
-    route("Park", [(cx - 2.0, cz - 25.0), (cx - 2.0, cz + 25.0), (cx + 25.0, cz + 1.9), (cx - 25.0, cz + 1.9)])
+    route("Park", [(cx - 1.0, cz - 20.0), (cx - 1.0, cz + 20.0), (cx + 20.0, cz + 1.0), (cx - 20.0, cz + 1.0)])
 
 
 # =========================================================================================

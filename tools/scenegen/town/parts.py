@@ -164,10 +164,12 @@ class Town:
 
     CAR = {"Hatch": [1.72, 1.45, 3.9], "Sedan": [1.8, 1.42, 4.6], "Van": [1.95, 2.1, 4.9]}
 
-    def car(self, x, z, yaw, kind="Hatch", color="#c23b30", y=0.0, name="Car"):
+    def car(self, x, z, yaw, kind="Hatch", color="#c23b30", y=0.0, name="Car", batch=True):
         s = self.CAR[kind]
+        f = {"kind": kind, "bodyColor": color}
+        if not batch: f["batch"] = False
         o = obj(name, rot=yaw, layer=OBSTACLES,
-                comps=[comp("TownCar", {"kind": kind, "bodyColor": color})] + solid(s, [0, s[1] / 2, 0]))
+                comps=[comp("TownCar", f)] + solid(s, [0, s[1] / 2, 0]))
         return self.add(o, x, y, z)
 
     def prop(self, kind, x, z, yaw=0, size=None, color=None, accent=None, seed=1, y=GROUND, solid_=True, name=None,
@@ -209,7 +211,7 @@ class Town:
                 p = o["position"]
                 o["position"] = r3([p[0] - gx, p[1], p[2] - gz])
                 kids.append(o)
-            out.append(obj(names(ix, iz), [gx, 0, gz], children=kids))
+            out.append(obj(names(ix, iz), [gx, 0, gz], comps=[comp("TownBatch")], children=kids))
         return out
 
 
