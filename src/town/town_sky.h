@@ -12,7 +12,7 @@ class TownSky : public Behaviour {
 public:
     Color skyColor{0.36f, 0.6f, 0.9f, 1};
     Color horizonColor{0.80f, 0.88f, 0.95f, 1};
-    Color ambientColor{0.50f, 0.52f, 0.56f, 1};
+    Color ambientColor{0.52f, 0.54f, 0.58f, 1};
     bool fog = true;
     Color fogColor{0.80f, 0.88f, 0.95f, 1};
     /// Linear haze from here (metres from the camera)...

@@ -28,8 +28,8 @@ public:
     float kerbHeight = 0.12f;
     Color asphaltColor{0.30f, 0.31f, 0.33f, 1};
     Color markingColor{0.95f, 0.95f, 0.92f, 1};
-    Color pavementColor{0.74f, 0.72f, 0.68f, 1};
-    Color kerbColor{0.86f, 0.85f, 0.82f, 1};
+    Color pavementColor{0.64f, 0.62f, 0.58f, 1};
+    Color kerbColor{0.78f, 0.77f, 0.74f, 1};
     Color grassColor{0.42f, 0.62f, 0.30f, 1};
 
     void Awake() override;

@@ -174,7 +174,7 @@ def town_camera(view):
     return obj("Main Camera", comps, tag="MainCamera", position=view["position"], rotation=view["rotation"])
 
 def town_sun():
-    return obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.05, "color": "#fff3df"}}],
+    return obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85, "color": "#fff1dc"}}],
                rotation=[48, -38, 0])
 
 def switched_off(o):

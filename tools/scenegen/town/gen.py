@@ -134,7 +134,7 @@ def parked_cars():
             t = -E + 6
             while t < E - 6:
                 near = any(abs(t - c) < RW / 2 + PW + 8 for c in STREETS)
-                if not near and rng.random() < 0.3:
+                if not near and rng.random() < 0.25:
                     kind = pick(["Hatch", "Hatch", "Sedan", "Sedan", "Van"])
                     side = 1 if rng.random() < 0.5 else -1
                     off = side * (RW / 2 - 1.15)
@@ -289,8 +289,8 @@ def terraces():
             ex1, ez1 = f.at(a_from + 30.0, 22.0)
             T.fence(ex0, ez0, ex1, ez1, "Wall", 1.9, pick(BRICKS), "#c9c2b4")
     # The lane through the middle and the yard between the rows: lock-ups, bins, crates.
-    T.paving(0, -80, 6.0, 66.0, "#a9a59c", surface="Asphalt", tile=3, height=0.02, map_color="#d8d2c4")
-    T.paving(0, -80, 64.0, 20.0, "#aaa69d", surface="Asphalt", tile=4, height=0.015, map_color="#d8d2c4", map_layer=2)
+    T.paving(0, -80, 6.0, 66.0, "#85817a", surface="Asphalt", tile=3, height=0.02, map_color="#d8d2c4")
+    T.paving(0, -80, 64.0, 20.0, "#8a867e", surface="Asphalt", tile=4, height=0.015, map_color="#d8d2c4", map_layer=2)
     for i in range(4):
         x = -26 + i * 5.2
         T.building("LockUp", x, -76.0, 180, 5.0, 5.5, 1, 2.6, "#b8b2a6", kind="Garage", roof="Flat",
@@ -349,7 +349,7 @@ def high_street():
     T.prop("BusShelter", 104.0, -45.4, 180, [3.2, 2.4, 1.4], "#4a5560", "#2b7bb9", box=[3.2, 2.4, 0.3])
     clear(104.0, -45.4, 3.0)
     # Service yard behind the shops.
-    T.paving(80.0, -71.0, 64.0, 12.0, "#a7a39a", surface="Asphalt", tile=4, height=0.02, map_color="#d8d2c4")
+    T.paving(80.0, -71.0, 64.0, 12.0, "#8a867e", surface="Asphalt", tile=4, height=0.02, map_color="#d8d2c4")
     T.prop("Skip", 60.0, -68.0, 0, [3.4, 1.5, 1.8], "#2f7d4f")
     T.prop("CrateStack", 66.0, -67.0, 20, [0.9, 0.8, 0.9], "#a57c4f", seed=5, box=[2.8, 1.6, 1.3])
     T.prop("CrateStack", 92.0, -67.5, -10, [1.0, 0.9, 1.0], "#9a744a", seed=9, box=[3.0, 1.8, 1.4])
@@ -361,7 +361,7 @@ def high_street():
         T.building("Flats", cx, -102.0, 180, 20.0, 12.0, 4, 3.0, "#cfc6b8", kind="Apartment", roof="Flat",
                    wallColor=pick(WALLS), accentColor=pick(ACCENTS), doorColor="#2e3b4e", roofColor="#8a857c",
                    windowSpacing=3.2, windowWidth=1.4, seed=int(cx))
-    T.paving(80.0, -100.0, 20.0, 24.0, "#9d9a93", surface="Asphalt", tile=0, edge=0.3, marks="Parking",
+    T.paving(80.0, -100.0, 20.0, 24.0, "#85827b", surface="Asphalt", tile=0, edge=0.3, marks="Parking",
              map_color="#cfcfcf", name="CarPark")
     for k in range(4):
         T.car(73.5 + 4.3 * (k % 2) - 0, -106.0 + 5.5 * (k // 2) + 0, 90 if k % 2 else -90, pick(["Hatch", "Sedan"]), pick(CARS), y=G + 0.03)
@@ -376,7 +376,7 @@ def park():
     x0, x1, z0, z1, _ = interior(1, 2)
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     T.shape(cx, cz, x1 - x0, z1 - z0, "#8fc47a", 2)
-    path = "#b9aa86"
+    path = "#b09f7e"
     # Hedge border with an entrance in the middle of every side.
     T.fence_gaps(x0 + 0.6, z0 + 0.6, x1 - 0.6, z0 + 0.6, [(cx, 4.5)], kind="Hedge", h=1.2, color="#4c8a39")
     T.fence_gaps(x0 + 0.6, z1 - 0.6, x1 - 0.6, z1 - 0.6, [(cx, 4.5)], kind="Hedge", h=1.2, color="#4c8a39")
@@ -443,7 +443,7 @@ def park():
 # =========================================================================================
 def market():
     x0, x1, z0, z1, _ = interior(2, 2)
-    T.paving(0, 0, x1 - x0, z1 - z0, "#c2b8a6", tile=2.0, edge=0.5, edge_color="#b2a895", map_color="#f1eadb",
+    T.paving(0, 0, x1 - x0, z1 - z0, "#b3a895", tile=2.0, edge=0.5, edge_color="#b2a895", map_color="#f1eadb",
              name="Square")
     T.prop("Fountain", 0, 0, 0, [3.6, 2.4, 3.6], "#c9c1b2", "#5aa0cf", box=[7.2, 1.0, 7.2])
     T.shape(0, 0, 7.2, 7.2, "#6fb3e3", 4, round_=True)
@@ -452,6 +452,11 @@ def market():
     for row, (zr, yaw) in enumerate(((11.5, 180), (-11.5, 0))):
         for x in (-13.5, -4.5, 4.5, 13.5):
             T.stall(x, zr, yaw, 3.2, 2.2, AWNINGS[k % len(AWNINGS)], seed=k + 1)
+            k += 1
+    # An outer row of stalls on either side, leaving the aisle to the fountain open.
+    for zr, yaw in ((21.5, 180), (-21.5, 0)):
+        for x in (-16.5, -10.5, -4.5, 4.5, 10.5, 16.5):
+            T.stall(x, zr, yaw, 3.0, 2.0, AWNINGS[k % len(AWNINGS)], seed=k + 1)
             k += 1
     for xr, yaw in ((11.5, -90), (-11.5, 90)):
         for z in (-3.0, 3.0):
@@ -498,7 +503,7 @@ def office():
     T.building("Booth", 19.0, 50.5, 180, 2.6, 2.4, 1, 2.6, "#c9d2d8", kind="Shop", roof="Flat", wallColor="#e8ecee",
                accentColor="#2e3b4e", chimney=False, seed=8)
     # Car park east of the tower behind a low wall (low enough to jump).
-    T.paving(27.0, 80.0, 12.0, 60.0, "#9d9a93", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
+    T.paving(27.0, 80.0, 12.0, 60.0, "#85827b", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
              name="CarPark")
     T.fence_gaps(20.6, 50.0, 20.6, 110.0, [(60.0, 5.0)], kind="LowWall", h=0.7, color="#aaa49a")
     for k in range(9):
@@ -512,7 +517,7 @@ def office():
     T.bench(-22.0, 72.0, 90)
     T.bench(-22.0, 88.0, 90)
     # Loading dock behind the tower: pallets, crates, a skip and a van.
-    T.paving(0.0, 103.0, 40.0, 18.0, "#a7a39a", surface="Asphalt", tile=4, edge=0.3, map_color="#d8d2c4", name="Dock")
+    T.paving(0.0, 103.0, 40.0, 18.0, "#8a867e", surface="Asphalt", tile=4, edge=0.3, map_color="#d8d2c4", name="Dock")
     T.prop("CrateStack", -10.0, 96.0, 0, [1.0, 0.9, 1.0], "#a57c4f", seed=4, box=[3.0, 1.8, 1.4])
     T.prop("CrateStack", 6.0, 96.2, 8, [1.0, 0.9, 1.0], "#9a744a", seed=8, box=[3.0, 1.8, 1.4])
     T.prop("Skip", -4.0, 108.0, 0, [3.4, 1.5, 1.8], "#e0a526")
@@ -573,7 +578,7 @@ def flats():
     T.building("Flats", 70.0, 107.0, 0, 34.0, 12.0, 5, 3.0, "#cfc6b8", kind="Apartment", roof="Flat",
                wallColor="#f1d8c9", accentColor="#3a7d4f", doorColor="#2e3b4e", roofColor="#8a857c", windowSpacing=3.2,
                windowWidth=1.4, seed=23)
-    T.paving(68.0, 80.0, 26.0, 20.0, "#9d9a93", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
+    T.paving(68.0, 80.0, 26.0, 20.0, "#85827b", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
              name="CarPark")
     for k in range(6):
         if rng.random() < 0.8:
@@ -655,7 +660,7 @@ def boundary():
                 z += rng.uniform(-3, 3)
                 T.tree(x, z, pick(["Conifer", "Conifer", "Broadleaf"]), rng.uniform(8, 13), rng.uniform(2.8, 3.8),
                        rng.randrange(4), pick(LEAVES), y=0.0, solid_=False)
-            t += rng.uniform(9.0, 12.0)
+            t += rng.uniform(12.0, 15.0)
 
 
 def view(name, eye, target, figure=None, figure_yaw=0.0):
