@@ -9,8 +9,8 @@
 namespace dd {
 
 // A mission hub that only knows its player.
-struct StandInHub : Behaviour, MissionHub {
-    DD_OBJECT(StandInHub, Behaviour)
+struct CullingTestHub : Behaviour, MissionHub {
+    DD_OBJECT(CullingTestHub, Behaviour)
 public:
     Ref<GameObject> player;
     Ref<GameObject> playerObject() const override { return player; }
@@ -23,15 +23,15 @@ public:
     void playSound(HubSound) override {}
     bool Detect() const override { return false; }
     void setDetect(bool) override {}
-    ~StandInHub() override { MissionHub::setLive(nullptr); }
+    ~CullingTestHub() override { MissionHub::setLive(nullptr); }
 };
-DD_REGISTER(StandInHub) {}
+DD_REGISTER(CullingTestHub) {}
 
 namespace test {
 namespace {
 
 struct OptimizerTest : StoryTest {
-    StandInHub* hub = nullptr;
+    CullingTestHub* hub = nullptr;
     GameObject* player = nullptr;
     GameObject* group = nullptr;
     Optimizer* optimizer = nullptr;
@@ -40,7 +40,7 @@ struct OptimizerTest : StoryTest {
     OptimizerTest() {
         world.setHeadlessFrameTime(0.05f);
         player = &GameObject::create("Player");
-        hub = &GameObject::create("Hub").addComponent<StandInHub>();
+        hub = &GameObject::create("Hub").addComponent<CullingTestHub>();
         hub->player = player;
         MissionHub::setLive(hub);
         // Built switched off so that each case sets the fields before the loop starts.
