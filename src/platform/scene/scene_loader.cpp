@@ -64,6 +64,28 @@ void checkKeys(const SceneJson& j, std::initializer_list<const char*> allowed, c
     }
 }
 
+std::string Key::str() const {
+    if (!parent_) return std::string(text_);
+    std::string s = parent_->str();
+    if (indexed_) return s + "[" + std::to_string(index_) + "]";
+    return s + "." + shorten(std::string(text_));
+}
+
+void failKey(const FileRef& file, const std::string& object, const Key& key, const std::string& msg) { fail(file, object, key.str(), msg); }
+
+void checkKeysUnder(const SceneJson& j, std::initializer_list<const char*> allowed, const FileRef& file,
+                    const std::string& object, const Key& prefix) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed)
+            if (it.key() == a) {
+                ok = true;
+                break;
+            }
+        if (!ok) checkKeys(j, allowed, file, object, prefix.str() + ": ");  // names the first unknown key
+    }
+}
+
 SceneJson parseText(std::string_view text, const FileRef& file) {
     try {
         return SceneJson::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);

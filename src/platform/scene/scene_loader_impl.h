@@ -49,6 +49,28 @@ const SceneJson* find(const SceneJson& j, const char* key);
 void checkKeys(const SceneJson& j, std::initializer_list<const char*> allowed, const FileRef& file, const std::string& object,
                const std::string& prefix);
 SceneJson parseText(std::string_view text, const FileRef& file);
+
+// The key an error line names ("Type.field[2].target"), put together only when a line is
+// written: a load that succeeds builds none of them. A key holds views of names that
+// outlive it (the document's keys, the job's type name).
+class Key {
+public:
+    Key(const char* text) : text_(text) {}         // a key as it stands ("position")
+    Key(const std::string& text) : text_(text) {}  // the same from a string that outlives the key
+    Key(const Key& parent, std::string_view name) : parent_(&parent), text_(name) {}  // parent.name
+    Key(const Key& parent, std::size_t index) : parent_(&parent), index_(index), indexed_(true) {}  // parent[index]
+    std::string str() const;
+
+private:
+    const Key* parent_ = nullptr;
+    std::string_view text_;
+    std::size_t index_ = 0;
+    bool indexed_ = false;
+};
+[[noreturn]] void failKey(const FileRef& file, const std::string& object, const Key& key, const std::string& msg);
+// Only the keys in allowed; an unknown one is named after the key prefix (an event entry's, say).
+void checkKeysUnder(const SceneJson& j, std::initializer_list<const char*> allowed, const FileRef& file,
+                    const std::string& object, const Key& prefix);
 bool readFile(const std::string& path, std::string& out);
 
 // ---- the loader -----------------------------------------------------------------------
@@ -125,17 +147,17 @@ private:
     // ---- field values, references, event lists (scene_fields.cpp) ----
     void setFields();
     void setField(Component* c, const TypeInfo& t, const std::string& typeName, const std::string& name, const SceneJson& v, const Layer& L);
-    [[noreturn]] void wrong(const Layer& L, const std::string& key, const char* expected, const SceneJson& v);
-    void writeValue(void* p, const TypeDesc& d, const SceneJson& v, const Layer& L, const std::string& key);
-    Value toValue(const TypeDesc& d, const SceneJson& v, const Layer& L, const std::string& key);
-    GameObject* resolve(const std::string& s, const Layer& L, const std::string& key);
-    void events(EventListBase* list, const SceneJson& v, const Layer& L, const std::string& key);
-    static int readInt(const SceneJson& v, const FileRef& f, const std::string& at, const std::string& key);
-    static float readFloat(const SceneJson& v, const FileRef& f, const std::string& at, const std::string& key);
-    static void readFloats(const SceneJson& v, float* out, std::size_t minN, std::size_t maxN, const FileRef& f, const std::string& at, const std::string& key, const char* shape);
-    static Vector3 readVector3(const SceneJson& v, const FileRef& f, const std::string& at, const std::string& key);
-    static Vector4 readVector4(const SceneJson& v, const FileRef& f, const std::string& at, const std::string& key);
-    static Color readColor(const SceneJson& v, const FileRef& f, const std::string& at, const std::string& key);
+    [[noreturn]] void wrong(const Layer& L, const Key& key, const char* expected, const SceneJson& v);
+    void writeValue(void* p, const TypeDesc& d, const SceneJson& v, const Layer& L, const Key& key);
+    Value toValue(const TypeDesc& d, const SceneJson& v, const Layer& L, const Key& key);
+    GameObject* resolve(const std::string& s, const Layer& L, const Key& key);
+    void events(EventListBase* list, const SceneJson& v, const Layer& L, const Key& key);
+    static int readInt(const SceneJson& v, const FileRef& f, const std::string& at, const Key& key);
+    static float readFloat(const SceneJson& v, const FileRef& f, const std::string& at, const Key& key);
+    static void readFloats(const SceneJson& v, float* out, std::size_t minN, std::size_t maxN, const FileRef& f, const std::string& at, const Key& key, const char* shape);
+    static Vector3 readVector3(const SceneJson& v, const FileRef& f, const std::string& at, const Key& key);
+    static Vector4 readVector4(const SceneJson& v, const FileRef& f, const std::string& at, const Key& key);
+    static Color readColor(const SceneJson& v, const FileRef& f, const std::string& at, const Key& key);
 
     World& world_;
     int scene_;
