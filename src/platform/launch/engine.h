@@ -54,6 +54,8 @@ public:
 private:
     void pumpEvents();
     int displayVsyncHz() const;
+    /// Prints the profile table and writes the trace (--profile).
+    void finishProfile();
     LaunchOptions options_;
     std::string dataDir_;
     std::unique_ptr<KeyValueStore> store_;

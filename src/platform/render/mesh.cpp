@@ -195,6 +195,7 @@ void Mesh::setVertices(std::vector<Vector3> v) {
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     if (colors_.size() != vertices_.size()) colors_.clear();
+    if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
     // Triangles that point past the new vertex list would read garbage; drop them.
     for (auto& s : submeshes_)
         for (int i : s)
@@ -215,6 +216,17 @@ void Mesh::setUV(std::vector<Vector2> uv) {
 }
 void Mesh::setColors(std::vector<Color> c) {
     colors_ = std::move(c);
+    touch();
+}
+
+void Mesh::setBoneWeights(std::vector<BoneWeight> w) {
+    if (w.size() != static_cast<std::size_t>(vertices_.count())) w.clear();
+    boneWeights_ = std::move(w);
+    touch();
+}
+
+void Mesh::setBindPoses(std::vector<Matrix4x4> poses) {
+    bindPoses_ = std::move(poses);
     touch();
 }
 
@@ -245,6 +257,8 @@ void Mesh::clear() {
     normals_.clear();
     uv_.clear();
     colors_.clear();
+    boneWeights_.clear();
+    bindPoses_.clear();
     for (auto& s : submeshes_) s.clear();
     bounds_ = Bounds{};
     touch();

@@ -125,9 +125,10 @@ void UISystem::addSubtree(GameObject& go, int parent, int layer) const {
     }
     // Components that are enabled or disabled later stay listed; the walk reads their flags.
     for (auto& c : go.components()) {
-        if (c->destroyPending()) continue;
         Component* p = c.get();
+        // Groups marked for destruction still count for a control's interactable rule until freed.
         if (p->is<CanvasGroup>()) groups_.push_back(static_cast<CanvasGroup*>(p));
+        if (c->destroyPending()) continue;
         const bool slider = p->is<Slider>(), toggle = p->is<Toggle>(), selectable = p->is<Selectable>();
         if (slider || toggle || selectable) controls_.push_back({p, slider, toggle, selectable});
         if (p->is<Graphic>()) graphics_.push_back(static_cast<Graphic*>(p));
@@ -162,24 +163,32 @@ void UISystem::walk(bool layout) const {
     std::size_t i = 0;
     while (i < count) {
         Node& n = nodes_[i];
-        GroupState gs;
+        GroupState gs, controls;
         if (n.parent >= 0) {
             gs = nodes_[static_cast<std::size_t>(n.parent)].group;
+            controls = nodes_[static_cast<std::size_t>(n.parent)].controlsGroup;
         } else if (Transform* parent = n.go->transform().parent()) {
-            gs = CanvasGroup::effective(parent->gameObject());
+            gs = controls = CanvasGroup::effective(parent->gameObject());
         }
+        // Drawing folds an object's groups first to last; a control's rule (CanvasGroup::effective)
+        // folds them last to first and counts groups marked for destruction. Both are kept.
         for (std::uint32_t g = 0; g < n.groupCount; ++g) {
             const CanvasGroup* cg = groups_[n.firstGroup + g];
             if (cg->enabled() && !cg->destroyPending()) gs = cg->apply(gs);
         }
+        for (std::uint32_t g = n.groupCount; g-- > 0;) {
+            const CanvasGroup* cg = groups_[n.firstGroup + g];
+            if (cg->enabled()) controls = cg->apply(controls);
+        }
         n.group = gs;
+        n.controlsGroup = controls;
         // Controls first, so that their parts are laid out and tinted for this frame's state.
         for (std::uint32_t k = 0; k < n.controlCount; ++k) {
             const Control& c = controls_[n.firstControl + k];
             if (c.component->destroyPending()) continue;
             if (c.slider) static_cast<Slider*>(c.component)->updateVisuals();
             if (c.toggle) static_cast<Toggle*>(c.component)->updateVisuals();
-            if (c.selectable) static_cast<Selectable*>(c.component)->updateTint();
+            if (c.selectable) static_cast<Selectable*>(c.component)->updateTint(controls);
         }
         if (!layout) {
             ++i;

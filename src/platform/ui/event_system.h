@@ -74,6 +74,7 @@ private:
         std::uint32_t firstGraphic = 0, graphicCount = 0;
         // Filled by each layout pass.
         GroupState group;
+        GroupState controlsGroup;  // as CanvasGroup::effective gives it, for the controls' rule
         UiLayout layout;
     };
     struct Control {

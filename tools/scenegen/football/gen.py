@@ -35,7 +35,8 @@ def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=No
         kids.append(button(bname, label, at((0.5, 0), (x, 62), (204, 84)), onclick, bcol, 30, icon_name=ic,
                            extra=[pat((0.5, 0), (0, 52 + (n - 1 - i) * 96), (420, 84))]))
     if toast:
-        kids.append(obj("Toast", comps=[at((0.5, 1), (0, -200), (420, 90)), comp("Toast", {"showOnEnable": toast})],
+        kids.append(obj("Toast", comps=[at((0.5, 1), (190, -170), (260, 90)), comp("Toast", {"showOnEnable": toast}),
+                                        pat((0.5, 1), (170, -170), (220, 90))],
                         children=[text("Text", "", full(), 64, "#ffd84a", shadow=[0.1, 0.1, 0.2, 0.7])]))
     ph = 420 + 96 * max(n - 1, 0) + 40 * len(lines)
     card = image("Card", color, at((0.5, 0.5), (0, -10), (760, 470 + 40 * max(len(lines) - 1, 0))), kids, radius=34, shadow=36,
@@ -62,12 +63,14 @@ def hud_box(name, label, value_name, value, anchor, pos, size, ppos, psize, extr
 
 def banners():
     # the goal and save banners the celebration shows
-    goal = image("GoalBanner", "#ffd23f", at((0.5, 0.5), (0, 150), (560, 130)), active=False, raycast=False, radius=40,
-                 shade=0.3, shadow=30, extra=[transition("SlideDown", distance=140), pat((0.5, 0.5), (0, 300), (520, 130))],
-                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 80, "#1e3a5f",
+    goal = image("GoalBanner", "#ffd23f", at((0.5, 1), (0, -112), (500, 110), (0.5, 1)), active=False, raycast=False,
+                 radius=40, shade=0.3, shadow=30,
+                 extra=[transition("SlideDown", distance=140), pat((0.5, 1), (0, -216), (460, 104), (0.5, 1))],
+                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 72, "#1e3a5f",
                                 shadow=[1, 1, 1, 0.5])])
-    miss = image("MissBanner", "#1e3a5f", at((0.5, 0.5), (0, 150), (480, 110)), active=False, raycast=False, radius=36,
-                 shade=0.3, shadow=26, extra=[transition("SlideDown", distance=120), pat((0.5, 0.5), (0, 300), (460, 110))],
+    miss = image("MissBanner", "#1e3a5f", at((0.5, 1), (0, -112), (440, 100), (0.5, 1)), active=False, raycast=False,
+                 radius=36, shade=0.3, shadow=26,
+                 extra=[transition("SlideDown", distance=120), pat((0.5, 1), (0, -216), (420, 96), (0.5, 1))],
                  children=[text("Text", icon("sports_handball") + " No goal", full(), 60, "#ffffff", shadow=TEXT_SHADOW)])
     fade = image("CutFade", [0.02, 0.05, 0.1, 0], full(), raycast=False)
     return [goal, miss, fade]
@@ -164,7 +167,8 @@ def football_game():
             "sliderBar": C + "/Loading/Bar", "GoalsText": C + "/Controls/ScoreBox/GoalsText", "Goal": "/Goal",
             "WinSound": "Sound/win", "LoseSound": "Sound/fail"})])
     turn = obj("TurnReset", comps=[comp("DemoShoot", {"initialGKLevel": 0}),
-                                   comp("AutoResetAfterShootFinish", {"resetAfter": 1.5}),
+                                   # long enough for the goal celebration to be seen
+                                   comp("AutoResetAfterShootFinish", {"resetAfter": 2.8}),
                                    comp("FootBallLevelSetup", {"GKLevels": GK, "WallLevels": WALL})])
     objects = [main, back, ending_cam, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(),
                parent, shadow, target, prev, obj("Shooters", children=chars), ending_spot] + managers() + \
