@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include "platform/core/small_vector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -76,6 +78,7 @@ void Animator::bindAsset() {
     boundName_ = controller;
     asset_ = controller.empty() ? nullptr : AnimAssets::controller(controller);
     hooks_.clear();
+    hasUpdateHooks_ = false;
     bones_.clear();
     bonesBound_ = false;
     params_.clear();
@@ -101,6 +104,7 @@ void Animator::bindAsset() {
                         log::error(file + ": state '" + layer.states[s].name + "', hook '" + h.type + "': cannot set field '" + field + "'");
                 }
                 hooks_[l][s].push_back(std::move(hook));
+                hasUpdateHooks_ = true;
             }
         }
     }
@@ -611,10 +615,11 @@ void Animator::rootMotion(float dt) {
     velocity_ = dt > 0 ? deltaPosition_ / dt : Vector3::zero();
 
     bool taken = false;
-    std::vector<ObjectId> ids;
+    SmallVector<ObjectId, 16> ids;
     for (auto& c : gameObject().components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b == this || c->destroyPending() || !b->isActiveAndEnabled()) continue;
+        if (!c->is<Behaviour>()) continue;
+        auto* b = static_cast<Behaviour*>(c.get());
+        if (b == this || c->destroyPending() || !b->isActiveAndEnabled()) continue;
         if (b->mayOverrideAnimatorMove()) ids.push_back(b->id());
     }
     for (ObjectId id : ids) {
@@ -662,10 +667,12 @@ void Animator::ikPass() {
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         if (!asset_->layers[l].ikPass) continue;
         any = true;
-        std::vector<ObjectId> ids;
-        for (auto& c : gameObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !c->destroyPending() && b->isActiveAndEnabled())
-                ids.push_back(b->id());
+        SmallVector<ObjectId, 16> ids;
+        for (auto& c : gameObject().components()) {
+            if (!c->is<Behaviour>()) continue;
+            auto* b = static_cast<Behaviour*>(c.get());
+            if (b != this && !c->destroyPending() && b->isActiveAndEnabled()) ids.push_back(b->id());
+        }
         for (ObjectId id : ids)
             if (auto* b = static_cast<Behaviour*>(Object::resolve(id)))
                 guarded(b, "OnAnimatorIK", [&] { b->OnAnimatorIK(static_cast<int>(l)); });
@@ -728,8 +735,20 @@ StateHook* Animator::hookAt(int layer, int state, int i) const {
 }
 
 void Animator::runHooks() {
+    if (pendingHooks_.empty() && !hasUpdateHooks_) return;
+    // The list changes hands with a kept spare, so neither side allocates once warm.
     std::vector<PendingHook> pending;
+    pending.swap(spareHooks_);
+    pending.clear();
     pending.swap(pendingHooks_);
+    struct GiveBack {
+        std::vector<PendingHook>& list;
+        std::vector<PendingHook>& spare;
+        ~GiveBack() {
+            list.clear();
+            if (spare.capacity() < list.capacity()) spare.swap(list);
+        }
+    } giveBack{pending, spareHooks_};
     // An exit whose state is entered again in this same pass (a replay of the playing state)
     // goes before that entry, so flags set on entry survive.
     for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -775,8 +794,19 @@ void Animator::runHooks() {
 
 void Animator::fireEvents() {
     if (pendingEvents_.empty()) return;
+    // The list changes hands with a kept spare, so neither side allocates once warm.
     std::vector<PendingEvent> events;
+    events.swap(spareEvents_);
+    events.clear();
     events.swap(pendingEvents_);
+    struct GiveBack {
+        std::vector<PendingEvent>& list;
+        std::vector<PendingEvent>& spare;
+        ~GiveBack() {
+            list.clear();
+            if (spare.capacity() < list.capacity()) spare.swap(list);
+        }
+    } giveBack{events, spareEvents_};
     const Ref<Animator> self(this);
     const std::shared_ptr<const ControllerAsset> asset = asset_;  // an event may swap the controller
     for (const PendingEvent& e : events) {
@@ -784,17 +814,16 @@ void Animator::fireEvents() {
         const AnimEventDef& ev = asset->layers[static_cast<std::size_t>(e.layer)]
                                      .states[static_cast<std::size_t>(e.state)]
                                      .events[static_cast<std::size_t>(e.event)];
-        std::vector<Value> args;
-        if (!ev.arg.isNone()) args.push_back(ev.arg);
-        std::vector<ObjectId> ids;
+        const std::span<const Value> args = ev.arg.isNone() ? std::span<const Value>() : std::span<const Value>(&ev.arg, 1);
+        SmallVector<ObjectId, 16> ids;
         for (auto& c : gameObject().components())
-            if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyPending()) ids.push_back(c->id());
+            if (c->is<Behaviour>() && !c->destroyPending()) ids.push_back(c->id());
         bool received = false;
         for (ObjectId id : ids) {
             Object* o = Object::resolve(id);
             if (!o) continue;
             const OpInfo* op = o->type().findOp(ev.function, args);
-            std::span<const Value> used(args);
+            std::span<const Value> used = args;
             if (!op && !args.empty()) {
                 op = o->type().findOp(ev.function, {});
                 used = {};

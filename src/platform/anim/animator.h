@@ -250,10 +250,13 @@ private:
     std::vector<LayerRt> layers_;
     std::vector<std::vector<std::vector<std::unique_ptr<StateHook>>>> hooks_;  // [layer][state][i]
     std::vector<PendingHook> pendingHooks_;
+    std::vector<PendingHook> spareHooks_;  // the room runHooks hands back
+    bool hasUpdateHooks_ = false;          // any state of the controller carries a hook
     struct PendingEvent {
         int layer, state, event;
     };
     std::vector<PendingEvent> pendingEvents_;
+    std::vector<PendingEvent> spareEvents_;  // the room fireEvents hands back
     std::vector<BoneBind> bones_;
     // Each posed point's resting rotation, taken the first time any controller binds it, so a
     // controller swapped in mid-pose poses from the true rest and not from the last pose.

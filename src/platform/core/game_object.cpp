@@ -7,6 +7,7 @@
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/small_vector.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
@@ -177,11 +178,12 @@ void GameObject::setActiveInHierarchy(bool on) {
     w.structureChanged();
     const ObjectId self = id();
     // Copy: hooks may add components or children.
-    std::vector<ObjectId> comps;
+    SmallVector<ObjectId, 16> comps;
     for (auto& c : components_) comps.push_back(c->id());
     for (ObjectId cid : comps) {
-        auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(cid)));
-        if (!b || !Object::resolve(self)) continue;
+        auto* c = static_cast<Component*>(Object::resolve(cid));
+        if (!c || !c->is<Behaviour>() || !Object::resolve(self)) continue;
+        auto* b = static_cast<Behaviour*>(c);
         if (activeInHierarchy_ != on) return;  // a hook flipped us again
         if (on) {
             if (w.batchDepth_ > 0 && !b->awoken_) continue;  // the batch will wake it
@@ -191,7 +193,7 @@ void GameObject::setActiveInHierarchy(bool on) {
             w.scheduler().stopAll(*b);
         }
     }
-    std::vector<ObjectId> kids;
+    SmallVector<ObjectId, 32> kids;
     for (Transform* t : transform_->children()) kids.push_back(t->gameObject().id());
     for (ObjectId k : kids) {
         auto* g = static_cast<GameObject*>(Object::resolve(k));

@@ -328,6 +328,13 @@ void World::destroyImmediate(Object* o) {
     }
 }
 
+void World::destroyImmediate(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> live;
+    for (GameObject* g : roots)
+        if (g) live.push_back(g);
+    if (!live.empty()) freeObjects(std::move(live));
+}
+
 void World::processDestroys() {
     for (std::size_t i = 0; i < delayedDestroy_.size();) {
         if (time_.time >= delayedDestroy_[i].at) {

@@ -113,6 +113,9 @@ public:
 
     void destroy(Object* o, float delay);
     void destroyImmediate(Object* o);
+    /// Destroys these game objects and their subtrees at once, in one pass over the world
+    /// (a loader rolling back thousands of roots); none may be a descendant of another.
+    void destroyImmediate(const std::vector<GameObject*>& roots);
 
     Scheduler& scheduler() { return *scheduler_; }
 

@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 
 struct Engine::Impl {
     Connection loaded;
+    Connection loadFailed;
     std::map<SDL_FingerID, int> fingers;  // SDL finger → our touch id 0, 1, 2...
     int nextFinger = 0;
     std::vector<SDL_GameController*> pads;
@@ -51,6 +52,7 @@ Engine::~Engine() {
         World* w = world_.get();
         w->sendApplicationQuit();
         impl_->loaded.disconnect();
+        impl_->loadFailed.disconnect();
         world_.reset();
     }
     for (SDL_GameController* p : impl_->pads) SDL_GameControllerClose(p);
@@ -64,14 +66,6 @@ Engine::~Engine() {
 World& Engine::world() { return *world_; }
 
 bool Engine::start(std::string& error) {
-    // Folders, log and store.
-    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
-    if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
-        log::warning("cannot write the log file in " + dataDir_);
-    store_ = SqliteStore::open((fs::path(dataDir_) / "progress.db").string());
-    Prefs::setStore(store_.get());
     if (options_.seed) Random::setSeed(*options_.seed);
 
     // Settings: the file beside the assets, then --set and --ads.
@@ -135,6 +129,33 @@ bool Engine::start(std::string& error) {
         Screen::setSize(options_.width, options_.height);
     }
 
+    // Folders, log and store: only once there is a game to play, so a start that cannot open
+    // its window leaves nothing behind.
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
+        log::warning("cannot write the log file in " + dataDir_);
+    SqliteStore::OpenOptions storeOptions;
+    storeOptions.patienceSeconds = options_.storePatienceSeconds;
+    auto store = SqliteStore::open((fs::path(dataDir_) / "progress.db").string(), storeOptions);
+    if (store->lockedByAnotherCopy()) {
+        // Playing on in memory would look saved and keep nothing; the other copy's file is
+        // left exactly as it is.
+        error = "Dad's Day is already running: another copy holds the progress in " + dataDir_ +
+                ". Close it and start again.";
+        if (renderer) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Dad's Day is already running", error.c_str(), nullptr);
+        return false;
+    }
+    if (store->readOnly() && renderer) {
+        const std::string note = "Your progress in " + dataDir_ +
+                                 " cannot be written (the file or its folder is read-only). You can play, but "
+                                 "nothing you win will be kept.";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Dad's Day cannot save", note.c_str(), nullptr);
+    }
+    store_ = std::move(store);
+    Prefs::setStore(store_.get());
+
     world_ = std::make_unique<World>();
     World& w = *world_;
     w.setHeadlessFrameTime(options_.frameTime);
@@ -149,6 +170,11 @@ bool Engine::start(std::string& error) {
     render_ = &w.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
     impl_->loaded = SceneManager::sceneLoaded.connect([this](Scene s, LoadSceneMode) {
         if (!loadDone_ && (pendingLoad_ == s.name || pendingLoad_ == "#" + std::to_string(s.buildIndex))) loadDone_ = true;
+    });
+    impl_->loadFailed = SceneManager::sceneLoadFailed.connect([this](const std::string& name) {
+        const auto& list = SceneManager::buildList();
+        const auto index = std::find(list.begin(), list.end(), name) - list.begin();
+        if (!loadDone_ && (pendingLoad_ == name || pendingLoad_ == "#" + std::to_string(index))) loadFailed_ = true;
     });
     log::info("Dad's Day started (" + render_->renderer().description() + ")");
     return true;
@@ -333,6 +359,7 @@ bool Engine::startLoad(const std::string& scene, std::string& error) {
         }
         pendingLoad_ = "#" + std::to_string(i);
         loadDone_ = false;
+        loadFailed_ = false;
         SceneManager::loadScene(static_cast<int>(i));
         return true;
     }
@@ -343,11 +370,14 @@ bool Engine::startLoad(const std::string& scene, std::string& error) {
     }
     pendingLoad_ = scene;
     loadDone_ = false;
+    loadFailed_ = false;
     SceneManager::loadScene(scene);
     return true;
 }
 
 bool Engine::loadFinished() { return loadDone_; }
+
+bool Engine::loadFailed() { return loadFailed_; }
 
 std::string Engine::activeScene() { return SceneManager::getActiveScene().name; }
 

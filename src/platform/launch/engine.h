@@ -37,6 +37,7 @@ public:
     void stepFrame(float dt) override;
     bool startLoad(const std::string& scene, std::string& error) override;
     bool loadFinished() override;
+    bool loadFailed() override;
     std::string activeScene() override;
     bool pointerPressAt(GameObject& target, std::string& error) override;
     void touch(int phase, float x, float y) override;
@@ -58,6 +59,7 @@ private:
     bool sdlEvents_ = false;
     std::string pendingLoad_;
     bool loadDone_ = true;
+    bool loadFailed_ = false;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

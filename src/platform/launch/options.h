@@ -29,6 +29,7 @@ struct LaunchOptions {
     float frameTime = 1.0f / 60.0f;  // --dt: headless frame time
     int fps = 0;               // --fps N: frames a second of the window (0: the default, 60)
     std::vector<std::string> overrides;  // --set key=value for settings
+    double storePatienceSeconds = 10;  // how long a progress store another copy holds is waited for
 };
 
 /// Parses argv; on error returns false with a message.

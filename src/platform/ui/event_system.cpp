@@ -45,13 +45,12 @@ void send(GameObject* go, unsigned bit, HandlerFn fn, const char* hook, const Po
 }
 
 // Where an element sits in the scene, for hierarchy order between canvases.
-std::vector<std::uint64_t> hierarchyKey(const GameObject& go) {
-    std::vector<std::uint64_t> key;
+void hierarchyKey(const GameObject& go, std::vector<std::uint64_t>& key) {
+    key.clear();
     const Transform* t = &go.transform();
     for (; t->parent(); t = t->parent()) key.push_back(static_cast<std::uint64_t>(t->siblingIndex()));
     key.push_back(t->gameObject().instanceId());
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 // A child with an enabled canvas that sorts on its own is drawn in its own place.
@@ -75,24 +74,36 @@ void UISystem::buildTree() const {
     controls_.clear();
     graphics_.clear();
     canvases_.clear();
-    struct Root {
-        Canvas* canvas;
-        bool world;
-        int order;
-        std::vector<std::uint64_t> key;
-    };
-    std::vector<Root> roots;
-    for (auto& c : findObjectsOfType<Canvas>()) {
-        canvases_.push_back({c.get(), c->renderMode, c->sortingOrder, c->overrideSorting});
-        if (!c->isActiveAndEnabled() || c->destroyPending() || !c->isSortRoot()) continue;
-        roots.push_back({c.get(), c->renderMode == RenderMode::WorldSpace, c->sortingOrder, hierarchyKey(c->gameObject())});
+    // The canvases as findObjectsOfType<Canvas>() lists them, without a list of its own;
+    // the roots' keys keep their room from one build to the next.
+    std::size_t rootCount = 0;
+    for (auto& o : World::current().objects()) {
+        if (o->destroyPending() || !o->activeInHierarchy()) continue;
+        for (auto& comp : o->components()) {
+            if (comp->destroyPending() || !comp->is<Canvas>()) continue;
+            auto* c = static_cast<Canvas*>(comp.get());
+            if (!c->enabled()) continue;
+            canvases_.push_back({c, c->renderMode, c->sortingOrder, c->overrideSorting});
+            if (!c->isActiveAndEnabled() || !c->isSortRoot()) continue;
+            if (rootCount == roots_.size()) roots_.emplace_back();
+            Root& r = roots_[rootCount++];
+            r.canvas = c;
+            r.world = c->renderMode == RenderMode::WorldSpace;
+            r.order = c->sortingOrder;
+            hierarchyKey(c->gameObject(), r.key);
+        }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-        if (a.world != b.world) return a.world;  // world-space canvases lie under the overlays
-        if (a.order != b.order) return a.order < b.order;
-        return a.key < b.key;
+    sortedRoots_.clear();
+    for (std::size_t i = 0; i < rootCount; ++i) sortedRoots_.push_back(&roots_[i]);
+    // Ties keep the canvases' load order (the roots lie in roots_ in that order); a plain sort
+    // with that last rule needs no buffer, unlike a stable one.
+    std::sort(sortedRoots_.begin(), sortedRoots_.end(), [](const Root* a, const Root* b) {
+        if (a->world != b->world) return a->world;  // world-space canvases lie under the overlays
+        if (a->order != b->order) return a->order < b->order;
+        if (a->key != b->key) return a->key < b->key;
+        return a < b;
     });
-    for (const Root& r : roots) addSubtree(r.canvas->gameObject(), -1, r.canvas->drawLayer());
+    for (const Root* r : sortedRoots_) addSubtree(r->canvas->gameObject(), -1, r->canvas->drawLayer());
     treeVersion_ = World::current().structureVersion();
     treeValid_ = true;
 }

@@ -99,6 +99,14 @@ private:
     mutable std::vector<Control> controls_;
     mutable std::vector<Graphic*> graphics_;
     mutable std::vector<CanvasSort> canvases_;
+    struct Root {
+        Canvas* canvas = nullptr;
+        bool world = false;
+        int order = 0;
+        std::vector<std::uint64_t> key;
+    };
+    mutable std::vector<Root> roots_;  // the first of them are this build's
+    mutable std::vector<Root*> sortedRoots_;
     mutable std::uint64_t treeVersion_ = 0;
     mutable bool treeValid_ = false;
     mutable bool layoutFresh_ = false;

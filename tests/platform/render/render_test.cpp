@@ -90,6 +90,25 @@ TEST_F(RenderTest, OrthographicCameraMapsTheViewBoxLinearly) {
     expectNear(cam.viewportToWorldPoint({0.5f, 1, 4}), {0, 5, 4});
 }
 
+TEST_F(RenderTest, ANegativeOrthographicSizeTurnsThePictureAndSeesTheSameBox) {
+    // Map cameras look straight down with a negative size: north ends up at the top.
+    Camera& cam = makeCamera({0, 10, 0}, {90, 180, 0});
+    cam.orthographic = true;
+    cam.orthographicSize = -50;
+    const Vector3 north = cam.worldToScreenPoint({0, 0, 40});
+    EXPECT_GT(north.y, 360) << "+z is up on the map";
+    EXPECT_NEAR(north.x, 640, 1e-2f);
+    EXPECT_GT(cam.worldToScreenPoint({40, 0, 0}).x, 640) << "+x is right on the map";
+    EXPECT_TRUE(cam.maySee({20, 0, 20}, 1));
+    EXPECT_FALSE(cam.maySee({200, 0, 0}, 1));
+    GameObject& quad = createPrimitive(PrimitiveType::Quad, "Icon");
+    quad.transform().setPosition({5, 2, 5});
+    quad.transform().setEulerAngles({90, 0, 0});
+    const FrameData f = system->buildFrame();
+    ASSERT_EQ(f.cameras.size(), 1u);
+    EXPECT_EQ(f.cameras[0].opaque.size(), 1u) << "culling keeps what the turned box sees";
+}
+
 TEST_F(RenderTest, ViewportRectAndScreenSizeShapeTheProjection) {
     Camera& cam = makeCamera({0, 0, 0});
     cam.rect = Rect{0.5f, 0, 0.5f, 1};
