@@ -3,7 +3,8 @@
 # root, otherwise prints the one install line and fails. Usage: deps.sh play|test
 set -euo pipefail
 common=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev
-        librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri)
+        librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev fonts-dejavu-core fonts-quicksand
+        fonts-material-design-icons-iconfont libgl1-mesa-dri)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth)
 want=("${common[@]}")
 [ "${1:-test}" = test ] && want+=("${testing[@]}")

@@ -20,7 +20,16 @@ int main(int argc, char** argv) {
         std::cout << dd::helpText();
         return 0;
     }
-    std::string tempDir;
+    // The temporary store of a script goes on every way out of main, early ones included.
+    struct TempDir {
+        std::string path;
+        ~TempDir() {
+            if (path.empty()) return;
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } temp;
+    std::string& tempDir = temp.path;
     if (!options.script.empty()) {
         // A script plays on a store of its own: a fresh temporary one unless --data-dir says where.
         if (options.dataDir.empty()) {
@@ -53,10 +62,6 @@ int main(int argc, char** argv) {
         } else {
             code = engine.runInteractive();
         }
-    }
-    if (!tempDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir, ec);
     }
     return code;
 }

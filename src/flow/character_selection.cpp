@@ -65,7 +65,7 @@ void CharacterSelection::Buy() {
     PricePnl->setActive(false);
     setShown(buyBtn, false);
     setShown(lockImg, false);
-    PrefsManager::setCashPref(PrefsManager::CashPref() - prices[chIndex]);
+    Prefs::addInt(keys::Cash, -prices[chIndex]);
     showCash();
     PrefsManager::setCharacterPref(chIndex);
     Prefs::setInt(carKey(chIndex), 1);
@@ -73,7 +73,7 @@ void CharacterSelection::Buy() {
 
 Co CharacterSelection::payMoreCash() {
     co_await NextFrame{};
-    PrefsManager::setCashPref(PrefsManager::CashPref() + 200);
+    Prefs::addInt(keys::Cash, 200);
     showCash();
     // A locked character on screen that the new balance covers offers Buy at once, rather
     // than only after browsing away and back.

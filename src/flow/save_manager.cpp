@@ -19,7 +19,7 @@ Ref<SaveManager> SaveManager::Instance() { return instance_; }
 int SaveManager::Activity() const { return Prefs::getInt(keys::Activity, 0); }
 void SaveManager::setActivity(int v) { Prefs::setInt(keys::Activity, v); }
 int SaveManager::Cash() const { return Prefs::getInt(keys::Cash, 0); }
-void SaveManager::setCash(int v) { Prefs::setInt(keys::Cash, v + Prefs::getInt(keys::Cash, 0)); }
+void SaveManager::setCash(int v) { Prefs::addInt(keys::Cash, v); }
 
 DD_REGISTER(SaveManager) {
     t.staticProperty<Ref<SaveManager>>("Instance", &SaveManager::Instance, nullptr);

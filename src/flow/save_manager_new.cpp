@@ -33,7 +33,7 @@ void SaveManagerNew::setUnlockLevel(int v) {
 }
 
 int SaveManagerNew::Coins() const { return Prefs::getInt(keys::Coins, 0); }
-void SaveManagerNew::setCoins(int v) { Prefs::setInt(keys::Coins, v + Prefs::getInt(keys::Coins, 0)); }
+void SaveManagerNew::setCoins(int v) { Prefs::addInt(keys::Coins, v); }
 
 DD_REGISTER(SaveManagerNew) {
     t.property("Level", &SaveManagerNew::Level, &SaveManagerNew::setLevel);

@@ -18,7 +18,12 @@ void DemoShoot::Start() { StartCoroutine(applyInitialLevel()); }
 
 Co DemoShoot::applyInitialLevel() {
     co_await EndOfFrame{};
-    GoalKeeperLevel::share->setLevel(initialGKLevel);
+    GoalKeeperLevel& levels = *GoalKeeperLevel::share;
+    levels.setLevel(initialGKLevel);
+    // The authored level is this scene's computer level: the tuning panel's start-up has just
+    // stepped through other levels, and handing the keeper to the computer (which happens at
+    // this same frame's end) re-applies the last computer level, which must be this one.
+    if (initialGKLevel != levels.getMaxLevel()) levels._previousLevel = initialGKLevel;
 }
 
 void DemoShoot::setIsWallKick(bool on) {
@@ -45,6 +50,7 @@ void DemoShoot::Reset(bool shouldRandomNewPos) {
 }
 
 DD_REGISTER(DemoShoot) {
+    t.staticField("share", &DemoShoot::share, true);
     t.field("_isWallKick", &DemoShoot::_isWallKick);
     t.field("initialGKLevel", &DemoShoot::initialGKLevel);
     t.property("IsWallKick", &DemoShoot::IsWallKick, &DemoShoot::setIsWallKick);

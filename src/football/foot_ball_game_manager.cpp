@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/prefs_manager.h"
+#include "platform/store/prefs.h"
 #include "football/goal_determine.h"
 #include "football/slow_motion.h"
 #include "platform/anim/animator.h"
@@ -35,6 +36,16 @@ void requestInterstitial() {
 }
 }  // namespace
 
+int FootBallGameManager::storedLevel() {
+    const int stored = PrefsManager::FootBallActivityPref();
+    if (stored >= 0 && stored <= kLastLevel) return stored;
+    const int kept = std::clamp(stored, 0, kLastLevel);
+    log::error("Stored \"" + std::string(keys::FootBallActivity) + "\" = " + std::to_string(stored) +
+               " is outside 0.." + std::to_string(kLastLevel) + "; playing level " + std::to_string(kept));
+    PrefsManager::setFootBallActivityPref(kept);
+    return kept;
+}
+
 std::string FootBallGameManager::goalsLabel(int current, int target) {
     return std::to_string(current) + " : " + std::to_string(target);
 }
@@ -42,14 +53,14 @@ std::string FootBallGameManager::goalsLabel(int current, int target) {
 void FootBallGameManager::Awake() {
     for (auto& c : Characters)
         if (GameObject* g = c.get()) g->setActive(false);
-    MaxGoal = GoalsToDo[PrefsManager::FootBallActivityPref()];
+    MaxGoal = GoalsToDo[storedLevel()];
     if (GoalsText) GoalsText->text = goalsLabel(CurrentGoal, MaxGoal);
     if (GameObject* shown = Characters[PrefsManager::CharacterPref()].get()) shown->setActive(true);
     instance = this;
 }
 
 void FootBallGameManager::Start() {
-    if (PrefsManager::FootBallActivityPref() == 0) ShowTutorial();
+    if (storedLevel() == 0) ShowTutorial();
 }
 
 void FootBallGameManager::ShowTutorial() { StartCoroutine(tutorialSequence()); }
@@ -71,7 +82,7 @@ void FootBallGameManager::ActivityComplete() {
     // loss) must not put a second result over the first.
     if (ended_) return;
     ended_ = true;
-    PrefsManager::setCashPref(PrefsManager::CashPref() + 200);
+    Prefs::addInt(keys::Cash, 200);
     playClip(WinSound);
     showEnding("Lose");
     disableGoalJudge();
@@ -187,6 +198,7 @@ Co FootBallGameManager::loadSequence(std::string name) {
 }
 
 DD_REGISTER(FootBallGameManager) {
+    t.staticField("instance", &FootBallGameManager::instance, true);
     t.field("Characters", &FootBallGameManager::Characters);
     t.field("AnimatingCharacters", &FootBallGameManager::AnimatingCharacters);
     t.field("GoalsToDo", &FootBallGameManager::GoalsToDo);

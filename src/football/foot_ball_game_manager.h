@@ -57,6 +57,10 @@ public:
 
     /// The label text for a count and a target ("2 : 5").
     static std::string goalsLabel(int current, int target);
+    /// The stored football level ("FootBallActivityPref") for indexing the level tables. A value
+    /// outside 0..19 (a hand-edited or damaged store) is logged once, clamped, and written back
+    /// clamped, so every reader of the scene plays the same in-range level.
+    static int storedLevel();
 
 private:
     void showEnding(const char* parameter);

@@ -2,13 +2,14 @@
 
 #include "flow/prefs_manager.h"
 #include "football/demo_shoot.h"
+#include "football/foot_ball_game_manager.h"
 #include "football/goal_keeper_level.h"
 #include "platform/core/type_builder.h"
 
 namespace dd {
 
 void FootBallLevelSetup::Start() {
-    const int level = PrefsManager::FootBallActivityPref();
+    const int level = FootBallGameManager::storedLevel();
     const int gk = GKLevels[level];
     // The keeper's flight hands the keeper to the computer at the end of the first frame,
     // applying the last computer level: make that this level's.

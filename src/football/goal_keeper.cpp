@@ -1,5 +1,7 @@
 #include "football/goal_keeper.h"
 
+#include <cstdio>
+
 #include "football/ball_target.h"
 #include "football/football_links.h"
 #include "football/goal_determine.h"
@@ -10,6 +12,8 @@
 namespace dd {
 
 DD_REGISTER(GoalKeeper) {
+    t.staticField("share", &GoalKeeper::share, true);
+    t.event("EventBallHitGK", &GoalKeeper::EventBallHitGK);
     t.field("_ball", &GoalKeeper::_ball);
     t.field("_ballTarget", &GoalKeeper::_ballTarget);
     t.field("_weight", &GoalKeeper::_weight);
@@ -128,7 +132,11 @@ void GoalKeeper::placeGK() {
     }
     const Vector3 pos = bisectorPosition(_ball->position(), l, r, _goalKeeperZ);
     _cachedTrans->setPosition(pos);
-    log::info("<color=#c3ff44>Place GK Pos = " + formatVector(pos) + "</color>");
+    // Written in place: the keeper places itself every idle cycle, and a steady frame allocates nothing.
+    char line[128];
+    std::snprintf(line, sizeof line, "<color=#c3ff44>Place GK Pos = (%.2f, %.2f, %.2f)</color>", static_cast<double>(pos.x),
+                  static_cast<double>(pos.y), static_cast<double>(pos.z));
+    log::info(line);
 }
 
 void GoalKeeper::evaluateTarget() {

@@ -11,7 +11,34 @@
 
 namespace dd {
 
+namespace {
+const char* orientationName(ScreenOrientation o);
+}  // namespace
+
 DD_REGISTER(Shoot) {
+    // A contact of the ball with the given object, as the physics would report it.
+    t.staticOp("EventBallContact", +[](Ref<GameObject> other) {
+        Collision c;
+        c.gameObject = other;
+        if (other) {
+            c.transform = Ref<Transform>(other->transform());
+            c.collider = Ref<Collider>(other->getComponent<Collider>());
+            c.rigidbody = Ref<Rigidbody>(other->getComponent<Rigidbody>());
+        }
+        Shoot::EventBallContact(c);
+    });
+    t.staticField("share", &Shoot::share, true);
+    t.event("EventShoot", &Shoot::EventShoot);
+    t.event("EventChangeSpeedZ", &Shoot::EventChangeSpeedZ);
+    t.event("EventChangeBallZ", &Shoot::EventChangeBallZ);
+    t.event("EventChangeBallX", &Shoot::EventChangeBallX);
+    t.event("EventChangeBallLimit", &Shoot::EventChangeBallLimit);
+    t.event("EventDidPrepareNewTurn", &Shoot::EventDidPrepareNewTurn);
+    t.field("factorUpConstant", &Shoot::factorUpConstant, false);
+    t.field("factorDownConstant", &Shoot::factorDownConstant, false);
+    t.field("factorLeftRightConstant", &Shoot::factorLeftRightConstant, false);
+    t.property("orientation", [](Shoot& s) { return std::string(orientationName(s.orientation)); }, nullptr);
+    t.field("_hit", &Shoot::_hit, false);
     t.field("_ballControlLimit", &Shoot::_ballControlLimit);
     t.field("_ballTarget", &Shoot::_ballTarget);
     t.field("beginPos", &Shoot::beginPos);
@@ -264,8 +291,11 @@ void Shoot::reset(float x, float z) {
         p.x = 0;
         _ballTarget->setPosition(p);
     }
+    // The shot's distance is the ball's distance from the goal along the shot axis: its position
+    // from the goal centre turned into the parent's frame. Measuring from the parent itself
+    // would make the speed depend on where the scene happens to place that object.
     float localZ = -z;
-    if (_ball && _ballParent) localZ = _ballParent->inverseTransformPoint(_ball->transform().position()).z;
+    if (_ball && _ballParent) localZ = _ballParent->inverseTransformDirection(_ball->transform().position()).z;
     const float t = mathf::clamp01((mathf::abs(localZ) - _distanceMinZ) / (_distanceMaxZ - _distanceMinZ));
     _zVelocity = mathf::lerp(_speedMin, _speedMax, t);
     EventChangeSpeedZ(_zVelocity);

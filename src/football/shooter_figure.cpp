@@ -5,6 +5,7 @@
 #include "football/shoot.h"
 #include "platform/anim/animator.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/screen.h"
 
 namespace dd {
 
@@ -31,7 +32,8 @@ void ShooterFigure::OnNewTurn() {
     Vector3 toGoal = (-b).normalized();
     if (toGoal.sqrMagnitude() < 1e-6f) toGoal = Vector3::forward();
     const Vector3 left{-toGoal.z, 0, toGoal.x};
-    transform().setPosition(b - toGoal * distanceBehind + left * sideOffset);
+    const float side = Screen::width() < Screen::height() ? portraitSideOffset : sideOffset;
+    transform().setPosition(b - toGoal * distanceBehind + left * side);
     transform().setRotation(Quaternion::lookRotation(toGoal));
     if (auto anim = getComponent<Animator>()) anim->play("idle", 0, 0);
 }
@@ -43,6 +45,7 @@ void ShooterFigure::OnShoot() {
 DD_REGISTER(ShooterFigure) {
     t.field("distanceBehind", &ShooterFigure::distanceBehind);
     t.field("sideOffset", &ShooterFigure::sideOffset);
+    t.field("portraitSideOffset", &ShooterFigure::portraitSideOffset);
     t.op("OnNewTurn", &ShooterFigure::OnNewTurn);
     t.op("OnShoot", &ShooterFigure::OnShoot);
 }

@@ -14,6 +14,8 @@ public:
     float distanceBehind = 0.5f;
     /// Metres to the side (positive: to the left), so the camera behind the ball sees past him.
     float sideOffset = 1.1f;
+    /// The same on a portrait screen, whose narrower view would leave him outside it.
+    float portraitSideOffset = 0.6f;
 
     void Awake() override;
     void OnEnable() override;

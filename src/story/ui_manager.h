@@ -1,7 +1,7 @@
 // UIManager: the mission interface of "GamePlay" — references to its bars, buttons, panels
 // and labels for the fighters and the hub, the mission info panel, the complete and failed
 // panels and the floating pop-up texts. Reached through the mission hub. Depends on dd_core,
-// dd_ui, the mission hub seam.
+// dd_ui, dd_flow (SaveManagerNew, the diagnostic log), the mission hub seam.
 #pragma once
 #include <string>
 
@@ -10,6 +10,8 @@
 #include "platform/ui/slider.h"
 
 namespace dd {
+
+class SaveManagerNew;
 
 class UIManager : public Behaviour {
     DD_OBJECT(UIManager, Behaviour)
@@ -47,6 +49,14 @@ public:
     void MissionFailed();
     /// A floating text at location's screen point; it flies to Target when one is given.
     void POP_Text(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> Target);
+
+    /// The floating text made by the last POP_Text, or null (tests, scenario checks).
+    Ref<GameObject> lastPopUp() const { return lastPopUp_; }
+
+private:
+    SaveManagerNew& saveManager();
+    Co completeLater(int reward);
+    Ref<GameObject> lastPopUp_;
 };
 
 }  // namespace dd

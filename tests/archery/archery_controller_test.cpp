@@ -4,14 +4,14 @@
 #include "archery/archer_aim.h"
 #include "archery/archery_controller.h"
 #include "archery/archery_manager_new.h"
-#include "archery_fixture.h"
+#include "range_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace dd::test {
 
-class BowControl : public ArcheryTest {
+class BowControl : public RangeTest {
 protected:
     /// A full-screen shoot pad (button, trigger list, aim) over the range, and the archer's
     /// scene links; call after activity().

@@ -1,7 +1,7 @@
 // The archery activity: set-up and the objectives text, counting targets, arrows and health,
 // the win and loss sequences, pay and unlock, the panel buttons and the controls seam.
 #include "ads/ads_manager.h"
-#include "archery_fixture.h"
+#include "range_fixture.h"
 #include "flow/control_links.h"
 #include "flow/panel_controls.h"
 #include "platform/core/type_builder.h"
@@ -17,7 +17,7 @@ TEST(ArcheryObjectives, TextAsTheGameWritesIt) {
     for (auto& [n, text] : table) EXPECT_EQ(ArcheryManager::objectivesText(n.first, n.second), text);
 }
 
-TEST_F(ArcheryTest, SetUpShowsTheLevelAndTheChosenCharacter) {
+TEST_F(RangeTest, SetUpShowsTheLevelAndTheChosenCharacter) {
     ArcheryManager& m = activity(4, 4, 1);
     EXPECT_EQ(ArcheryManager::instance.get(), &m);
     EXPECT_EQ(m.ObjectivesText->text, "Smash all fruits using your archery skill.\n Targets: 7\n Arrows: 12");
@@ -37,7 +37,7 @@ TEST_F(ArcheryTest, SetUpShowsTheLevelAndTheChosenCharacter) {
     EXPECT_TRUE(m.AISpawner->activeSelf());
 }
 
-TEST_F(ArcheryTest, AStoredLevelOutsideTheTablesPlaysTheFirstLevel) {
+TEST_F(RangeTest, AStoredLevelOutsideTheTablesPlaysTheFirstLevel) {
     ArcheryManager& m = activity(25, 0, 7);
     EXPECT_EQ(m.CurrentTargets, 3);
     EXPECT_EQ(m.count, 8);
@@ -50,7 +50,7 @@ struct WinCase {
     int unlockedAfter;
 };
 
-class ArcheryWin : public ArcheryTest, public ::testing::WithParamInterface<WinCase> {};
+class ArcheryWin : public RangeTest, public ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(ArcheryWin, PaysTwoHundredThenTwoHundredMoreAndUnlocksOnlyFromTheTop) {
     const WinCase& c = GetParam();
@@ -91,7 +91,7 @@ struct ButtonCase {
     int afterSkip, unlockedAfterSkip;
 };
 
-class ArcheryButtons : public ArcheryTest, public ::testing::WithParamInterface<ButtonCase> {};
+class ArcheryButtons : public RangeTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(ArcheryButtons, NextAndSkipStopAtTheLastLevel) {
     const ButtonCase& c = GetParam();
@@ -116,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Ladder, ArcheryButtons,
                          ::testing::Values(ButtonCase{0, 0, 1, 1, 1}, ButtonCase{5, 9, 6, 6, 9}, ButtonCase{18, 18, 19, 19, 19},
                                            ButtonCase{19, 19, 19, 19, 19}));
 
-TEST_F(ArcheryTest, SkipWithoutAnAdManagerStillAdvances) {
+TEST_F(RangeTest, SkipWithoutAnAdManagerStillAdvances) {
     activity(2, 2).Skip();
     EXPECT_EQ(PrefsManager::ArcheryActivityPref(), 3);
     EXPECT_EQ(PrefsManager::UnlockedArcheryActivityPref(), 3);
 }
 
-TEST_F(ArcheryTest, TheLastArrowWithTargetsLeftLosesAtOnce) {
+TEST_F(RangeTest, TheLastArrowWithTargetsLeftLosesAtOnce) {
     ArcheryManager& m = activity(0, 0);  // 3 targets, 8 arrows
     m.Continue();
     m.TargetCheck();
@@ -151,7 +151,7 @@ TEST_F(ArcheryTest, TheLastArrowWithTargetsLeftLosesAtOnce) {
     EXPECT_EQ(PrefsManager::UnlockedArcheryActivityPref(), 1);
 }
 
-TEST_F(ArcheryTest, AnArrowAfterTheWinDoesNotFail) {
+TEST_F(RangeTest, AnArrowAfterTheWinDoesNotFail) {
     ArcheryManager& m = activity(0, 0);
     m.Continue();
     for (int i = 0; i < 7; ++i) m.ArrowCheck();
@@ -164,7 +164,7 @@ TEST_F(ArcheryTest, AnArrowAfterTheWinDoesNotFail) {
     EXPECT_FALSE(m.AnimatingCharacters[0]->getComponent<Animator>()->getBool("Angry"));
 }
 
-TEST_F(ArcheryTest, HealthAtOrBelowZeroLoses) {
+TEST_F(RangeTest, HealthAtOrBelowZeroLoses) {
     struct Case {
         std::vector<float> hits;
         bool lost;
@@ -180,7 +180,7 @@ TEST_F(ArcheryTest, HealthAtOrBelowZeroLoses) {
     }
 }
 
-TEST_F(ArcheryTest, PauseFreezesOnlyThroughControlsOffAndResumeRestores) {
+TEST_F(RangeTest, PauseFreezesOnlyThroughControlsOffAndResumeRestores) {
     ArcheryManager& m = activity(1, 1);
     m.Pause();
     EXPECT_TRUE(m.PausePanel->activeSelf());
@@ -207,7 +207,7 @@ TEST_F(ArcheryTest, PauseFreezesOnlyThroughControlsOffAndResumeRestores) {
     EXPECT_TRUE(m.Loading->activeSelf());
 }
 
-TEST_F(ArcheryTest, PanelControlsHideTheArcheryControlsAndTheMiniMap) {
+TEST_F(RangeTest, PanelControlsHideTheArcheryControlsAndTheMiniMap) {
     ArcheryManager& m = activity(1, 1);
     ASSERT_EQ(ArcheryControlsLink::live(), &m);
     panelControls& pc = GameObject::create("Panel").addComponent<panelControls>();
@@ -228,7 +228,7 @@ public:
 };
 DD_REGISTER(StubActivities) {}
 
-TEST_F(ArcheryTest, InitReachesTheActivityManagerWhenOneIsLoaded) {
+TEST_F(RangeTest, InitReachesTheActivityManagerWhenOneIsLoaded) {
     ArcheryManager& m = activity(1, 1);
     m.Init();  // none loaded
     StubActivities& stub = GameObject::create("Activities").addComponent<StubActivities>();

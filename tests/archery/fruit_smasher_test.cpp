@@ -2,11 +2,11 @@
 // reaching the archer, bursting at the level's end, the live count, the spawn rules and the
 // reachable-point search.
 #include "archery/fruit_figure.h"
-#include "archery_fixture.h"
+#include "range_fixture.h"
 
 namespace dd::test {
 
-TEST_F(ArcheryTest, AFruitWalksStraightAtTheArcherAndStopsWithinOneUnit) {
+TEST_F(RangeTest, AFruitWalksStraightAtTheArcherAndStopsWithinOneUnit) {
     activity(1, 1);
     // Only the walk here: the archer's body stays out of the fruit's trigger volume.
     player().getComponent<CapsuleCollider>()->enabled = false;
@@ -31,7 +31,7 @@ TEST_F(ArcheryTest, AFruitWalksStraightAtTheArcherAndStopsWithinOneUnit) {
     }
 }
 
-TEST_F(ArcheryTest, AnArrowSmashesAFruitCountsOneTargetAndIsRemoved) {
+TEST_F(RangeTest, AnArrowSmashesAFruitCountsOneTargetAndIsRemoved) {
     ArcheryManager& m = activity(1, 1);  // 4 targets
     FruitSmasher& f = fruitAt({0, 0, 12}, 0);
     world.stepFrames(2);
@@ -60,7 +60,7 @@ TEST_F(ArcheryTest, AnArrowSmashesAFruitCountsOneTargetAndIsRemoved) {
     EXPECT_EQ(liveObjectsNamed("Fruit(Clone)"), 0);
 }
 
-TEST_F(ArcheryTest, AFruitReachingTheArcherCostsHealthCountsNoTargetAndExplodes) {
+TEST_F(RangeTest, AFruitReachingTheArcherCostsHealthCountsNoTargetAndExplodes) {
     ArcheryManager& m = activity(1, 1);
     FruitSmasher& f = fruitAt({0, 0, 3}, 3, 30);
     world.runFor(1.5f);
@@ -85,7 +85,7 @@ TEST_F(ArcheryTest, AFruitReachingTheArcherCostsHealthCountsNoTargetAndExplodes)
     EXPECT_EQ(spawner->AICount, 0);  // its removal takes it out of the count
 }
 
-TEST_F(ArcheryTest, AtHealthZeroEveryFruitBurstsAndTheSpawnerSwitchesOff) {
+TEST_F(RangeTest, AtHealthZeroEveryFruitBurstsAndTheSpawnerSwitchesOff) {
     ArcheryManager& m = activity(1, 1);
     field();
     m.Continue();
@@ -108,7 +108,7 @@ TEST_F(ArcheryTest, AtHealthZeroEveryFruitBurstsAndTheSpawnerSwitchesOff) {
     EXPECT_LE(liveObjectsNamed("Fruit(Clone)"), before);
 }
 
-TEST_F(ArcheryTest, TheLastTargetBurstsEveryFruitLeft) {
+TEST_F(RangeTest, TheLastTargetBurstsEveryFruitLeft) {
     ArcheryManager& m = activity(0, 0);  // 3 targets
     FruitSmasher& a = fruitAt({-3, 0, 14}, 1);
     FruitSmasher& b = fruitAt({3, 0, 14}, 1);
@@ -124,7 +124,7 @@ TEST_F(ArcheryTest, TheLastTargetBurstsEveryFruitLeft) {
     EXPECT_FLOAT_EQ(m.PlayerHealth, 100);
 }
 
-TEST_F(ArcheryTest, TheSpawnerKeepsToTheLevelsCap) {
+TEST_F(RangeTest, TheSpawnerKeepsToTheLevelsCap) {
     ArcheryManager& m = activity(1, 1);
     field();
     spawner->LevelsAI = List<int>(20, 2);
@@ -160,7 +160,7 @@ TEST_F(ArcheryTest, TheSpawnerKeepsToTheLevelsCap) {
     }
 }
 
-TEST_F(ArcheryTest, AnOffSpawnerSpawnsNothingThoughItsRepeatingCallGoesOn) {
+TEST_F(RangeTest, AnOffSpawnerSpawnsNothingThoughItsRepeatingCallGoesOn) {
     ArcheryManager& m = activity(1, 1);
     field();
     Ref<GameObject> t = fruitTemplate(0);
@@ -174,7 +174,7 @@ TEST_F(ArcheryTest, AnOffSpawnerSpawnsNothingThoughItsRepeatingCallGoesOn) {
     EXPECT_EQ(spawner->AICount, 1);
 }
 
-TEST_F(ArcheryTest, RandomPointFindsAReachablePointOrReportsNone) {
+TEST_F(RangeTest, RandomPointFindsAReachablePointOrReportsNone) {
     activity(1, 1);
     Vector3 p{5, 5, 5};
     EXPECT_FALSE(spawner->RandomPoint({0, 0, 15}, 10, p));  // no mesh yet
@@ -195,7 +195,7 @@ TEST_F(ArcheryTest, RandomPointFindsAReachablePointOrReportsNone) {
     EXPECT_FALSE(spawner->RandomPoint({0, 50, 15}, 10, p));
 }
 
-TEST_F(ArcheryTest, FruitFiguresBuildTheirPartsAndSquashedModel) {
+TEST_F(RangeTest, FruitFiguresBuildTheirPartsAndSquashedModel) {
     for (FruitKind k : {FruitKind::Apple, FruitKind::Orange, FruitKind::Watermelon, FruitKind::Strawberry}) {
         GameObject& f = GameObject::create("Fruit");
         GameObject& body = GameObject::create("Body");

@@ -3,11 +3,11 @@
 #include "archery/taget.h"
 #include "archery/targets_animator_controller.h"
 #include "archery/targets_spawner.h"
-#include "archery_fixture.h"
+#include "range_fixture.h"
 
 namespace dd::test {
 
-TEST_F(ArcheryTest, APracticeTargetJumpsToASpawnPointOnEveryHit) {
+TEST_F(RangeTest, APracticeTargetJumpsToASpawnPointOnEveryHit) {
     ArcheryManager& m = activity(9, 9);  // 12 targets
     GameObject& sp = GameObject::create("TargetsSpawner");
     TargetsSpawner& spawnerOfTargets = sp.addComponent<TargetsSpawner>();
@@ -50,7 +50,7 @@ TEST_F(ArcheryTest, APracticeTargetJumpsToASpawnPointOnEveryHit) {
     EXPECT_EQ(m.CurrentTargets, 6);
 }
 
-TEST_F(ArcheryTest, ATargetOpensWhenSwitchedOnClosesAndReopensTwoSecondsLater) {
+TEST_F(RangeTest, ATargetOpensWhenSwitchedOnClosesAndReopensTwoSecondsLater) {
     GameObject& t = GameObject::create("Target");
     t.setActive(false);
     auto& anim = t.addComponent<Animator>();

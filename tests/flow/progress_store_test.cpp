@@ -1,6 +1,9 @@
 // Progress keys, adding writes and the guarded mission unlock.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "flow/prefs_manager.h"
 #include "flow/save_manager.h"
 #include "flow/save_manager_new.h"
@@ -84,6 +87,43 @@ TEST_F(ProgressStoreTest, CashAndCoinsWritesAddToTheBalance) {
     EXPECT_EQ(store.getInt("Coins"), 50);
     saveNew.setCoins(-80);
     EXPECT_EQ(saveNew.Coins(), -30) << "no lower bound: callers check affordability";
+}
+
+// Every adding write (cash, coins) goes through one helper that holds the balance at the int
+// limits: a player at the top of the range keeps the top, never a wrapped-around debt.
+TEST_F(ProgressStoreTest, AddingWritesSaturateAtTheIntLimits) {
+    auto& go = GameObject::create("save");
+    auto& save = go.addComponent<SaveManager>();
+    auto& saveNew = go.addComponent<SaveManagerNew>();
+    struct Case {
+        const char* what;
+        const char* key;
+        int stored;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Cash + 200 at the top", "Cash", INT_MAX, 200, INT_MAX},
+        {"Cash + 200 just below the top", "Cash", INT_MAX - 100, 200, INT_MAX},
+        {"Cash + 200 exactly to the top", "Cash", INT_MAX - 200, 200, INT_MAX},
+        {"Cash spends at the bottom", "Cash", INT_MIN + 5, -200, INT_MIN},
+        {"Cash + INT_MAX on a debt", "Cash", -1, INT_MAX, INT_MAX - 1},
+        {"Coins + reward at the top", "Coins", INT_MAX, 50, INT_MAX},
+        {"Coins + INT_MAX twice", "Coins", INT_MAX, INT_MAX, INT_MAX},
+        {"Coins spend INT_MIN", "Coins", -1, INT_MIN, INT_MIN},
+        {"Coins + 0 refreshes at the top", "Coins", INT_MAX, 0, INT_MAX},
+        {"Coins + 0 refreshes at the bottom", "Coins", INT_MIN, 0, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setInt(c.key, c.stored);
+        if (std::string(c.key) == "Cash") save.setCash(c.amount);
+        else saveNew.setCoins(c.amount);
+        EXPECT_EQ(store.getInt(c.key), c.expected);
+        store.setInt(c.key, c.stored);
+        EXPECT_EQ(Prefs::addInt(c.key, c.amount), c.expected);
+        EXPECT_EQ(store.getInt(c.key), c.expected);
+    }
 }
 
 TEST_F(ProgressStoreTest, InstanceKeepsTheFirstLiveSaveManager) {

@@ -4,9 +4,12 @@
 // scene bindings.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "flow/prefs_manager.h"
 #include "football/field_binding.h"
 #include "football/foot_ball_game_manager.h"
+#include "football/foot_ball_level_setup.h"
 #include "football/goal_keeper_record.h"
 #include "football/goal_keeper_side_motion.h"
 #include "football/my_timer.h"
@@ -376,6 +379,48 @@ TEST_P(FootBallUnlock, WinAndSkipFollowTheLadder) {
 INSTANTIATE_TEST_SUITE_P(Ladder, FootBallUnlock,
                          ::testing::Values(UnlockCase{0, 0, 1, 1, 1}, UnlockCase{5, 9, 9, 6, 9},
                                            UnlockCase{18, 18, 19, 19, 19}, UnlockCase{19, 19, 19, 19, 19}));
+
+TEST_F(FootBallLevel, WinningAtTheTopOfTheCashRangeKeepsTheTop) {
+    FootBallGameManager& gm = make(3, 3);
+    PrefsManager::setCashPref(INT_MAX - 50);
+    gm.ActivityComplete();
+    EXPECT_EQ(PrefsManager::CashPref(), INT_MAX);
+}
+
+// A stored level outside the ladder (a hand-edited or damaged store) is reported once and
+// clamped for every reader of the scene: the goal target, the keeper and wall set-up and the
+// countdown all play the same level.
+TEST_F(FootBallLevel, StoredLevelOutsideTheLadderIsClampedWithOneErrorAndPlays) {
+    const std::pair<int, int> table[] = {{20, 19}, {-1, 0}, {INT_MAX, 19}, {INT_MIN, 0}};
+    for (auto [stored, played] : table) {
+        SCOPED_TRACE(stored);
+        log::Capture capture;
+        GameObject& t = GameObject::create("Timer");
+        t.setActive(false);
+        MyTimer& timer = t.addComponent<MyTimer>();
+        for (int i = 0; i < 20; ++i) timer.LevelTimes.push_back(30.0f + static_cast<float>(i));
+        GameObject& s = GameObject::create("LevelSetup");
+        s.setActive(false);
+        FootBallLevelSetup& setup = s.addComponent<FootBallLevelSetup>();
+        for (int i = 0; i < 20; ++i) {
+            setup.GKLevels.push_back(i % 13);
+            setup.WallLevels.push_back(i % 2);
+        }
+        FootBallGameManager& gm = make(stored, 0);
+        t.setActive(true);
+        s.setActive(true);
+        world.stepFrames(2);
+        EXPECT_EQ(capture.countLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(capture.contains("\"FootBallActivityPref\" = " + std::to_string(stored)));
+        EXPECT_EQ(PrefsManager::FootBallActivityPref(), played);
+        EXPECT_EQ(gm.MaxGoal, played + 1);
+        EXPECT_EQ(timer.level, played);
+        EXPECT_FLOAT_EQ(timer.maxValue, 30.0f + static_cast<float>(played));
+        EXPECT_EQ(gm.GoalsText->text, "0 : " + std::to_string(played + 1));
+        for (GameObject* g : {&t, &s, &gm.gameObject()}) destroy(g);
+        world.stepFrames(1);
+    }
+}
 
 TEST_F(FootBallLevel, PauseHoldsTheSlowMotionDriverSoTheGameStaysStopped) {
     FootBallGameManager& gm = make(1, 1);

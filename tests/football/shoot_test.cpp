@@ -102,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ShootPlaceTest,
                                            PlaceCase{0, -23.25f, 24, 0}, PlaceCase{-12, -12, 18 + 12 * (16.970563f - 16.5f) / 13.5f, 45},
                                            PlaceCase{12, -12, 18 + 12 * (16.970563f - 16.5f) / 13.5f, -45}));
 
+// The football scene stands the ball's parent at the penalty spot, not at the goal: the speed
+// still follows the ball's distance from the goal.
+TEST_F(ShootTest, SpeedFollowsTheDistanceFromTheGoalWhereverTheParentStands) {
+    for (Vector3 at : {Vector3(0, 0, -22), Vector3(4, 0, -9)}) {
+        shoot->_ballParent->setPosition(at);
+        for (const PlaceCase& c : {PlaceCase{0, -30, 30, 0}, PlaceCase{0, -16.5f, 18, 0}, PlaceCase{0, -45, 30, 0},
+                                   PlaceCase{0, -23.25f, 24, 0}}) {
+            shoot->reset(c.x, c.z);
+            EXPECT_NEAR(shoot->_zVelocity, c.speed, 1e-3f) << "parent at z " << at.z << ", ball at z " << c.z;
+        }
+    }
+}
+
 TEST_F(ShootTest, RandomTurnsStayInsideThePlacementRanges) {
     for (int i = 0; i < 50; ++i) {
         shoot->reset();

@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include "platform/core/small_vector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -76,6 +78,7 @@ void Animator::bindAsset() {
     boundName_ = controller;
     asset_ = controller.empty() ? nullptr : AnimAssets::controller(controller);
     hooks_.clear();
+    hasUpdateHooks_ = false;
     bones_.clear();
     bonesBound_ = false;
     params_.clear();
@@ -101,12 +104,15 @@ void Animator::bindAsset() {
                         log::error(file + ": state '" + layer.states[s].name + "', hook '" + h.type + "': cannot set field '" + field + "'");
                 }
                 hooks_[l][s].push_back(std::move(hook));
+                hasUpdateHooks_ = true;
             }
         }
     }
     const std::size_t nb = asset_->bones.size();
     for (auto* b : {&bufFinal_, &bufCur_, &bufNext_, &bufA_, &bufB_}) b->assign(nb, Quaternion::identity());
     for (auto* m : {&maskFinal_, &maskCur_, &maskNext_, &maskA_, &maskB_}) m->assign(nb, 0);
+    for (auto* p : {&posFinal_, &posCur_, &posNext_, &posA_, &posB_}) p->assign(nb, Vector3::zero());
+    anyMoved_ = std::find(asset_->bonesMoved.begin(), asset_->bonesMoved.end(), true) != asset_->bonesMoved.end();
     resetRuntime();
 }
 
@@ -143,7 +149,17 @@ void Animator::bindBones() {
             restPoses_.push_back({t->id(), t->localRotation()});
             known = restPoses_.end() - 1;
         }
-        bones_[i] = {Ref<Transform>(t), known->second};
+        const bool moved = i < asset_->bonesMoved.size() && asset_->bonesMoved[i];
+        Vector3 restPosition = t->localPosition();
+        if (moved) {
+            auto place = std::find_if(restPositions_.begin(), restPositions_.end(), [&](const auto& r) { return r.first == t->id(); });
+            if (place == restPositions_.end()) {
+                restPositions_.push_back({t->id(), t->localPosition()});
+                place = restPositions_.end() - 1;
+            }
+            restPosition = place->second;
+        }
+        bones_[i] = {Ref<Transform>(t), known->second, restPosition, moved};
     }
 }
 
@@ -469,24 +485,27 @@ void Animator::updateLayer(int layer, float dt) {
     }
 }
 
-void Animator::evalPose(const PoseDef& p, float t, Quaternion* out, std::uint8_t* mask) {
+void Animator::evalPose(const PoseDef& p, float t, Quaternion* out, std::uint8_t* mask, Vector3* moved) {
     constexpr float kTau = 6.2831853f;
     for (const PoseChannel& c : p.channels) {
         Vector3 e = c.base;
-        if (c.ramp.x != 0 || c.ramp.y != 0 || c.ramp.z != 0) e += c.ramp * smooth01(t / c.rampTime);
+        const float ramp = smooth01(t / c.rampTime);
+        if (c.ramp.x != 0 || c.ramp.y != 0 || c.ramp.z != 0) e += c.ramp * ramp;
         if (c.swing.x != 0 || c.swing.y != 0 || c.swing.z != 0) e += c.swing * std::sin(kTau * (c.cycles * t + c.phase));
         out[c.bone] = Quaternion::euler(e);
         mask[c.bone] = 1;
+        if (moved) moved[c.bone] = c.moves ? c.move + c.moveRamp * ramp : Vector3::zero();
     }
 }
 
-void Animator::evalStatePose(const AnimStateDef& s, float nt, Quaternion* out, std::uint8_t* mask) {
+void Animator::evalStatePose(const AnimStateDef& s, float nt, Quaternion* out, std::uint8_t* mask, Vector3* moved) {
     const std::size_t n = bones_.size();
     std::fill(mask, mask + n, 0);
+    if (moved) std::fill(moved, moved + n, Vector3::zero());
     if (s.pose.empty()) return;
     const float t = s.loop ? wrap01(nt) : mathf::clamp01(nt);
     if (s.pose.pose >= 0) {
-        evalPose(asset_->poses[static_cast<std::size_t>(s.pose.pose)], t, out, mask);
+        evalPose(asset_->poses[static_cast<std::size_t>(s.pose.pose)], t, out, mask, moved);
         return;
     }
     const auto& bl = s.pose.blend;
@@ -494,19 +513,24 @@ void Animator::evalStatePose(const AnimStateDef& s, float nt, Quaternion* out, s
     std::size_t hi = 0;
     while (hi < bl.size() && bl[hi].first < v) ++hi;
     if (hi == 0 || hi == bl.size()) {
-        evalPose(asset_->poses[static_cast<std::size_t>(bl[hi == 0 ? 0 : bl.size() - 1].second)], t, out, mask);
+        evalPose(asset_->poses[static_cast<std::size_t>(bl[hi == 0 ? 0 : bl.size() - 1].second)], t, out, mask, moved);
         return;
     }
     const auto& lo = bl[hi - 1];
     const float f = (v - lo.first) / std::max(1e-6f, bl[hi].first - lo.first);
     std::fill(maskA_.begin(), maskA_.end(), 0);
     std::fill(maskB_.begin(), maskB_.end(), 0);
-    evalPose(asset_->poses[static_cast<std::size_t>(lo.second)], t, bufA_.data(), maskA_.data());
-    evalPose(asset_->poses[static_cast<std::size_t>(bl[hi].second)], t, bufB_.data(), maskB_.data());
+    if (moved) {
+        std::fill(posA_.begin(), posA_.end(), Vector3::zero());
+        std::fill(posB_.begin(), posB_.end(), Vector3::zero());
+    }
+    evalPose(asset_->poses[static_cast<std::size_t>(lo.second)], t, bufA_.data(), maskA_.data(), moved ? posA_.data() : nullptr);
+    evalPose(asset_->poses[static_cast<std::size_t>(bl[hi].second)], t, bufB_.data(), maskB_.data(), moved ? posB_.data() : nullptr);
     for (std::size_t b = 0; b < n; ++b) {
         if (!maskA_[b] && !maskB_[b]) continue;
         out[b] = Quaternion::slerp(maskA_[b] ? bufA_[b] : Quaternion::identity(), maskB_[b] ? bufB_[b] : Quaternion::identity(), f);
         mask[b] = 1;
+        if (moved) moved[b] = Vector3::lerp(posA_[b], posB_[b], f);
     }
 }
 
@@ -519,14 +543,17 @@ void Animator::applyPose() {
         const float w = l == 0 ? 1.0f : L.weight;
         if (w <= 0) continue;
         const AnimLayerDef& def = asset_->layers[l];
-        evalStatePose(def.states[static_cast<std::size_t>(L.cur.state)], L.cur.time, bufCur_.data(), maskCur_.data());
+        Vector3* pc = anyMoved_ ? posCur_.data() : nullptr;
+        evalStatePose(def.states[static_cast<std::size_t>(L.cur.state)], L.cur.time, bufCur_.data(), maskCur_.data(), pc);
         if (L.inTransition) {
-            evalStatePose(def.states[static_cast<std::size_t>(L.next.state)], L.next.time, bufNext_.data(), maskNext_.data());
+            Vector3* pn = anyMoved_ ? posNext_.data() : nullptr;
+            evalStatePose(def.states[static_cast<std::size_t>(L.next.state)], L.next.time, bufNext_.data(), maskNext_.data(), pn);
             const float tw = L.duration > 0 ? mathf::clamp01(L.elapsed / L.duration) : 1.0f;
             for (std::size_t b = 0; b < n; ++b) {
                 if (!maskCur_[b] && !maskNext_[b]) continue;
                 bufCur_[b] = Quaternion::slerp(maskCur_[b] ? bufCur_[b] : Quaternion::identity(),
                                                maskNext_[b] ? bufNext_[b] : Quaternion::identity(), tw);
+                if (pc) posCur_[b] = Vector3::lerp(maskCur_[b] ? posCur_[b] : Vector3::zero(), maskNext_[b] ? posNext_[b] : Vector3::zero(), tw);
                 maskCur_[b] = 1;
             }
         }
@@ -534,12 +561,28 @@ void Animator::applyPose() {
             if (!maskCur_[b]) continue;
             if (w >= 1 || !maskFinal_[b]) bufFinal_[b] = w >= 1 ? bufCur_[b] : Quaternion::slerp(Quaternion::identity(), bufCur_[b], w);
             else bufFinal_[b] = Quaternion::slerp(bufFinal_[b], bufCur_[b], w);
+            if (pc) posFinal_[b] = (w >= 1 || !maskFinal_[b]) ? posCur_[b] * mathf::min(w, 1.0f) : Vector3::lerp(posFinal_[b], posCur_[b], w);
             maskFinal_[b] = 1;
         }
     }
     for (std::size_t b = 0; b < n; ++b) {
-        if (Transform* t = bones_[b].t.get()) t->setLocalRotation(maskFinal_[b] ? bones_[b].rest * bufFinal_[b] : bones_[b].rest);
+        Transform* t = bones_[b].t.get();
+        if (!t) continue;
+        t->setLocalRotation(maskFinal_[b] ? bones_[b].rest * bufFinal_[b] : bones_[b].rest);
+        if (bones_[b].moved) t->setLocalPosition(bones_[b].restPosition + (maskFinal_[b] ? posFinal_[b] : Vector3::zero()));
     }
+}
+
+Vector3 Animator::blendVelocity(const AnimStateDef& s) const {
+    const auto& bl = s.pose.blend;
+    const auto& vel = s.pose.blendVelocity;
+    const float v = paramValue(s.pose.blendParam);
+    std::size_t hi = 0;
+    while (hi < bl.size() && bl[hi].first < v) ++hi;
+    if (hi == 0) return vel.front();
+    if (hi == bl.size()) return vel.back();
+    const float f = (v - bl[hi - 1].first) / std::max(1e-6f, bl[hi].first - bl[hi - 1].first);
+    return Vector3::lerp(vel[hi - 1], vel[hi], f);
 }
 
 void Animator::rootMotion(float dt) {
@@ -552,7 +595,8 @@ void Animator::rootMotion(float dt) {
             const AnimStateDef& s = def.states[static_cast<std::size_t>(p.state)];
             if (!s.hasRootMotion) return;
             const float f = stateSpeed(s) * speed;
-            vel = Vector3(evalExpr(s.velocity[0]), evalExpr(s.velocity[1]), evalExpr(s.velocity[2])) * f;
+            vel = (s.pose.blendVelocity.empty() ? Vector3(evalExpr(s.velocity[0]), evalExpr(s.velocity[1]), evalExpr(s.velocity[2]))
+                                                : blendVelocity(s)) * f;
             tr = evalExpr(s.turnRate) * f;
         };
         motion(L.cur, v, turn);
@@ -571,10 +615,11 @@ void Animator::rootMotion(float dt) {
     velocity_ = dt > 0 ? deltaPosition_ / dt : Vector3::zero();
 
     bool taken = false;
-    std::vector<ObjectId> ids;
+    SmallVector<ObjectId, 16> ids;
     for (auto& c : gameObject().components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b == this || c->destroyPending() || !b->isActiveAndEnabled()) continue;
+        if (!c->is<Behaviour>()) continue;
+        auto* b = static_cast<Behaviour*>(c.get());
+        if (b == this || c->destroyPending() || !b->isActiveAndEnabled()) continue;
         if (b->mayOverrideAnimatorMove()) ids.push_back(b->id());
     }
     for (ObjectId id : ids) {
@@ -622,10 +667,12 @@ void Animator::ikPass() {
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         if (!asset_->layers[l].ikPass) continue;
         any = true;
-        std::vector<ObjectId> ids;
-        for (auto& c : gameObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !c->destroyPending() && b->isActiveAndEnabled())
-                ids.push_back(b->id());
+        SmallVector<ObjectId, 16> ids;
+        for (auto& c : gameObject().components()) {
+            if (!c->is<Behaviour>()) continue;
+            auto* b = static_cast<Behaviour*>(c.get());
+            if (b != this && !c->destroyPending() && b->isActiveAndEnabled()) ids.push_back(b->id());
+        }
         for (ObjectId id : ids)
             if (auto* b = static_cast<Behaviour*>(Object::resolve(id)))
                 guarded(b, "OnAnimatorIK", [&] { b->OnAnimatorIK(static_cast<int>(l)); });
@@ -688,8 +735,20 @@ StateHook* Animator::hookAt(int layer, int state, int i) const {
 }
 
 void Animator::runHooks() {
+    if (pendingHooks_.empty() && !hasUpdateHooks_) return;
+    // The list changes hands with a kept spare, so neither side allocates once warm.
     std::vector<PendingHook> pending;
+    pending.swap(spareHooks_);
+    pending.clear();
     pending.swap(pendingHooks_);
+    struct GiveBack {
+        std::vector<PendingHook>& list;
+        std::vector<PendingHook>& spare;
+        ~GiveBack() {
+            list.clear();
+            if (spare.capacity() < list.capacity()) spare.swap(list);
+        }
+    } giveBack{pending, spareHooks_};
     // An exit whose state is entered again in this same pass (a replay of the playing state)
     // goes before that entry, so flags set on entry survive.
     for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -735,8 +794,19 @@ void Animator::runHooks() {
 
 void Animator::fireEvents() {
     if (pendingEvents_.empty()) return;
+    // The list changes hands with a kept spare, so neither side allocates once warm.
     std::vector<PendingEvent> events;
+    events.swap(spareEvents_);
+    events.clear();
     events.swap(pendingEvents_);
+    struct GiveBack {
+        std::vector<PendingEvent>& list;
+        std::vector<PendingEvent>& spare;
+        ~GiveBack() {
+            list.clear();
+            if (spare.capacity() < list.capacity()) spare.swap(list);
+        }
+    } giveBack{events, spareEvents_};
     const Ref<Animator> self(this);
     const std::shared_ptr<const ControllerAsset> asset = asset_;  // an event may swap the controller
     for (const PendingEvent& e : events) {
@@ -744,17 +814,16 @@ void Animator::fireEvents() {
         const AnimEventDef& ev = asset->layers[static_cast<std::size_t>(e.layer)]
                                      .states[static_cast<std::size_t>(e.state)]
                                      .events[static_cast<std::size_t>(e.event)];
-        std::vector<Value> args;
-        if (!ev.arg.isNone()) args.push_back(ev.arg);
-        std::vector<ObjectId> ids;
+        const std::span<const Value> args = ev.arg.isNone() ? std::span<const Value>() : std::span<const Value>(&ev.arg, 1);
+        SmallVector<ObjectId, 16> ids;
         for (auto& c : gameObject().components())
-            if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyPending()) ids.push_back(c->id());
+            if (c->is<Behaviour>() && !c->destroyPending()) ids.push_back(c->id());
         bool received = false;
         for (ObjectId id : ids) {
             Object* o = Object::resolve(id);
             if (!o) continue;
             const OpInfo* op = o->type().findOp(ev.function, args);
-            std::span<const Value> used(args);
+            std::span<const Value> used = args;
             if (!op && !args.empty()) {
                 op = o->type().findOp(ev.function, {});
                 used = {};
@@ -819,6 +888,8 @@ void Animator::record(float dt) {
     for (const LayerRt& L : layers_) f.layers.push_back({L.cur.state, L.inTransition ? L.next.state : -1, L.cur.time, L.next.time, L.inTransition});
     f.bones.reserve(bones_.size());
     for (const BoneBind& b : bones_) f.bones.push_back(b.t ? b.t->localRotation() : Quaternion::identity());
+    if (anyMoved_)
+        for (const BoneBind& b : bones_) f.bonePositions.push_back(b.t ? b.t->localPosition() : b.restPosition);
     frames_.push_back(std::move(f));
 }
 
@@ -871,7 +942,11 @@ void Animator::showPlayback() {
         if (s.inTransition) L.next = Play{s.next, s.nextTime, s.nextTime, false};
     }
     for (std::size_t k = 0; k < bones_.size() && k < a.bones.size() && k < b.bones.size(); ++k)
-        if (Transform* t = bones_[k].t.get()) t->setLocalRotation(Quaternion::slerp(a.bones[k], b.bones[k], f));
+        if (Transform* t = bones_[k].t.get()) {
+            t->setLocalRotation(Quaternion::slerp(a.bones[k], b.bones[k], f));
+            if (bones_[k].moved && k < a.bonePositions.size() && k < b.bonePositions.size())
+                t->setLocalPosition(Vector3::lerp(a.bonePositions[k], b.bonePositions[k], f));
+        }
     deltaPosition_ = Vector3::zero();
     deltaRotation_ = Quaternion::identity();
     velocity_ = Vector3::zero();

@@ -193,6 +193,8 @@ private:
     struct BoneBind {
         Ref<Transform> t;
         Quaternion rest;
+        Vector3 restPosition;
+        bool moved = false;  // some pose of the asset shifts this point
     };
     struct IKGoal {
         Vector3 position;
@@ -210,6 +212,7 @@ private:
         Quaternion rotation;
         std::vector<LayerSnap> layers;
         std::vector<Quaternion> bones;
+        std::vector<Vector3> bonePositions;  // only for assets that shift points
     };
 
     void bindAsset();
@@ -227,8 +230,9 @@ private:
     void jumpTo(int layer, int to, float time);
     void updateLayer(int layer, float dt);
     void collectEvents(int layer, const Play& p);
-    void evalStatePose(const AnimStateDef& s, float t, Quaternion* out, std::uint8_t* mask);
-    void evalPose(const PoseDef& p, float t, Quaternion* out, std::uint8_t* mask);
+    void evalStatePose(const AnimStateDef& s, float t, Quaternion* out, std::uint8_t* mask, Vector3* moved);
+    void evalPose(const PoseDef& p, float t, Quaternion* out, std::uint8_t* mask, Vector3* moved);
+    Vector3 blendVelocity(const AnimStateDef& s) const;
     void applyPose();
     void rootMotion(float dt);
     void ikPass();
@@ -246,18 +250,25 @@ private:
     std::vector<LayerRt> layers_;
     std::vector<std::vector<std::vector<std::unique_ptr<StateHook>>>> hooks_;  // [layer][state][i]
     std::vector<PendingHook> pendingHooks_;
+    std::vector<PendingHook> spareHooks_;  // the room runHooks hands back
+    bool hasUpdateHooks_ = false;          // any state of the controller carries a hook
     struct PendingEvent {
         int layer, state, event;
     };
     std::vector<PendingEvent> pendingEvents_;
+    std::vector<PendingEvent> spareEvents_;  // the room fireEvents hands back
     std::vector<BoneBind> bones_;
     // Each posed point's resting rotation, taken the first time any controller binds it, so a
     // controller swapped in mid-pose poses from the true rest and not from the last pose.
     std::vector<std::pair<ObjectId, Quaternion>> restPoses_;
+    std::vector<std::pair<ObjectId, Vector3>> restPositions_;
     bool bonesBound_ = false;
     mutable Ref<Transform> humanBones_[static_cast<int>(HumanBodyBones::LastBone)];
     mutable bool humanLooked_[static_cast<int>(HumanBodyBones::LastBone)] = {};
     std::vector<Quaternion> bufFinal_, bufCur_, bufNext_, bufA_, bufB_;
+    // Shifts of the points from their rest places (zero where a pose does not move them).
+    std::vector<Vector3> posFinal_, posCur_, posNext_, posA_, posB_;
+    bool anyMoved_ = false;
     std::vector<std::uint8_t> maskFinal_, maskCur_, maskNext_, maskA_, maskB_;
     Vector3 deltaPosition_;
     Quaternion deltaRotation_ = Quaternion::identity();

@@ -185,6 +185,13 @@ struct Parser {
             ch.cycles = numberOr(c, "cycles", 1, w);
             ch.phase = numberOr(c, "phase", 0, w);
             ch.rampTime = std::max(1e-4f, numberOr(c, "rampTime", 1, w));
+            ch.move = vec3Or(c, "move", Vector3::zero(), w);
+            ch.moveRamp = vec3Or(c, "moveRamp", Vector3::zero(), w);
+            ch.moves = c.contains("move") || c.contains("moveRamp");
+            if (ch.moves) {
+                if (a.bonesMoved.size() < a.bones.size()) a.bonesMoved.resize(a.bones.size(), false);
+                a.bonesMoved[static_cast<std::size_t>(ch.bone)] = true;
+            }
             p.channels.push_back(ch);
         }
         return p;
@@ -327,12 +334,21 @@ struct Parser {
                         auto list = pj->find("poses");
                         if (list == pj->end() || !list->is_array() || list->empty())
                             fail(w + ".pose.poses", "a blend needs a list of {\"at\": x, \"pose\": name}");
+                        std::vector<std::pair<float, Vector3>> velocities;
                         for (auto& e : *list) {
-                            s.pose.blend.push_back({numberOr(e, "at", 0, w + ".pose.poses"),
-                                                    poseIndex(stringOr(e, "pose", "", w + ".pose.poses"), ownPoses, w + ".pose.poses")});
+                            const float at = numberOr(e, "at", 0, w + ".pose.poses");
+                            s.pose.blend.push_back({at, poseIndex(stringOr(e, "pose", "", w + ".pose.poses"), ownPoses, w + ".pose.poses")});
+                            if (e.contains("velocity")) velocities.push_back({at, vec3Or(e, "velocity", Vector3::zero(), w + ".pose.poses")});
                         }
                         std::stable_sort(s.pose.blend.begin(), s.pose.blend.end(),
                                          [](auto& x, auto& y) { return x.first < y.first; });
+                        if (!velocities.empty()) {
+                            if (velocities.size() != s.pose.blend.size())
+                                fail(w + ".pose.poses", "give a velocity on every blend entry or on none");
+                            std::stable_sort(velocities.begin(), velocities.end(), [](auto& x, auto& y) { return x.first < y.first; });
+                            for (auto& v : velocities) s.pose.blendVelocity.push_back(v.second);
+                            s.hasRootMotion = true;
+                        }
                     } else {
                         fail(w + ".pose", "expected a pose name or a blend");
                     }
@@ -412,6 +428,7 @@ std::shared_ptr<ControllerAsset> parseController(const std::string& name, const 
         Json root = Json::parse(json);
         Parser p{*a, file};
         p.parse(root);
+        a->bonesMoved.resize(a->bones.size(), false);
     } catch (const Json::exception& e) {
         log::error(file + ": " + e.what());
         return nullptr;

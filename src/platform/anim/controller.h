@@ -58,6 +58,11 @@ struct PoseChannel {
     float cycles = 1;
     float phase = 0;
     float rampTime = 1;
+    // Optional shift of the point from its rest place, in metres of its parent's space:
+    // move + moveRamp × smoothstep(t / rampTime) (a body dropping to the ground).
+    Vector3 move;
+    Vector3 moveRamp;
+    bool moves = false;
 };
 
 struct PoseDef {
@@ -70,6 +75,9 @@ struct StatePose {
     int pose = -1;           // single pose (index into ControllerAsset::poses), -1: none
     int blendParam = -1;     // blend by this parameter when set
     std::vector<std::pair<float, int>> blend;  // (threshold, pose), ascending thresholds
+    // Root-motion velocity of each blend entry (same order as blend), when the entries give
+    // one: the state's velocity then follows the blend parameter between them.
+    std::vector<Vector3> blendVelocity;
     bool empty() const { return pose < 0 && blend.empty(); }
 };
 
@@ -122,6 +130,7 @@ struct ControllerAsset {
     std::vector<AnimLayerDef> layers;
     std::vector<PoseDef> poses;
     std::vector<std::string> bones;  // every bone name a pose of this asset turns
+    std::vector<bool> bonesMoved;    // per bone: some pose also shifts it
     /// Index of the parameter of this name, or -1.
     int findParameter(const std::string& n) const;
     /// Index of the layer of this name, or -1.

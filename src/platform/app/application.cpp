@@ -189,6 +189,10 @@ bool Application::isMobilePlatform() {
 
 int Application::targetFrameRate() { return state().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { state().targetFrameRate = fps > 0 ? fps : -1; }
+int Application::frameRate() {
+    const int t = state().targetFrameRate;
+    return t > 0 ? t : kDefaultFrameRate;
+}
 
 bool Application::isPaused() { return state().paused; }
 void Application::setPaused(bool paused) {

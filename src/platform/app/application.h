@@ -72,9 +72,13 @@ public:
     static Signal<int>& onSleepTimeoutChanged();
     /// False on desktop builds; the touch controls show on every platform regardless.
     static bool isMobilePlatform();
-    /// Frames per second the main loop aims for; -1 lets the display decide.
+    /// Frames per second the main loop aims for; -1 (the start-up value) keeps the default
+    /// rate, kDefaultFrameRate, or the display's own where vertical sync holds it.
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+    /// The rate the window's frame loop keeps to: targetFrameRate(), or the default when unset.
+    static int frameRate();
+    static constexpr int kDefaultFrameRate = 60;
 
     // ---- pause ----------------------------------------------------------------------
     /// True between a pause (minimise, focus loss) and the following resume.

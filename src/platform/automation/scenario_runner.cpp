@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -108,6 +109,7 @@ struct ScenarioRunner::Impl {
             case K::Log: out = Value(logs.contains(o.text)); return true;
             case K::Axis: out = Value(r.host_.readAxis(o.text)); return true;
             case K::Button: out = Value(r.host_.readButton(o.text)); return true;
+            case K::Type: out = Value(TypeRegistry::instance().find(o.text) != nullptr); return true;
             case K::Pref: {
                 if (!Prefs::hasKey(o.text)) {
                     out = Value(0);
@@ -307,7 +309,8 @@ struct ScenarioRunner::Impl {
             const double end = world().time().unscaledTime + 60;
             do {
                 frame();
-            } while (!r.host_.loadFinished() && world().time().unscaledTime < end);
+            } while (!r.host_.loadFinished() && !r.host_.loadFailed() && world().time().unscaledTime < end);
+            if (r.host_.loadFailed()) return fail(c, "load " + c.args[0] + ": the scene could not be loaded (see the log)");
             if (!r.host_.loadFinished()) fail(c, "load " + c.args[0] + ": the scene did not start within 60 s");
         } else if (v == "click") {
             PathCursor cur;
@@ -383,15 +386,20 @@ ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& n
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        out_ << path << ": cannot read the script\n";
+    auto unreadable = [&](const std::string& why) {
+        out_ << path << ": cannot read the script (" << why << ")\n";
         ScenarioResult r;
         r.exitCode = 2;
         return r;
-    }
+    };
+    // A folder opens as a stream that reads nothing; it must not pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return unreadable("it is a folder");
+    std::ifstream in(path);
+    if (!in) return unreadable("no such file, or no permission");
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return unreadable("read error");
     return run(ss.str(), path);
 }
 

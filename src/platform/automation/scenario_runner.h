@@ -24,6 +24,8 @@ public:
     virtual bool startLoad(const std::string& scene, std::string& error) = 0;
     /// True once the last load has activated and its objects have had their first tick.
     virtual bool loadFinished() = 0;
+    /// True once the last load has been given up (its scene could not be built; the error is logged).
+    virtual bool loadFailed() { return false; }
     /// Name of the active scene.
     virtual std::string activeScene() = 0;
     /// Presses and releases the pointer at the object's screen centre through the real pointer

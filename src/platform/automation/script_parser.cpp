@@ -1,18 +1,22 @@
 #include "platform/automation/script_parser.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace dd::script {
 namespace {
 
+// A finite number: "inf", "nan" and values past the double range are not numbers of a script.
 bool toNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0';
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
 bool isOp(const std::string& s) { return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">="; }
@@ -54,7 +58,7 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
         ++i;
         return true;
     }
-    if (s == "pref" || s == "log" || s == "axis" || s == "button") {
+    if (s == "pref" || s == "log" || s == "axis" || s == "button" || s == "type") {
         if (i + 1 >= to) {
             err = "'" + s + "' needs a key";
             return false;
@@ -63,10 +67,11 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
             err = "log needs a quoted text";
             return false;
         }
-        o.kind = s == "pref"   ? Operand::Kind::Pref
-                 : s == "log"  ? Operand::Kind::Log
-                 : s == "axis" ? Operand::Kind::Axis
-                               : Operand::Kind::Button;
+        o.kind = s == "pref"     ? Operand::Kind::Pref
+                 : s == "log"    ? Operand::Kind::Log
+                 : s == "axis"   ? Operand::Kind::Axis
+                 : s == "type"   ? Operand::Kind::Type
+                                 : Operand::Kind::Button;
         o.text = w[i + 1];
         i += 2;
         return true;
@@ -92,6 +97,19 @@ bool needCount(const Command& c, std::size_t lo, std::size_t hi, std::string& er
     if (c.args.size() < lo || c.args.size() > hi) {
         err = "'" + c.verb + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
               " argument(s)";
+        return false;
+    }
+    return true;
+}
+
+// The argument at i is a number in [lo, hi] (whole when whole is set); err names the limit.
+bool needRange(const Command& c, std::size_t i, double lo, double hi, bool whole, const char* what, std::string& err) {
+    double n;
+    if (i >= c.args.size() || !toNumber(c.args[i], n) || n < lo || n > hi || (whole && std::floor(n) != n)) {
+        std::ostringstream msg;
+        msg << "'" << c.verb << "' needs " << what << " from " << lo << " to " << hi << ", not '"
+            << (i < c.args.size() ? c.args[i] : "") << "'";
+        err = msg.str();
         return false;
     }
     return true;
@@ -189,7 +207,9 @@ ParseResult parse(const std::string& text) {
             std::size_t end = w.size();
             if (v == "until" && end >= 3 && !q[end - 2] && w[end - 2] == "timeout") {
                 double t;
-                if (!toNumber(w[end - 1], t) || t <= 0) return fail("timeout needs a positive number of seconds");
+                if (!toNumber(w[end - 1], t) || t <= 0 || t > kMaxSeconds)
+                    return fail("timeout needs seconds above 0 and at most " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                                ", not '" + w[end - 1] + "'");
                 c.timeout = t;
                 end -= 2;
             }
@@ -206,23 +226,33 @@ ParseResult parse(const std::string& text) {
         if (v == "load") {
             ok = needCount(c, 1, 1, err);
         } else if (v == "step") {
-            ok = needCount(c, 1, 1, err) && needNumbers(c, 0, 1, err);
-        } else if (v == "run" || v == "dt" || v == "timescale") {
-            ok = needCount(c, 1, 1, err) && needNumbers(c, 0, 1, err);
+            ok = needCount(c, 1, 1, err) && needNumbers(c, 0, 1, err) &&
+                 needRange(c, 0, 0, kMaxFrames, true, "a whole number of frames", err);
+        } else if (v == "run") {
+            ok = needCount(c, 1, 1, err) && needNumbers(c, 0, 1, err) && needRange(c, 0, 0, kMaxSeconds, false, "seconds", err);
+        } else if (v == "dt") {
+            ok = needCount(c, 1, 1, err) && needNumbers(c, 0, 1, err) && needRange(c, 0, 1e-6, 1, false, "seconds", err);
+        } else if (v == "timescale") {
+            ok = needCount(c, 1, 1, err) && needNumbers(c, 0, 1, err) && needRange(c, 0, 0, kMaxTimeScale, false, "a scale", err);
         } else if (v == "click" || v == "screenshot" || v == "echo") {
             ok = needCount(c, 1, 1, err);
         } else if (v == "touch") {
             ok = needCount(c, 1, 3, err);
             if (ok && c.args[0] == "up") ok = needCount(c, 1, 1, err);
-            else if (ok && (c.args[0] == "down" || c.args[0] == "move")) ok = needCount(c, 3, 3, err) && needNumbers(c, 1, 3, err);
+            else if (ok && (c.args[0] == "down" || c.args[0] == "move"))
+                ok = needCount(c, 3, 3, err) && needNumbers(c, 1, 3, err) &&
+                     needRange(c, 1, -kMaxPixels, kMaxPixels, false, "pixels", err) &&
+                     needRange(c, 2, -kMaxPixels, kMaxPixels, false, "pixels", err);
             else if (ok) ok = (err = "touch takes down, move or up", false);
         } else if (v == "swipe") {
             ok = needCount(c, 5, 5, err) && needNumbers(c, 0, 5, err);
+            for (std::size_t i = 0; ok && i < 4; ++i) ok = needRange(c, i, -kMaxPixels, kMaxPixels, false, "pixels", err);
+            ok = ok && needRange(c, 4, 0, kMaxSwipeSeconds, false, "seconds", err);
         } else if (v == "key") {
             ok = needCount(c, 2, 2, err);
             if (ok && c.args[0] != "down" && c.args[0] != "up") ok = (err = "key takes down or up", false);
         } else if (v == "axis") {
-            ok = needCount(c, 2, 2, err) && needNumbers(c, 1, 2, err);
+            ok = needCount(c, 2, 2, err) && needNumbers(c, 1, 2, err) && needRange(c, 1, -1, 1, false, "a value", err);
         } else if (v == "button") {
             ok = needCount(c, 2, 2, err);
             if (ok && c.args[1] != "down" && c.args[1] != "up") ok = (err = "button takes down or up", false);
@@ -239,6 +269,8 @@ ParseResult parse(const std::string& text) {
                 ok = (err = "pref type must be int, float or string", false);
             double d;
             if (ok && c.args[1] != "string" && !toNumber(c.args[3], d)) ok = (err = "'" + c.args[3] + "' is not a number", false);
+            if (ok && c.args[1] == "int") ok = needRange(c, 3, INT_MIN, INT_MAX, true, "a whole number", err);
+            if (ok && c.args[1] == "float") ok = needRange(c, 3, -FLT_MAX, FLT_MAX, false, "a number", err);
         } else {
             ok = (err = "unknown command '" + v + "'", false);
         }

@@ -8,12 +8,20 @@
 
 namespace dd::script {
 
+/// The limits of a script's numbers: a line past them is malformed, so no script can hang the
+/// runner (`run inf`) or be read as doing nothing (`step -5`).
+inline constexpr double kMaxSeconds = 3600;      // run, until ... timeout
+inline constexpr double kMaxFrames = 360000;     // step (an hour at 100 frames a second)
+inline constexpr double kMaxTimeScale = 100;     // timescale
+inline constexpr double kMaxPixels = 100000;     // touch and swipe positions
+inline constexpr double kMaxSwipeSeconds = 60;   // swipe duration
+
 /// One operand of an expression.
 struct Operand {
-    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Axis, Button, Target } kind = Kind::Number;
+    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Axis, Button, Target, Type } kind = Kind::Number;
     double number = 0;
     bool boolean = false;
-    std::string text;  // Text literal, pref key, log text, axis or button name, or target path
+    std::string text;  // Text literal, pref key, log text, axis, button or type name, or target path
 };
 
 struct Expr {

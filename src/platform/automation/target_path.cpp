@@ -70,6 +70,43 @@ bool fromValueToCursor(const Value& v, PathCursor& c, void* slot = nullptr, cons
     return true;
 }
 
+// A component of a vector, quaternion or colour value: .x .y .z .w (colours also .r .g .b .a).
+bool vectorComponent(const Value& v, const std::string& name, Value& out) {
+    auto pick = [&](std::initializer_list<float> comps, std::initializer_list<const char*> names) {
+        int i = 0;
+        auto c = comps.begin();
+        for (const char* n : names) {
+            if (name == n) {
+                out = Value(*(c + i));
+                return true;
+            }
+            ++i;
+        }
+        return false;
+    };
+    if (v.is<Vector2>()) {
+        Vector2 a = v.as<Vector2>();
+        return pick({a.x, a.y}, {"x", "y"});
+    }
+    if (v.is<Vector3>()) {
+        Vector3 a = v.as<Vector3>();
+        return pick({a.x, a.y, a.z}, {"x", "y", "z"});
+    }
+    if (v.is<Vector4>()) {
+        Vector4 a = v.as<Vector4>();
+        return pick({a.x, a.y, a.z, a.w}, {"x", "y", "z", "w"});
+    }
+    if (v.is<Quaternion>()) {
+        Quaternion a = v.as<Quaternion>();
+        return pick({a.x, a.y, a.z, a.w}, {"x", "y", "z", "w"});
+    }
+    if (v.is<Color>()) {
+        Color a = v.as<Color>();
+        return pick({a.r, a.g, a.b, a.a}, {"r", "g", "b", "a"}) || pick({a.r, a.g, a.b, a.a}, {"x", "y", "z", "w"});
+    }
+    return false;
+}
+
 // One named step from cursor c.
 bool stepName(PathCursor& c, const std::string& name, std::string& err) {
     if (c.object) {
@@ -124,6 +161,12 @@ bool stepName(PathCursor& c, const std::string& name, std::string& err) {
     if (c.property) {
         // Step through the value a property returns.
         Value v = c.property->get(c.propertySelf);
+        if (Value comp; vectorComponent(v, name, comp)) {
+            c = {};
+            c.value = comp;
+            c.hasValue = true;
+            return true;
+        }
         PathCursor n;
         fromValueToCursor(v, n);
         if (!n.object) {
@@ -134,6 +177,14 @@ bool stepName(PathCursor& c, const std::string& name, std::string& err) {
         return stepName(c, name, err);
     }
     if (c.ptr && c.desc) {
+        if (c.desc->get) {
+            if (Value comp; vectorComponent(c.desc->get(c.ptr), name, comp)) {
+                c = {};
+                c.value = comp;
+                c.hasValue = true;
+                return true;
+            }
+        }
         if (c.desc->kind == Kind::List && name == "count") {
             Value v(static_cast<int>(c.desc->size(c.ptr)));
             c = {};

@@ -7,6 +7,7 @@
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/small_vector.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
@@ -36,6 +37,7 @@ void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     World& w = World::current();
+    w.structureChanged();
     // Not yet awake: its object is inactive or still being built; activation reads the flag.
     if (!awoken_ || !gameObject().activeInHierarchy() || destroyPending()) return;
     if (on) w.activateBehaviour(*this);
@@ -124,10 +126,12 @@ void GameObject::setLayer(int l) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->typeTag_ = &c->type();
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (dynamic_cast<Transform*>(raw)) return;
     World& w = *world_;
+    w.structureChanged();
+    if (raw->typeTag_ == &Transform::staticType()) return;
     if (w.batchDepth_ > 0) {
         w.batchComponents_.push_back(raw->id());
     } else {
@@ -142,7 +146,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 
 Component* GameObject::getComponent(const TypeInfo& type) const {
     for (auto& c : components_)
-        if (c->type().isA(type) && !c->destroyPending()) return c.get();
+        if (c->typeTag().isA(type) && !c->destroyPending()) return c.get();
     return nullptr;
 }
 
@@ -171,13 +175,15 @@ void GameObject::setActive(bool on) {
 void GameObject::setActiveInHierarchy(bool on) {
     activeInHierarchy_ = on;
     World& w = *world_;
+    w.structureChanged();
     const ObjectId self = id();
     // Copy: hooks may add components or children.
-    std::vector<ObjectId> comps;
+    SmallVector<ObjectId, 16> comps;
     for (auto& c : components_) comps.push_back(c->id());
     for (ObjectId cid : comps) {
-        auto* b = dynamic_cast<Behaviour*>(static_cast<Component*>(Object::resolve(cid)));
-        if (!b || !Object::resolve(self)) continue;
+        auto* c = static_cast<Component*>(Object::resolve(cid));
+        if (!c || !c->is<Behaviour>() || !Object::resolve(self)) continue;
+        auto* b = static_cast<Behaviour*>(c);
         if (activeInHierarchy_ != on) return;  // a hook flipped us again
         if (on) {
             if (w.batchDepth_ > 0 && !b->awoken_) continue;  // the batch will wake it
@@ -187,7 +193,7 @@ void GameObject::setActiveInHierarchy(bool on) {
             w.scheduler().stopAll(*b);
         }
     }
-    std::vector<ObjectId> kids;
+    SmallVector<ObjectId, 32> kids;
     for (Transform* t : transform_->children()) kids.push_back(t->gameObject().id());
     for (ObjectId k : kids) {
         auto* g = static_cast<GameObject*>(Object::resolve(k));
@@ -236,7 +242,16 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& t
 
 Transform::~Transform() = default;
 
-void Transform::touch() { ++version_; }
+void Transform::touch() {
+    ++version_;
+    invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+    if (!worldMatrixValid_) return;  // its subtree is stale already
+    worldMatrixValid_ = false;
+    for (Transform* c : children_) c->invalidateWorld();
+}
 
 std::uint64_t Transform::version() const {
     std::uint64_t v = 0;
@@ -306,8 +321,12 @@ Vector3 Transform::inverseTransformVector(const Vector3& v) const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    if (!worldMatrixValid_) {
+        const Matrix4x4 m = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+        worldMatrixValid_ = true;
+    }
+    return worldMatrix_;
 }
 
 void Transform::setParent(Transform* p, bool worldPositionStays) {
@@ -324,6 +343,8 @@ void Transform::setParent(Transform* p, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
+    World::current().structureChanged();
+    invalidateWorld();
     if (worldPositionStays) {
         localPosition_ = p ? p->inverseTransformPoint(wp) : wp;
         localRotation_ = p ? (Quaternion::inverse(p->rotation()) * wr).normalized() : wr;
@@ -379,6 +400,7 @@ void Transform::setSiblingIndex(int i) {
     std::erase(v, this);
     if (i < 0 || static_cast<std::size_t>(i) > v.size()) i = static_cast<int>(v.size());
     v.insert(v.begin() + i, this);
+    World::current().structureChanged();
 }
 
 void Transform::lookAt(const Vector3& target, const Vector3& worldUp) {
@@ -428,10 +450,8 @@ Component* findObjectOfType(const TypeInfo& type, bool includeInactive) {
     for (auto& o : World::current().objects()) {
         if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
-            if (c->destroyPending() || !c->type().isA(type)) continue;
-            if (!includeInactive) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
-            }
+            if (c->destroyPending() || !c->typeTag().isA(type)) continue;
+            if (!includeInactive && c->is<Behaviour>() && !static_cast<Behaviour*>(c.get())->enabled()) continue;
             return c.get();
         }
     }
@@ -443,10 +463,8 @@ std::vector<Component*> findObjectsOfType(const TypeInfo& type, bool includeInac
     for (auto& o : World::current().objects()) {
         if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
-            if (c->destroyPending() || !c->type().isA(type)) continue;
-            if (!includeInactive) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
-            }
+            if (c->destroyPending() || !c->typeTag().isA(type)) continue;
+            if (!includeInactive && c->is<Behaviour>() && !static_cast<Behaviour*>(c.get())->enabled()) continue;
             out.push_back(c.get());
         }
     }

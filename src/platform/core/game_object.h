@@ -4,6 +4,7 @@
 // call inside the per-callback guard. Depends on math, object, reflection, coroutine.
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
 
     bool destroyPending() const { return destroyPending_; }
+    /// The reflected type, recorded when the component was added: per-frame type checks read
+    /// this tag instead of asking the language's run-time type information.
+    const TypeInfo& typeTag() const { return typeTag_ ? *typeTag_ : type(); }
+    /// True when this component is a T (or derives from it), by the recorded type.
+    template <class T>
+    bool is() const;
 
 protected:
     Component() = default;
@@ -52,8 +59,27 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    const TypeInfo* typeTag_ = nullptr;
     bool destroyPending_ = false;
 };
+
+namespace detail {
+/// True when T declares its own reflected type (DD_OBJECT), so that a component whose
+/// recorded type is, or derives from, T::staticType() really is a T.
+template <class T>
+concept OwnReflectedComponent = std::is_base_of_v<Component, T> && requires { &T::type; } &&
+                                std::is_same_v<decltype(&T::type), const TypeInfo& (T::*)() const>;
+/// The component as a T, or nullptr: by the recorded type where T has one, else by the
+/// language's cast (interfaces such as pointer handlers).
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (OwnReflectedComponent<T>) {
+        return c->typeTag().isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 enum HookBit : unsigned { HookUpdate = 1, HookLateUpdate = 2, HookFixedUpdate = 4, HookOnGUI = 8, HookAnimatorMove = 256 };
 constexpr int kHookListCount = 4;
@@ -196,6 +222,12 @@ private:
     friend class GameObject;
     friend class World;
     void touch();
+    // The world matrix is kept until this transform or an ancestor changes. A transform whose
+    // matrix is valid has valid ancestors (computing it computes theirs), so marking a
+    // subtree stale stops at the first transform already stale.
+    void invalidateWorld();
+    mutable Matrix4x4 worldMatrix_;
+    mutable bool worldMatrixValid_ = false;
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
@@ -303,9 +335,14 @@ T& GameObject::addComponent() {
 }
 
 template <class T>
+bool Component::is() const {
+    return detail::componentAs<T>(const_cast<Component*>(this)) != nullptr;
+}
+
+template <class T>
 Ref<T> GameObject::getComponent() const {
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending()) return Ref<T>(p);
+        if (auto* p = detail::componentAs<T>(c.get()); p && !c->destroyPending()) return Ref<T>(p);
     return {};
 }
 
@@ -313,7 +350,7 @@ template <class T>
 std::vector<Ref<T>> GameObject::getComponents() const {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(Ref<T>(p));
+        if (auto* p = detail::componentAs<T>(c.get())) out.push_back(Ref<T>(p));
     return out;
 }
 
@@ -366,13 +403,14 @@ std::vector<Ref<T>> Component::getComponentsInChildren(bool includeInactive) con
 
 template <class T>
 Ref<T> findObjectOfType(bool includeInactive) {
-    return Ref<T>(dynamic_cast<T*>(findObjectOfType(T::staticType(), includeInactive)));
+    Component* c = findObjectOfType(T::staticType(), includeInactive);
+    return Ref<T>(c ? detail::componentAs<T>(c) : nullptr);
 }
 template <class T>
 std::vector<Ref<T>> findObjectsOfType(bool includeInactive) {
     std::vector<Ref<T>> out;
     for (Component* c : findObjectsOfType(T::staticType(), includeInactive))
-        if (auto* p = dynamic_cast<T*>(c)) out.push_back(Ref<T>(p));
+        if (auto* p = detail::componentAs<T>(c)) out.push_back(Ref<T>(p));
     return out;
 }
 

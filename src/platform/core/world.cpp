@@ -4,6 +4,7 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
+#include "platform/core/profiler.h"
 #include "platform/core/scheduler.h"
 
 namespace dd {
@@ -56,7 +57,12 @@ void World::forEachSystem(const char* phase, const std::function<void(WorldSyste
     ++runningSystems_;
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         WorldSystem* s = systems_[i].system.get();
-        guarded(nullptr, phase, [&] { fn(*s); });
+        if (Profiler::enabled()) {
+            ProfileScope scope(Profiler::sectionOf(systems_[i].type));
+            guarded(nullptr, phase, [&] { fn(*s); });
+        } else {
+            guarded(nullptr, phase, [&] { fn(*s); });
+        }
     }
     --runningSystems_;
     if (runningSystems_ == 0 && !lateSystems_.empty()) {
@@ -69,6 +75,7 @@ void World::forEachSystem(const char* phase, const std::function<void(WorldSyste
 // ---- frame ------------------------------------------------------------------------
 
 void World::step(float dt) {
+    if (Profiler::enabled()) Profiler::beginFrame();
     if (dt < 0) dt = 0;
     TimeState& t = time_;
     t.frameCount++;
@@ -95,20 +102,30 @@ void World::step(float dt) {
         t.fixedTime += t.fixedDeltaTime;
         runHook(2, "FixedUpdate", &Behaviour::FixedUpdate);
         forEachSystem("physicsStep", [&](WorldSystem& s) { s.physicsStep(t.fixedDeltaTime); });
-        scheduler_->resume(WaitKind::FixedStep);
+        {
+            ProfileScope scope(ProfileSection::Scripts);
+            scheduler_->resume(WaitKind::FixedStep);
+        }
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
     }
 
     runHook(0, "Update", &Behaviour::Update);
-    scheduler_->runInvokes();
-    scheduler_->resume(WaitKind::Frame);
+    {
+        ProfileScope scope(ProfileSection::Scripts);
+        scheduler_->runInvokes();
+        scheduler_->resume(WaitKind::Frame);
+    }
     forEachSystem("animate", [&](WorldSystem& s) { s.animate(t.deltaTime); });
     runHook(1, "LateUpdate", &Behaviour::LateUpdate);
     forEachSystem("render", [](WorldSystem& s) { s.render(); });
-    scheduler_->resume(WaitKind::EndOfFrame);
+    {
+        ProfileScope scope(ProfileSection::Scripts);
+        scheduler_->resume(WaitKind::EndOfFrame);
+    }
     forEachSystem("endFrame", [](WorldSystem& s) { s.endFrame(); });
     processDestroys();
+    if (Profiler::enabled()) Profiler::endFrame();
 }
 
 void World::stepFrames(int n) {
@@ -121,6 +138,7 @@ void World::runFor(float seconds) {
 }
 
 void World::runHook(int list, const char* name, void (Behaviour::*hook)()) {
+    ProfileScope scope(ProfileSection::Scripts);
     HookList& h = hooks_[list];
     if (h.dirty && h.iterating == 0) compact(list);
     ++h.iterating;
@@ -190,6 +208,8 @@ void World::queueStart(Behaviour& b) {
 }
 
 void World::runStarts() {
+    if (pendingStarts_.empty()) return;
+    ProfileScope scope(ProfileSection::Scripts);
     // Starts may create objects whose own Start must also run before the first Update.
     std::size_t i = 0;
     while (i < pendingStarts_.size()) {
@@ -210,9 +230,8 @@ void World::runStarts() {
 // ---- lifecycle ---------------------------------------------------------------------
 
 void World::awakeComponent(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b) return;
-    activateBehaviour(*b);
+    if (!c.is<Behaviour>()) return;
+    activateBehaviour(static_cast<Behaviour&>(c));
 }
 
 void World::activateBehaviour(Behaviour& b) {
@@ -260,6 +279,7 @@ GameObject& World::createObject(const std::string& name, int scene) {
     auto go = std::unique_ptr<GameObject>(new GameObject(*this, name, scene));
     GameObject& ref = *go;
     objects_.push_back(std::move(go));
+    ++structureVersion_;
     auto t = std::make_unique<Transform>();
     ref.transform_ = t.get();
     ref.attach(std::move(t));
@@ -282,6 +302,7 @@ SceneRecord* World::scene(int handle) {
 }
 
 void World::moveToScene(GameObject& go, int handle) {
+    ++structureVersion_;
     go.scene_ = handle;
     for (Transform* c : go.transform().children()) moveToScene(c->gameObject(), handle);
 }
@@ -314,6 +335,7 @@ void World::destroy(Object* o, float delay) {
         c->destroyPending_ = true;
     }
     pendingDestroy_.push_back(o->id());
+    ++structureVersion_;
 }
 
 void World::destroyImmediate(Object* o) {
@@ -324,6 +346,13 @@ void World::destroyImmediate(Object* o) {
         if (dynamic_cast<Transform*>(c)) return;
         freeComponent(*c);
     }
+}
+
+void World::destroyImmediate(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> live;
+    for (GameObject* g : roots)
+        if (g) live.push_back(g);
+    if (!live.empty()) freeObjects(std::move(live));
 }
 
 void World::processDestroys() {
@@ -364,6 +393,7 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 
 void World::freeComponent(Component& c) {
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->gameObject().activeInHierarchy()) deactivateBehaviour(*b);
         scheduler_->stopAll(*b);
@@ -378,6 +408,8 @@ void World::freeComponent(Component& c) {
 }
 
 void World::freeObjects(std::vector<GameObject*> roots) {
+    if (roots.empty()) return;
+    ++structureVersion_;
     std::vector<GameObject*> all;
     for (GameObject* r : roots) collectSubtree(*r, all);
     std::vector<ObjectId> ids;
@@ -413,6 +445,7 @@ void World::freeObjects(std::vector<GameObject*> roots) {
             std::erase(p->children_, &r->transform());
             p->touch();
             r->transform_->parent_ = nullptr;
+            r->transform_->invalidateWorld();
         }
     }
     std::vector<GameObject*> dying;

@@ -113,8 +113,18 @@ public:
 
     void destroy(Object* o, float delay);
     void destroyImmediate(Object* o);
+    /// Destroys these game objects and their subtrees at once, in one pass over the world
+    /// (a loader rolling back thousands of roots); none may be a descendant of another.
+    void destroyImmediate(const std::vector<GameObject*>& roots);
 
     Scheduler& scheduler() { return *scheduler_; }
+
+    /// Bumped whenever the shape of the scene changes: an object or component added, removed
+    /// or marked for destruction, an object switched on or off, a behaviour enabled or
+    /// disabled, a transform re-parented or re-ordered. Caches of the scene's structure (the
+    /// interface tree) rebuild only when it moved.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
 
     /// Calls OnGUI on every started behaviour that overrides it (the renderer's overlay pass).
     void runGuiHooks();
@@ -174,6 +184,7 @@ private:
     std::vector<ObjectId> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     int batchDepth_ = 0;
+    std::uint64_t structureVersion_ = 1;
     std::vector<ObjectId> batchComponents_;
     std::unique_ptr<Scheduler> scheduler_;
     World* previous_ = nullptr;

@@ -172,11 +172,7 @@ float keyAxis(const char* neg1, const char* neg2, const char* pos1, const char* 
     return v;
 }
 
-float stick(const char* name) {
-    constexpr float kDeadZone = 0.19f;
-    float v = Input::getGamepadAxis(name);
-    return std::fabs(v) < kDeadZone ? 0.0f : v;
-}
+float stick(const char* name) { return Input::getGamepadStick(name); }
 
 float larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
@@ -282,6 +278,14 @@ void InputSystem::beginFrame() {
     }
     s.mouseDelta = s.mousePos - s.mouseFramePos;
     s.mouseFramePos = s.mousePos;
+
+    // The triggers double as buttons, pressed past half way.
+    for (const char* trigger : {"lefttrigger", "righttrigger"}) {
+        auto it = s.padAxes.find(trigger);
+        const bool pulled = it != s.padAxes.end() && it->second > 0.5f;
+        ButtonState& b = s.padButtons[trigger];
+        if (pulled != b.held) applyButton(b, pulled);
+    }
 
     s.smoothH = ease(s.smoothH, keyAxis("a", "left", "d", "right"), dt);
     s.smoothV = ease(s.smoothV, keyAxis("s", "down", "w", "up"), dt);
@@ -404,6 +408,15 @@ bool Input::getGamepadButton(const std::string& name) {
 bool Input::getGamepadButtonDown(const std::string& name) {
     auto* b = findButton(st().padButtons, name);
     return b && b->down;
+}
+bool Input::getGamepadButtonUp(const std::string& name) {
+    auto* b = findButton(st().padButtons, name);
+    return b && b->up;
+}
+float Input::getGamepadStick(const std::string& name) {
+    constexpr float kDeadZone = 0.19f;
+    const float v = getGamepadAxis(name);
+    return std::fabs(v) < kDeadZone ? 0.0f : v;
 }
 float Input::getGamepadAxis(const std::string& name) {
     auto& m = st().padAxes;

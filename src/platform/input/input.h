@@ -97,7 +97,12 @@ public:
     static bool anyKeyDown();
     static bool getGamepadButton(const std::string& name);
     static bool getGamepadButtonDown(const std::string& name);
+    static bool getGamepadButtonUp(const std::string& name);
+    /// The axis as the pad reports it. The triggers also act as buttons ("lefttrigger",
+    /// "righttrigger"), held while pulled past half way.
     static float getGamepadAxis(const std::string& name);
+    /// A stick axis past its dead zone (0 inside it).
+    static float getGamepadStick(const std::string& name);
 
     // ---- axes ---------------------------------------------------------------------
     /// "Horizontal" / "Vertical" (WASD, arrows, left stick; keys ease in and out),

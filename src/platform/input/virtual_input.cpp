@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/input/input.h"
 
@@ -32,38 +33,64 @@ float onScreen(const std::string& name) {
     return it == st().axes.end() ? 0.0f : it->second;
 }
 
+// Default look axes: the right stick, and the mouse moved while its right button is held
+// (the look pad takes the mouse as a finger in the phone profile). Pixels per frame, like a finger.
+constexpr float kStickLookRate = 15;
+
 float defaultAxis(const std::string& name, bool raw) {
     if (name == "Horizontal" || name == "Vertical") return raw ? Input::getAxisRaw(name) : Input::getAxis(name);
+    const bool x = name == "TouchX";
+    if (x || name == "TouchY") {
+        const float stick = Input::getGamepadStick(x ? "rightx" : "righty") * kStickLookRate;
+        const float mouse = Input::getMouseButton(1) ? Input::getAxisRaw(x ? "Mouse X" : "Mouse Y") * 10 : 0.0f;
+        return std::fabs(stick) >= std::fabs(mouse) ? stick : mouse;
+    }
     return 0.0f;
 }
 
-// Default controls: Space / pad A jumps; F, pad right shoulder and (off the phone profile,
-// where the left button is a finger that presses on-screen buttons) a left click fire;
-// E, pad X and a right click attack.
-bool defaultHeld(const std::string& name) {
-    if (name == "Jump") return Input::getKey("space") || Input::getGamepadButton("a");
-    if (name == "Fire")
-        return Input::getKey("f") || Input::getGamepadButton("rightshoulder") ||
-               (!Input::phoneProfile() && Input::getMouseButton(0));
-    if (name == "Attack") return Input::getKey("e") || Input::getGamepadButton("x") || Input::getMouseButton(1);
-    return false;
+// Default controls for the on-screen buttons:
+//   Jump   — Space, pad A;
+//   Attack — J (or E), pad X, a left click when the mouse is not playing a finger;
+//   Fire   — K (or F), the right trigger (or right shoulder), a right click.
+// In the phone profile the left button is finger 0, which presses the on-screen buttons instead.
+struct Binding {
+    std::vector<const char*> keys;
+    std::vector<const char*> pad;
+    int mouse = -1;
+    bool mouseIsFingerInPhoneProfile = false;
+};
+
+const Binding* binding(const std::string& name) {
+    static const Binding jump{{"space"}, {"a"}};
+    static const Binding attack{{"j", "e"}, {"x"}, 0, true};
+    static const Binding fire{{"k", "f"}, {"righttrigger", "rightshoulder"}, 1, false};
+    if (name == "Jump") return &jump;
+    if (name == "Attack") return &attack;
+    if (name == "Fire") return &fire;
+    return nullptr;
 }
 
-bool defaultDown(const std::string& name) {
-    if (name == "Jump") return Input::getKeyDown("space") || Input::getGamepadButtonDown("a");
-    if (name == "Fire")
-        return Input::getKeyDown("f") || Input::getGamepadButtonDown("rightshoulder") ||
-               (!Input::phoneProfile() && Input::getMouseButtonDown(0));
-    if (name == "Attack") return Input::getKeyDown("e") || Input::getGamepadButtonDown("x") || Input::getMouseButtonDown(1);
-    return false;
+enum class Edge { Held, Down, Up };
+
+bool defaultState(const std::string& name, Edge e) {
+    const Binding* b = binding(name);
+    if (!b) return false;
+    for (const char* k : b->keys)
+        if (e == Edge::Held ? Input::getKey(k) : e == Edge::Down ? Input::getKeyDown(k) : Input::getKeyUp(k)) return true;
+    for (const char* p : b->pad)
+        if (e == Edge::Held ? Input::getGamepadButton(p)
+            : e == Edge::Down ? Input::getGamepadButtonDown(p)
+                              : Input::getGamepadButtonUp(p))
+            return true;
+    if (b->mouse < 0 || (b->mouseIsFingerInPhoneProfile && Input::phoneProfile())) return false;
+    return e == Edge::Held ? Input::getMouseButton(b->mouse)
+           : e == Edge::Down ? Input::getMouseButtonDown(b->mouse)
+                             : Input::getMouseButtonUp(b->mouse);
 }
 
-bool defaultUp(const std::string& name) {
-    if (name == "Jump") return Input::getKeyUp("space");
-    if (name == "Fire") return Input::getKeyUp("f") || (!Input::phoneProfile() && Input::getMouseButtonUp(0));
-    if (name == "Attack") return Input::getKeyUp("e") || Input::getMouseButtonUp(1);
-    return false;
-}
+bool defaultHeld(const std::string& name) { return defaultState(name, Edge::Held); }
+bool defaultDown(const std::string& name) { return defaultState(name, Edge::Down); }
+bool defaultUp(const std::string& name) { return defaultState(name, Edge::Up); }
 
 float larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 

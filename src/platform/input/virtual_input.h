@@ -1,7 +1,10 @@
 // VirtualInput: the virtual-input service behind the on-screen controls. Joysticks and touch
 // pads write named axes ("Horizontal", "Vertical", "TouchX", "TouchY"), on-screen buttons
 // press named buttons ("Jump", "Attack", "Fire"); the game reads them here, merged with the
-// keyboard, mouse and gamepad defaults so that a desktop build plays without on-screen controls.
+// keyboard, mouse and gamepad defaults so that a desktop build plays without on-screen controls:
+// WASD / arrows / left stick move ("Horizontal", "Vertical"), the right stick and a right-button
+// mouse drag look ("TouchX", "TouchY"), Space / pad A jump, J / pad X / a left click (when the
+// mouse is not a finger) attack, K / right trigger / a right click fire.
 // Depends on dd_input's Input.
 #pragma once
 #include <string>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -15,13 +16,16 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/core/profiler.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/launch/frame_pacer.h"
 #include "platform/app/settings.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
@@ -37,6 +41,7 @@ namespace fs = std::filesystem;
 
 struct Engine::Impl {
     Connection loaded;
+    Connection loadFailed;
     std::map<SDL_FingerID, int> fingers;  // SDL finger → our touch id 0, 1, 2...
     int nextFinger = 0;
     std::vector<SDL_GameController*> pads;
@@ -45,15 +50,18 @@ struct Engine::Impl {
 Engine::Engine(LaunchOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
 
 Engine::~Engine() {
+    if (Profiler::enabled()) finishProfile();
     if (world_) {
         World* w = world_.get();
         w->sendApplicationQuit();
         impl_->loaded.disconnect();
+        impl_->loadFailed.disconnect();
         world_.reset();
     }
     for (SDL_GameController* p : impl_->pads) SDL_GameControllerClose(p);
     Prefs::setStore(nullptr);
     store_.reset();
+    Draw2D::setGathering(true);
     log::openFile("");
     if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
@@ -61,14 +69,6 @@ Engine::~Engine() {
 World& Engine::world() { return *world_; }
 
 bool Engine::start(std::string& error) {
-    // Folders, log and store.
-    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
-    if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
-        log::warning("cannot write the log file in " + dataDir_);
-    store_ = SqliteStore::open((fs::path(dataDir_) / "progress.db").string());
-    Prefs::setStore(store_.get());
     if (options_.seed) Random::setSeed(*options_.seed);
 
     // Settings: the file beside the assets, then --set and --ads.
@@ -88,6 +88,9 @@ bool Engine::start(std::string& error) {
     // Application services.
     Application::reset();
     Application::setHeadless(options_.headless);
+    if (options_.fps > 0) Application::setTargetFrameRate(options_.fps);
+    // Headless, nobody looks at the frame: no draws are gathered.
+    Draw2D::setGathering(!options_.headless);
     if (options_.offline) Application::setOfflineOverride(true);
     else if (options_.headless) Application::setReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
@@ -100,6 +103,8 @@ bool Engine::start(std::string& error) {
         w.portrait = options_.height > options_.width;  // --portrait already swapped the size
         w.fullscreen = options_.fullscreen;
         w.ownsEvents = false;
+        // The display's vertical sync paces the default rate; another rate is the limiter's.
+        w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
         std::string why;
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -127,6 +132,33 @@ bool Engine::start(std::string& error) {
         Screen::setSize(options_.width, options_.height);
     }
 
+    // Folders, log and store: only once there is a game to play, so a start that cannot open
+    // its window leaves nothing behind.
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
+        log::warning("cannot write the log file in " + dataDir_);
+    SqliteStore::OpenOptions storeOptions;
+    storeOptions.patienceSeconds = options_.storePatienceSeconds;
+    auto store = SqliteStore::open((fs::path(dataDir_) / "progress.db").string(), storeOptions);
+    if (store->lockedByAnotherCopy()) {
+        // Playing on in memory would look saved and keep nothing; the other copy's file is
+        // left exactly as it is.
+        error = "Dad's Day is already running: another copy holds the progress in " + dataDir_ +
+                ". Close it and start again.";
+        if (renderer) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Dad's Day is already running", error.c_str(), nullptr);
+        return false;
+    }
+    if (store->readOnly() && renderer) {
+        const std::string note = "Your progress in " + dataDir_ +
+                                 " cannot be written (the file or its folder is read-only). You can play, but "
+                                 "nothing you win will be kept.";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Dad's Day cannot save", note.c_str(), nullptr);
+    }
+    store_ = std::move(store);
+    Prefs::setStore(store_.get());
+
     world_ = std::make_unique<World>();
     World& w = *world_;
     w.setHeadlessFrameTime(options_.frameTime);
@@ -139,8 +171,24 @@ bool Engine::start(std::string& error) {
     w.addSystem(std::make_unique<TweenSystem>());
     AudioSystem::install(w, options_.headless);
     render_ = &w.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+    if (options_.profile) {
+        Profiler::assign(typeid(InputSystem), ProfileSection::Input);
+        Profiler::assign(typeid(UISystem), ProfileSection::Interface);
+        Profiler::assign(typeid(PhysicsWorld), ProfileSection::Physics);
+        Profiler::assign(typeid(NavSystem), ProfileSection::Navigation);
+        Profiler::assign(typeid(AnimSystem), ProfileSection::Animation);
+        Profiler::assign(typeid(TweenSystem), ProfileSection::Animation);
+        Profiler::assign(typeid(AudioSystem), ProfileSection::Audio);
+        Profiler::assign(typeid(RenderSystem), ProfileSection::RenderGather);
+        Profiler::start();
+    }
     impl_->loaded = SceneManager::sceneLoaded.connect([this](Scene s, LoadSceneMode) {
         if (!loadDone_ && (pendingLoad_ == s.name || pendingLoad_ == "#" + std::to_string(s.buildIndex))) loadDone_ = true;
+    });
+    impl_->loadFailed = SceneManager::sceneLoadFailed.connect([this](const std::string& name) {
+        const auto& list = SceneManager::buildList();
+        const auto index = std::find(list.begin(), list.end(), name) - list.begin();
+        if (!loadDone_ && (pendingLoad_ == name || pendingLoad_ == "#" + std::to_string(index))) loadFailed_ = true;
     });
     log::info("Dad's Day started (" + render_->renderer().description() + ")");
     return true;
@@ -175,6 +223,11 @@ int Engine::runHeadless() {
 
 int Engine::runInteractive() {
     using Clock = std::chrono::steady_clock;
+    FramePacer pacer;
+    pacer.setTarget(Application::frameRate());
+    pacer.setVsync(displayVsyncHz());
+    log::info("Frame rate " + std::to_string(pacer.target()) + " a second (" +
+              (pacer.vsyncPacing() ? "vertical sync" : "frame limiter") + ")");
     auto last = Clock::now();
     while (!Application::isQuitting() && !render_->renderer().quitRequested()) {
         pumpEvents();
@@ -192,12 +245,20 @@ int Engine::runInteractive() {
             log::info("screenshot written to " + options_.screenshot);
             break;
         }
-        // Without vsync, keep to the target frame rate instead of spinning.
-        const int fps = std::max(Application::targetFrameRate(), 30);
-        const auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
-        if (Clock::now() < frameEnd - std::chrono::milliseconds(2)) std::this_thread::sleep_until(frameEnd - std::chrono::milliseconds(1));
+        // The game may change its frame-rate goal at any time.
+        pacer.setTarget(Application::frameRate());
+        pacer.endFrame();
     }
     return 0;
+}
+
+int Engine::displayVsyncHz() const {
+    // Asked of the window the renderer made current; 0 when the swap does not wait.
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    if (!win || SDL_GL_GetSwapInterval() == 0) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return mode.refresh_rate;
 }
 
 namespace {
@@ -300,6 +361,15 @@ void Engine::pumpEvents() {
     }
 }
 
+void Engine::finishProfile() {
+    Profiler::stop();
+    std::printf("%s", Profiler::table().c_str());
+    std::string error;
+    if (Profiler::writeTrace(options_.profileTrace, error)) std::printf("trace written to %s\n", options_.profileTrace.c_str());
+    else std::fprintf(stderr, "%s\n", error.c_str());
+    std::fflush(stdout);
+}
+
 // ---- ScenarioHost ---------------------------------------------------------------------
 
 bool Engine::startLoad(const std::string& scene, std::string& error) {
@@ -312,6 +382,7 @@ bool Engine::startLoad(const std::string& scene, std::string& error) {
         }
         pendingLoad_ = "#" + std::to_string(i);
         loadDone_ = false;
+        loadFailed_ = false;
         SceneManager::loadScene(static_cast<int>(i));
         return true;
     }
@@ -322,11 +393,14 @@ bool Engine::startLoad(const std::string& scene, std::string& error) {
     }
     pendingLoad_ = scene;
     loadDone_ = false;
+    loadFailed_ = false;
     SceneManager::loadScene(scene);
     return true;
 }
 
 bool Engine::loadFinished() { return loadDone_; }
+
+bool Engine::loadFailed() { return loadFailed_; }
 
 std::string Engine::activeScene() { return SceneManager::getActiveScene().name; }
 

@@ -37,6 +37,7 @@ public:
     void stepFrame(float dt) override;
     bool startLoad(const std::string& scene, std::string& error) override;
     bool loadFinished() override;
+    bool loadFailed() override;
     std::string activeScene() override;
     bool pointerPressAt(GameObject& target, std::string& error) override;
     void touch(int phase, float x, float y) override;
@@ -49,6 +50,9 @@ public:
 
 private:
     void pumpEvents();
+    int displayVsyncHz() const;
+    /// Prints the profile table and writes the trace (--profile).
+    void finishProfile();
     LaunchOptions options_;
     std::string dataDir_;
     std::unique_ptr<KeyValueStore> store_;
@@ -57,6 +61,7 @@ private:
     bool sdlEvents_ = false;
     std::string pendingLoad_;
     bool loadDone_ = true;
+    bool loadFailed_ = false;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

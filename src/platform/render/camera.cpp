@@ -128,7 +128,8 @@ bool Camera::maySee(const Vector3& center, float radius) const {
     if (v.z + radius < nearClipPlane || v.z - radius > farClipPlane) return false;
     float halfW, halfH;
     if (orthographic) {
-        halfH = orthographicSize;
+        // A negative size turns the picture upside down; it sees the same box.
+        halfH = std::fabs(orthographicSize);
         halfW = halfH * aspect();
         return std::fabs(v.x) <= halfW + radius && std::fabs(v.y) <= halfH + radius;
     }

@@ -1,5 +1,8 @@
 #include "platform/render/draw2d.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/font.h"
 
 namespace dd {
@@ -10,13 +13,21 @@ std::vector<DrawCommand>& list() {
 }
 // A frame that nobody draws must not grow the list for ever (an overlay with no renderer).
 constexpr std::size_t kMaxCommands = 200000;
+bool g_gathering = true;
 }  // namespace
 
+void Draw2D::setGathering(bool on) {
+    g_gathering = on;
+    if (!on) list().clear();
+}
+bool Draw2D::gathering() { return g_gathering; }
+
 void Draw2D::submit(const DrawCommand& c) {
-    if (list().size() < kMaxCommands) list().push_back(c);
+    if (g_gathering && list().size() < kMaxCommands) list().push_back(c);
 }
 
 void Draw2D::rect(const Rect& r, const Color& c, int layer) {
+    if (!g_gathering) return;
     DrawCommand d;
     d.type = DrawCommand::Type::Rect;
     d.rect = r;
@@ -26,6 +37,7 @@ void Draw2D::rect(const Rect& r, const Color& c, int layer) {
 }
 
 void Draw2D::image(const Rect& r, const std::string& texture, const Color& c, int layer) {
+    if (!g_gathering) return;
     DrawCommand d;
     d.type = DrawCommand::Type::Image;
     d.rect = r;
@@ -35,8 +47,34 @@ void Draw2D::image(const Rect& r, const std::string& texture, const Color& c, in
     submit(d);
 }
 
+void Draw2D::box(const Rect& r, const BoxStyle& s, int layer) {
+    const float radius = std::max(0.0f, std::min(s.radius, 0.5f * std::min(std::fabs(r.width), std::fabs(r.height))));
+    if (s.shadowColor.a > 0) {
+        DrawCommand d;
+        d.type = DrawCommand::Type::Rect;
+        d.rect = Rect(r.x + s.shadowOffset.x, r.y + s.shadowOffset.y, r.width, r.height);
+        d.color = s.shadowColor;
+        d.radius = radius;
+        d.softness = std::max(0.0f, s.shadowBlur);
+        d.layer = layer;
+        submit(d);
+    }
+    DrawCommand d;
+    d.type = DrawCommand::Type::Rect;
+    d.rect = r;
+    d.color = s.fill;
+    d.radius = radius;
+    d.borderWidth = std::max(0.0f, s.borderWidth);
+    d.borderColor = s.borderColor;
+    d.gradient = s.fillBottom.a > 0;
+    d.colorBottom = s.fillBottom;
+    d.layer = layer;
+    submit(d);
+}
+
 void Draw2D::text(const Rect& r, const std::string& text, float fontSize, const Color& c, TextAnchor anchor, bool richText,
                   int layer) {
+    if (!g_gathering) return;
     DrawCommand d;
     d.type = DrawCommand::Type::Text;
     d.rect = r;

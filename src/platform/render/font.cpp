@@ -23,6 +23,23 @@ constexpr std::uint32_t kFirst = 0x20;
 constexpr std::uint32_t kLast = 0xFF;
 constexpr int kWhiteCell = 4;  // a solid square in the atlas corner for box glyphs
 
+// The interface's rounded face first; the plain face stands in when it is not installed.
+const char* const kFacePaths[] = {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"};
+const char* const kIconPaths[] = {"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"};
+
+// The icons the interface draws, by their code points in the icon font (private-use area);
+// tools/scenegen/flow/icons.py names the same set for the scene generators.
+const std::uint32_t kIconCodepoints[] = {
+    0xe01f, 0xe034, 0xe037, 0xe042, 0xe044, 0xe050, 0xe13e, 0xe147, 0xe153, 0xe1b3, 0xe227, 0xe263,
+    0xe40a, 0xe425, 0xe429, 0xe531, 0xe54c, 0xe566, 0xe5c4, 0xe5c8, 0xe5ca, 0xe5cd, 0xe5ce, 0xe5cf,
+    0xe5d5, 0xe5db, 0xe5e0, 0xe5e1, 0xe61d, 0xe762, 0xe7fd, 0xe80c, 0xe815, 0xe838, 0xe83a, 0xe855,
+    0xe879, 0xe87c, 0xe87d, 0xe88a, 0xe88e, 0xe897, 0xe898, 0xe8ac, 0xe8b8, 0xe8cc, 0xe8dc, 0xe8e0,
+    0xe8f9, 0xe913, 0xe9e0, 0xea12, 0xea1d, 0xea23, 0xea2f, 0xea33, 0xea3f, 0xea54, 0xea65, 0xea69,
+    0xeae9, 0xeb2e, 0xeb3f, 0xeb41, 0xeb90, 0xef44, 0xf033, 0xf041, 0xf053, 0xf06e, 0xf0dc, 0xf1a2,
+    0xf1cc, 0xf21a, 0xf233};
+
 bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t'; }
 
 std::optional<Color> namedColor(const std::string& n) {
@@ -119,18 +136,62 @@ std::string stripRichText(const std::string& text) {
 Font& Font::defaultFont() {
     static Font* f = [] {
         auto* font = new Font();  // lives for the whole run
-        const char* paths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"};
         bool ok = false;
-        for (const char* p : paths)
+        for (const char* p : kFacePaths)
             if (!ok) ok = font->load(p);
         if (!ok) {
-            log::warning("Font: DejaVuSans.ttf not found; text draws as boxes");
+            log::warning("Font: neither Quicksand nor DejaVu Sans found; text draws as boxes");
             font->load("");
         }
+        bool icons = false;
+        for (const char* p : kIconPaths)
+            if (!icons) icons = font->loadIcons(p, std::vector<std::uint32_t>(std::begin(kIconCodepoints), std::end(kIconCodepoints)));
+        if (!icons) log::warning("Font: Material Icons not found; icons draw as '?'");
         return font;
     }();
     return *f;
+}
+
+bool Font::loadIcons(const std::string& path, const std::vector<std::uint32_t>& codepoints) {
+    std::vector<unsigned char> bytes;
+    if (!path.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    stbtt_fontinfo info;
+    if (bytes.empty() || stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) return false;
+    std::vector<int> cps;
+    for (std::uint32_t cp : codepoints)
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0 && !icons_.count(cp)) cps.push_back(static_cast<int>(cp));
+    if (cps.empty()) return false;
+    // Icons go below the text glyphs: find the lowest used atlas row and pack from there.
+    int used = 0;
+    for (auto& g : latin_) used = std::max(used, static_cast<int>(std::ceil(g.y1)));
+    for (auto& [cp, g] : icons_) used = std::max(used, static_cast<int>(std::ceil(g.y1)));
+    used += 2;
+    std::vector<stbtt_packedchar> packed(cps.size());
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(kBakeSize);  // one em is kBakeSize pixels: icons are square
+    range.array_of_unicode_codepoints = cps.data();
+    range.num_chars = static_cast<int>(cps.size());
+    range.chardata_for_range = packed.data();
+    stbtt_pack_context pc;
+    if (used >= atlasH_ - 8 ||
+        !stbtt_PackBegin(&pc, atlas_.data() + static_cast<std::size_t>(used) * atlasW_, atlasW_, atlasH_ - used, atlasW_, 1, nullptr))
+        return false;
+    const bool ok = stbtt_PackFontRanges(&pc, bytes.data(), 0, &range, 1) != 0;
+    stbtt_PackEnd(&pc);
+    if (!ok) return false;
+    // Centre each icon on the text line's middle, where a capital letter's middle sits.
+    const float lineMiddle = -(ascent_ + descent_) * 0.5f;
+    const float shift = lineMiddle + kBakeSize * 0.5f;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const auto& p = packed[i];
+        icons_[static_cast<std::uint32_t>(cps[i])] =
+            Glyph{float(p.x0), float(p.y0) + used, float(p.x1), float(p.y1) + used, p.xoff, p.yoff + shift, p.xoff2,
+                  p.yoff2 + shift, p.xadvance};
+    }
+    return true;
 }
 
 bool Font::load(const std::string& path) {
@@ -145,7 +206,8 @@ bool Font::load(const std::string& path) {
     bool ok = !bytes.empty() && stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) != 0;
 
     atlasW_ = 1024;
-    atlasH_ = 512;
+    atlasH_ = 1024;  // the text face above, the icons below
+    icons_.clear();
     atlas_.assign(static_cast<std::size_t>(atlasW_) * atlasH_, 0);
     for (int y = 0; y < kWhiteCell; ++y)
         for (int x = 0; x < kWhiteCell; ++x) atlas_[y * atlasW_ + x] = 255;
@@ -173,7 +235,8 @@ bool Font::load(const std::string& path) {
             float s = stbtt_ScaleForPixelHeight(&info, kBakeSize);
             ascent_ = a * s;
             descent_ = d * s;
-            lineGap_ = g * s;
+            // Faces drawn without a line gap of their own get a small one, so wrapped lines never touch.
+            lineGap_ = g > 0 ? g * s : 0.12f * kBakeSize;
             file_ = std::move(bytes);
             loaded_ = true;
         }
@@ -192,6 +255,7 @@ bool Font::load(const std::string& path) {
 const Font::Glyph& Font::glyph(std::uint32_t cp) const {
     if (cp >= kFirst && cp <= kLast) return latin_[cp - kFirst];
     if (cp == '\t') return latin_[0];
+    if (auto it = icons_.find(cp); it != icons_.end()) return it->second;
     return latin_['?' - kFirst];
 }
 

@@ -1,10 +1,12 @@
-// Font: the game's one typeface (DejaVu Sans) for the screen text and the generated shirt
-// numbers. Metrics and layout are pure CPU work, so headless runs measure and lay out text
+// Font: the game's typeface (Quicksand Bold, a rounded face; DejaVu Sans when it is missing)
+// for the screen text and the generated shirt numbers, with the interface's icons (Material
+// Icons, at their private-use code points) packed into the same atlas. Metrics and layout are pure CPU work, so headless runs measure and lay out text
 // exactly as the window does; the GL back end only uploads the glyph atlas. When the font
 // file is missing every glyph is a box of fixed advance. Depends on core math, draw2d.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -35,6 +37,11 @@ public:
     static Font& defaultFont();
     /// Loads a TrueType file; false (and box glyphs) when it cannot be read.
     bool load(const std::string& path);
+    /// Packs the glyphs of these code points from an icon font into the atlas, each one em
+    /// (fontSize) square and centred on the text line; false when the file or space is missing.
+    bool loadIcons(const std::string& path, const std::vector<std::uint32_t>& codepoints);
+    /// True when the icon of this code point is in the atlas.
+    bool hasIcon(std::uint32_t cp) const { return icons_.count(cp) != 0; }
     /// True when a real typeface is loaded.
     bool loaded() const { return loaded_; }
 
@@ -70,6 +77,7 @@ private:
     bool loaded_ = false;
     std::vector<unsigned char> file_;
     std::vector<Glyph> latin_;  // U+0020..U+00FF
+    std::unordered_map<std::uint32_t, Glyph> icons_;
     Glyph box_;
     float ascent_ = 0.8f * kBakeSize, descent_ = -0.2f * kBakeSize, lineGap_ = 0;
     std::vector<std::uint8_t> atlas_;

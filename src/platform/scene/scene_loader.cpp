@@ -163,7 +163,11 @@ public:
         // A failed load leaves nothing behind; a dry run checks and then removes its objects
         // before anything wakes.
         if (!r.ok || options_.dryRun) {
-            for (auto it = created_.rbegin(); it != created_.rend(); ++it) world_.destroyImmediate(Object::resolve(*it));
+            // One pass for all of them: freeing the roots one by one walks the world each time.
+            std::vector<GameObject*> roots;
+            for (auto it = created_.rbegin(); it != created_.rend(); ++it)
+                if (auto* g = dynamic_cast<GameObject*>(Object::resolve(*it))) roots.push_back(g);
+            world_.destroyImmediate(roots);
         } else {
             for (ObjectId id : created_)
                 if (auto* g = static_cast<GameObject*>(Object::resolve(id))) r.roots.push_back(Ref<GameObject>(g));

@@ -219,6 +219,7 @@ struct Pending {
 class SceneSystem final : public WorldSystem {
 public:
     void activatePending() override {
+        if (queue.empty()) return;  // the usual frame: nothing asked for
         std::deque<Pending> now;
         now.swap(queue);  // what this phase's loads ask for waits for the next frame
         std::deque<Pending> keep;
@@ -242,8 +243,12 @@ public:
                 continue;
             }
             Scene s = doLoad(p.buildIndex, p.mode);
-            if (s.isValid()) SceneOps::finish(*p.op, s);
-            else SceneOps::failOp(*p.op);
+            if (s.isValid()) {
+                SceneOps::finish(*p.op, s);
+            } else {
+                SceneOps::failOp(*p.op);
+                SceneManager::sceneLoadFailed(buildNames()[static_cast<std::size_t>(p.buildIndex)]);
+            }
         }
         for (auto it = keep.rbegin(); it != keep.rend(); ++it) queue.push_front(std::move(*it));
     }

@@ -121,6 +121,8 @@ public:
     static const std::string& assetRoot();
 
     /// Raised after each load, once its objects are awake and before their Start.
+    /// Raised with the scene's name when a queued load could not be carried out (the error was logged).
+    static inline Signal<std::string> sceneLoadFailed;
     static inline Signal<Scene, LoadSceneMode> sceneLoaded;
     /// Raised after a scene's objects are gone.
     static inline Signal<Scene> sceneUnloaded;

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/store/memory_store.h"
@@ -20,6 +21,17 @@ KeyValueStore& fallbackStore() {
 }
 
 }  // namespace
+
+int saturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+int Prefs::addInt(const std::string& key, int amount) {
+    const int sum = saturatingAdd(getInt(key, 0), amount);
+    setInt(key, sum);
+    return sum;
+}
 
 KeyValueStore& Prefs::store() { return g_active ? *g_active : fallbackStore(); }
 

@@ -27,6 +27,10 @@ public:
     static void setString(const std::string& key, const std::string& value);
     /// True when key holds a value of any type.
     static bool hasKey(const std::string& key);
+    /// The adding write of a balance (cash, coins): stores the int under key plus amount and
+    /// returns the new balance. The sum saturates at the int limits, so a balance at the top
+    /// stays there instead of wrapping to a large debt (and a debt bottoms out the same way).
+    static int addInt(const std::string& key, int amount);
     /// Removes key.
     static void deleteKey(const std::string& key);
     /// Removes every key.
@@ -43,6 +47,9 @@ private:
     /// Called by every store's destructor: forgets it if it is the active one.
     static void detach(KeyValueStore* store);
 };
+
+/// a + b, held at INT_MAX or INT_MIN instead of overflowing.
+int saturatingAdd(int a, int b);
 
 /// Folder for the game's saved data: $XDG_DATA_HOME/dadsday, else $HOME/.local/share/dadsday.
 std::string defaultDataDir();

@@ -2,9 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <ctime>
+#include <random>
+#include <thread>
 #include <iterator>
 #include <filesystem>
 #include <limits>
@@ -40,7 +50,7 @@ struct StatementUse {
 };
 
 // What to do with a file that failed to open as a progress database.
-enum class Verdict { Ok, MoveAside, Unusable };
+enum class Verdict { Ok, MoveAside, Busy, ReadOnly, Unusable };
 
 struct Attempt {
     Verdict verdict = Verdict::Ok;
@@ -48,11 +58,45 @@ struct Attempt {
 };
 
 // Only "this is not a (sound) database" justifies moving a file aside; a locked, read-only or
-// missing-permission file is left exactly where it is.
+// missing-permission file is left exactly where it is. Busy is worth waiting for.
 Verdict classify(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::MoveAside
-                                                                 : Verdict::Unusable;
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return Verdict::MoveAside;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Verdict::Busy;
+        case SQLITE_READONLY: return Verdict::ReadOnly;
+        default: return Verdict::Unusable;
+    }
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Steps a statement; a busy answer that outlived the busy timeout (or one SQLite gives without
+// waiting, as for a stale snapshot) is retried from the start for a few more seconds.
+int stepPatiently(sqlite3_stmt* s) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    int rc;
+    while (isBusy(rc = sqlite3_step(s)) && Clock::now() < deadline) {
+        sqlite3_reset(s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return rc;
+}
+
+int execPatiently(sqlite3* db, const char* sql, char** err) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    int rc;
+    while (isBusy(rc = sqlite3_exec(db, sql, nullptr, nullptr, err)) && Clock::now() < deadline) {
+        if (err) {
+            sqlite3_free(*err);
+            *err = nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return rc;
 }
 
 Attempt failure(sqlite3* db, int rc, const std::string& what) {
@@ -76,6 +120,23 @@ bool occupied(const std::string& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// A regular file of zero bytes: what a store truncated by a full disk or a broken copy looks
+// like. Never what we leave behind, since a new database is linked into place whole.
+bool emptyFile(const std::string& p) {
+    std::error_code ec;
+    auto st = fs::symlink_status(p, ec);
+    return !ec && fs::is_regular_file(st) && fs::file_size(p, ec) == 0 && !ec;
+}
+
+// True when the file exists and this process may not write it or its folder (where SQLite keeps
+// its log and lock files).
+bool notWritable(const std::string& p) {
+    if (!occupied(p)) return false;
+    fs::path parent = fs::path(p).parent_path();
+    if (parent.empty()) parent = ".";
+    return access(p.c_str(), W_OK) != 0 || access(parent.c_str(), W_OK | X_OK) != 0;
+}
+
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 }  // namespace
@@ -91,6 +152,11 @@ struct SqliteStore::Impl {
     MemoryStore memory;  // answers when db is null
     std::unordered_set<std::string> warnedKeys;
     bool companionsFound[std::size(kCompanions)] = {};  // present before the first open
+    bool lockedOut = false;      // another connection held the file for the whole patience
+    bool readOnlyFile = false;   // the file's values were read into memory
+
+    Attempt createWhole();
+    bool readIntoMemory(std::string& error);
 
     ~Impl() { close(); }
 
@@ -131,7 +197,7 @@ struct SqliteStore::Impl {
             writeFailed("read", key);
             return 0;
         }
-        int rc = sqlite3_step(get);
+        int rc = stepPatiently(get);
         if (rc == SQLITE_DONE) return 0;
         if (rc != SQLITE_ROW) {
             writeFailed("read", key);
@@ -159,7 +225,7 @@ struct SqliteStore::Impl {
     }
 
     void finishPut(const std::string& key, int bindRc) {
-        if (bindRc != SQLITE_OK || sqlite3_step(put) != SQLITE_DONE) writeFailed("save", key);
+        if (bindRc != SQLITE_OK || stepPatiently(put) != SQLITE_DONE) writeFailed("save", key);
     }
 };
 
@@ -174,6 +240,10 @@ Attempt SqliteStore::Impl::tryOpen() {
     sqlite3_extended_result_codes(db, 1);
     // Another copy of the game holding the file briefly must not look like a failure.
     sqlite3_busy_timeout(db, 2000);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        close();
+        return {Verdict::ReadOnly, "the file is read-only"};
+    }
     // Closing the last connection normally checkpoints the WAL into the file and deletes it;
     // while the file may still turn out damaged, closing must leave both exactly as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -239,8 +309,24 @@ Attempt SqliteStore::Impl::checkSchema() {
 }
 
 Attempt SqliteStore::Impl::applySettings() {
+    // Switching to the write-ahead log needs the file to itself, and SQLite answers "busy" at
+    // once (no busy timeout) when another connection holds it; a file already in WAL mode needs
+    // no switch, so it is asked for only when missing.
+    auto journalMode = [this] {
+        sqlite3_stmt* s = nullptr;
+        std::string mode;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+            stepPatiently(s) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            mode = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        sqlite3_finalize(s);
+        return mode;
+    };
     char* err = nullptr;
-    int rc = sqlite3_exec(db, kSettingsSql, nullptr, nullptr, &err);
+    std::string mode = journalMode();
+    int rc = mode == "wal" ? sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, &err)
+                           : execPatiently(db, kSettingsSql, &err);
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
@@ -248,21 +334,14 @@ Attempt SqliteStore::Impl::applySettings() {
     }
     // journal_mode reports what it got; a file system without shared memory keeps a rollback
     // journal, and there only FULL keeps the file consistent through a power cut.
-    sqlite3_stmt* s = nullptr;
-    std::string mode;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(s, 0);
-        mode = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(s);
+    mode = journalMode();
     if (mode != "wal") {
         log::warning("progress store " + path + ": write-ahead log unavailable (journal mode '" +
                      mode + "'); syncing every write instead");
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
 
-    rc = sqlite3_exec(db, kTableSql, nullptr, nullptr, &err);
+    rc = execPatiently(db, kTableSql, &err);
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
@@ -323,13 +402,116 @@ bool SqliteStore::Impl::moveAside(std::string& aside, std::string& error) {
     return true;
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+Attempt SqliteStore::Impl::createWhole() {
+    // Built under a name of our own, then linked into place: link() fails when the name is taken,
+    // so of two copies creating the store at the same instant exactly one file wins, complete.
+    std::string tmp = path + ".new-" + std::to_string(getpid()) + "-" +
+                      std::to_string(std::random_device{}() & 0xffffff);
+    auto cleanup = [&] {
+        for (const std::string& f : {tmp, tmp + "-wal", tmp + "-shm", tmp + "-journal"}) ::unlink(f.c_str());
+    };
+    sqlite3* fresh = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                             nullptr);
+    char* err = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kSettingsSql, nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kTableSql, nullptr, nullptr, &err);
+    std::string msg = rc == SQLITE_OK ? "" : (err ? err : sqlite3_errstr(rc));
+    sqlite3_free(err);
+    // Closing checkpoints the log into the file, so the file alone is the whole database.
+    if (sqlite3_close(fresh) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR, msg = "close failed";
+    if (rc != SQLITE_OK) {
+        cleanup();
+        return {classify(rc), "create: " + msg};
+    }
+    if (::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        // A file system without hard links: fall back to creating the file in place.
+        const int e = errno;
+        cleanup();
+        return {Verdict::Unusable, std::string("link: ") + std::strerror(e)};
+    }
+    cleanup();
+    return {};
+}
+
+bool SqliteStore::Impl::readIntoMemory(std::string& error) {
+    // Opened read-only; where even the lock file cannot be made (a read-only folder), as an
+    // immutable file.
+    sqlite3* ro = nullptr;
+    sqlite3_stmt* s = nullptr;
+    auto attempt = [&](const std::string& name, int flags) {
+        if (ro) sqlite3_close_v2(ro);
+        ro = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &ro, flags, nullptr) != SQLITE_OK) return false;
+        return sqlite3_prepare_v2(ro, "SELECT key, type, value FROM prefs", -1, &s, nullptr) == SQLITE_OK;
+    };
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    uri += "?mode=ro&immutable=1";
+    if (!attempt(path, SQLITE_OPEN_READONLY) && !attempt(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
+        error = ro ? sqlite3_errmsg(ro) : "cannot open";
+        sqlite3_close_v2(ro);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(s, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        switch (sqlite3_column_int(s, 1)) {
+            case static_cast<int>(ValueType::Int): {
+                sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (sqlite3_column_type(s, 2) == SQLITE_INTEGER && v >= INT_MIN && v <= INT_MAX)
+                    memory.setInt(key, static_cast<int>(v));
+                break;
+            }
+            case static_cast<int>(ValueType::Float):
+                memory.setFloat(key, sqlite3_column_type(s, 2) == SQLITE_NULL
+                                         ? std::numeric_limits<float>::quiet_NaN()
+                                         : static_cast<float>(sqlite3_column_double(s, 2)));
+                break;
+            case static_cast<int>(ValueType::String): {
+                const unsigned char* t = sqlite3_column_text(s, 2);
+                memory.setString(key, t ? std::string(reinterpret_cast<const char*>(t),
+                                                      static_cast<size_t>(sqlite3_column_bytes(s, 2)))
+                                        : std::string());
+                break;
+            }
+            default: break;
+        }
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(ro);
+    sqlite3_finalize(s);
+    sqlite3_close_v2(ro);
+    return rc == SQLITE_DONE;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) { return open(path, OpenOptions{}); }
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const OpenOptions& options) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     auto inMemory = [&](const std::string& why) {
         log::error("progress store " + path + ": " + why +
                    "; progress is kept in memory only and will not be saved this run");
         impl->close();
+        return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
+    };
+    auto readOnly = [&]() {
+        impl->close();
+        std::string error;
+        if (!impl->readIntoMemory(error)) return inMemory("read-only and unreadable (" + error + ")");
+        impl->readOnlyFile = true;
+        log::warning("progress store " + path +
+                     " is read-only: the saved progress is shown, but nothing will be saved this run");
         return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
     };
 
@@ -346,17 +528,46 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
     for (size_t i = 0; i < std::size(kCompanions); ++i) {
         impl->companionsFound[i] = occupied(path + kCompanions[i]);
     }
-    Attempt a = impl->tryOpen();
-    if (a.verdict == Verdict::MoveAside) {
-        std::string aside, error;
-        if (!impl->moveAside(aside, error)) {
-            return inMemory("unreadable (" + a.reason + ") and cannot be moved aside (" + error +
-                            "); the file is left untouched");
-        }
-        log::warning("progress store " + path + " was unreadable (" + a.reason +
-                     "); moved it to " + aside + " and started a fresh one");
-        a = impl->tryOpen();
+    if (notWritable(path)) return readOnly();
+    if (!occupied(path)) {
+        Attempt made = impl->createWhole();
+        if (made.verdict == Verdict::ReadOnly) return inMemory("cannot create the file (" + made.reason + ")");
+        // Any other failure to build it aside is left to the opening below, which says why.
     }
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(options.patienceSeconds));
+    std::minstd_rand jitter(static_cast<unsigned>(getpid()));
+    bool waited = false;
+    Attempt a;
+    for (;;) {
+        // A file another connection is still creating is empty too, but has its log beside it.
+        bool companions = false;
+        for (const char* c : kCompanions) companions = companions || occupied(path + c);
+        a = emptyFile(path) && !companions ? Attempt{Verdict::MoveAside, "the file is empty (0 bytes)"}
+                                           : impl->tryOpen();
+        if (a.verdict == Verdict::MoveAside) {
+            std::string aside, error;
+            if (!impl->moveAside(aside, error)) {
+                return inMemory("unreadable (" + a.reason + ") and cannot be moved aside (" + error +
+                                "); the file is left untouched");
+            }
+            log::warning("progress store " + path + " was unreadable (" + a.reason +
+                         "); moved it to " + aside + " and started a fresh one");
+            if (!occupied(path)) impl->createWhole();
+            a = impl->tryOpen();
+        }
+        if (a.verdict != Verdict::Busy || Clock::now() >= deadline) break;
+        if (!waited) log::info("progress store " + path + " is busy (another copy of the game?); waiting for it");
+        waited = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + jitter() % 40));
+    }
+    if (a.verdict == Verdict::Busy) {
+        impl->lockedOut = true;
+        return inMemory("locked by another copy of the game (" + a.reason + "); the file is left untouched");
+    }
+    if (a.verdict == Verdict::ReadOnly) return readOnly();
     if (a.verdict != Verdict::Ok) return inMemory(a.reason);
     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
 }
@@ -366,6 +577,10 @@ SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
 bool SqliteStore::persistent() const { return impl_->db != nullptr; }
+
+bool SqliteStore::lockedByAnotherCopy() const { return impl_->lockedOut; }
+
+bool SqliteStore::readOnly() const { return impl_->readOnlyFile; }
 
 const std::string& SqliteStore::path() const { return impl_->path; }
 
@@ -450,7 +665,7 @@ bool SqliteStore::hasKey(const std::string& key) {
         m.writeFailed("read", key);
         return false;
     }
-    int rc = sqlite3_step(m.has);
+    int rc = stepPatiently(m.has);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) m.writeFailed("read", key);
     return false;
@@ -460,14 +675,14 @@ void SqliteStore::deleteKey(const std::string& key) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.deleteKey(key);
     StatementUse use{m.del};
-    if (!m.bindKey(m.del, key) || sqlite3_step(m.del) != SQLITE_DONE) m.writeFailed("delete", key);
+    if (!m.bindKey(m.del, key) || stepPatiently(m.del) != SQLITE_DONE) m.writeFailed("delete", key);
 }
 
 void SqliteStore::deleteAll() {
     Impl& m = *impl_;
     if (!m.db) return m.memory.deleteAll();
     StatementUse use{m.delAll};
-    if (sqlite3_step(m.delAll) != SQLITE_DONE) {
+    if (stepPatiently(m.delAll) != SQLITE_DONE) {
         log::error("progress store " + m.path + ": cannot delete all keys: " + sqlite3_errmsg(m.db));
     }
     m.warnedKeys.clear();

@@ -117,15 +117,15 @@ GroupState CanvasGroup::apply(const GroupState& above) const {
 }
 
 GroupState CanvasGroup::effective(const GameObject& go) {
-    std::vector<const CanvasGroup*> chain;
-    for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        for (auto& g : t->gameObject().getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            chain.push_back(g.get());
-        }
+    // From the top-most object down; on one object its groups fold last to first.
+    const Transform* parent = go.transform().parent();
+    GroupState s = parent ? effective(parent->gameObject()) : GroupState{};
+    const auto& comps = go.components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        if (!(*it)->is<CanvasGroup>()) continue;
+        const auto* g = static_cast<const CanvasGroup*>(it->get());
+        if (g->enabled()) s = g->apply(s);
     }
-    GroupState s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = (*it)->apply(s);
     return s;
 }
 

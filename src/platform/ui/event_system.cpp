@@ -45,43 +45,18 @@ void send(GameObject* go, unsigned bit, HandlerFn fn, const char* hook, const Po
 }
 
 // Where an element sits in the scene, for hierarchy order between canvases.
-std::vector<std::uint64_t> hierarchyKey(const GameObject& go) {
-    std::vector<std::uint64_t> key;
+void hierarchyKey(const GameObject& go, std::vector<std::uint64_t>& key) {
+    key.clear();
     const Transform* t = &go.transform();
     for (; t->parent(); t = t->parent()) key.push_back(static_cast<std::uint64_t>(t->siblingIndex()));
     key.push_back(t->gameObject().instanceId());
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
-void visit(GameObject& go, GroupState above, int layer, std::vector<UiElement>& out) {
-    if (!go.activeInHierarchy()) return;
-    GroupState gs = above;
-    for (auto& g : go.getComponents<CanvasGroup>())
-        if (g->enabled() && !g->destroyPending()) gs = g->apply(gs);
-    // Controls first, so that their parts are laid out and tinted for this frame's state.
-    bool anyGraphic = false;
-    for (auto& c : go.components()) {
-        if (c->destroyPending()) continue;
-        if (auto* s = dynamic_cast<Slider*>(c.get())) s->updateVisuals();
-        if (auto* t = dynamic_cast<Toggle*>(c.get())) t->updateVisuals();
-        if (auto* s = dynamic_cast<Selectable*>(c.get())) s->updateTint();
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) anyGraphic = true;
-    }
-    if (anyGraphic) {
-        const UiLayout l = layoutOf(go);
-        if (!l.visible) return;
-        for (auto& c : go.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled() && !c->destroyPending()) out.push_back(UiElement{Ref<Graphic>(g), l, gs.alpha, gs.blocksRaycasts, layer});
-        }
-    }
-    const std::vector<Transform*> children = go.transform().children();
-    for (Transform* child : children) {
-        auto cc = child->gameObject().getComponent<Canvas>();
-        if (cc && cc->enabled() && cc->isSortRoot()) continue;  // drawn in its own place
-        visit(child->gameObject(), gs, layer, out);
-    }
+// A child with an enabled canvas that sorts on its own is drawn in its own place.
+bool startsOwnSort(const GameObject& go) {
+    auto cc = go.getComponent<Canvas>();
+    return cc && cc->enabled() && cc->isSortRoot();
 }
 
 }  // namespace
@@ -92,33 +67,175 @@ GameObject* findPointerTarget(GameObject* go, unsigned events) {
     return nullptr;
 }
 
-void UISystem::rebuild() {
-    elements_.clear();
-    struct Root {
-        Canvas* canvas;
-        bool world;
-        int order;
-        std::vector<std::uint64_t> key;
-    };
-    std::vector<Root> roots;
-    for (auto& c : findObjectsOfType<Canvas>()) {
-        if (!c->isActiveAndEnabled() || c->destroyPending() || !c->isSortRoot()) continue;
-        roots.push_back({c.get(), c->renderMode == RenderMode::WorldSpace, c->sortingOrder, hierarchyKey(c->gameObject())});
+void UISystem::buildTree() const {
+    ++treeBuilds_;
+    nodes_.clear();
+    groups_.clear();
+    controls_.clear();
+    graphics_.clear();
+    canvases_.clear();
+    // The canvases as findObjectsOfType<Canvas>() lists them, without a list of its own;
+    // the roots' keys keep their room from one build to the next.
+    std::size_t rootCount = 0;
+    for (auto& o : World::current().objects()) {
+        if (o->destroyPending() || !o->activeInHierarchy()) continue;
+        for (auto& comp : o->components()) {
+            if (comp->destroyPending() || !comp->is<Canvas>()) continue;
+            auto* c = static_cast<Canvas*>(comp.get());
+            if (!c->enabled()) continue;
+            canvases_.push_back({c, c->renderMode, c->sortingOrder, c->overrideSorting});
+            if (!c->isActiveAndEnabled() || !c->isSortRoot()) continue;
+            if (rootCount == roots_.size()) roots_.emplace_back();
+            Root& r = roots_[rootCount++];
+            r.canvas = c;
+            r.world = c->renderMode == RenderMode::WorldSpace;
+            r.order = c->sortingOrder;
+            hierarchyKey(c->gameObject(), r.key);
+        }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-        if (a.world != b.world) return a.world;  // world-space canvases lie under the overlays
-        if (a.order != b.order) return a.order < b.order;
-        return a.key < b.key;
+    sortedRoots_.clear();
+    for (std::size_t i = 0; i < rootCount; ++i) sortedRoots_.push_back(&roots_[i]);
+    // Ties keep the canvases' load order (the roots lie in roots_ in that order); a plain sort
+    // with that last rule needs no buffer, unlike a stable one.
+    std::sort(sortedRoots_.begin(), sortedRoots_.end(), [](const Root* a, const Root* b) {
+        if (a->world != b->world) return a->world;  // world-space canvases lie under the overlays
+        if (a->order != b->order) return a->order < b->order;
+        if (a->key != b->key) return a->key < b->key;
+        return a < b;
     });
-    for (const Root& r : roots) {
-        GameObject& go = r.canvas->gameObject();
-        Transform* parent = go.transform().parent();
-        const GroupState above = parent ? CanvasGroup::effective(parent->gameObject()) : GroupState{};
-        visit(go, above, r.canvas->drawLayer(), elements_);
+    for (const Root* r : sortedRoots_) addSubtree(r->canvas->gameObject(), -1, r->canvas->drawLayer());
+    treeVersion_ = World::current().structureVersion();
+    treeValid_ = true;
+}
+
+void UISystem::addSubtree(GameObject& go, int parent, int layer) const {
+    if (!go.activeInHierarchy()) return;
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.emplace_back();
+    {
+        Node& n = nodes_.back();
+        n.go = &go;
+        n.parent = parent;
+        n.layer = layer;
+        n.rect = go.getComponent<RectTransform>().get();
+        if (auto canvas = go.getComponent<Canvas>(); canvas && canvas->enabled() && canvas->isRootCanvas()) n.rootCanvas = canvas.get();
+        n.firstGroup = static_cast<std::uint32_t>(groups_.size());
+        n.firstControl = static_cast<std::uint32_t>(controls_.size());
+        n.firstGraphic = static_cast<std::uint32_t>(graphics_.size());
     }
+    // Components that are enabled or disabled later stay listed; the walk reads their flags.
+    for (auto& c : go.components()) {
+        Component* p = c.get();
+        // Groups marked for destruction still count for a control's interactable rule until freed.
+        if (p->is<CanvasGroup>()) groups_.push_back(static_cast<CanvasGroup*>(p));
+        if (c->destroyPending()) continue;
+        const bool slider = p->is<Slider>(), toggle = p->is<Toggle>(), selectable = p->is<Selectable>();
+        if (slider || toggle || selectable) controls_.push_back({p, slider, toggle, selectable});
+        if (p->is<Graphic>()) graphics_.push_back(static_cast<Graphic*>(p));
+    }
+    {
+        Node& n = nodes_.back();
+        n.groupCount = static_cast<std::uint32_t>(groups_.size()) - n.firstGroup;
+        n.controlCount = static_cast<std::uint32_t>(controls_.size()) - n.firstControl;
+        n.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - n.firstGraphic;
+    }
+    for (Transform* child : go.transform().children()) {
+        if (startsOwnSort(child->gameObject())) continue;
+        addSubtree(child->gameObject(), index, layer);
+    }
+    nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(nodes_.size());
+}
+
+void UISystem::refreshTree() const {
+    bool valid = treeValid_ && World::current().structureVersion() == treeVersion_;
+    // Canvas sorting is authored data that code may change at any time.
+    for (std::size_t i = 0; valid && i < canvases_.size(); ++i) {
+        const CanvasSort& c = canvases_[i];
+        valid = c.canvas->renderMode == c.mode && c.canvas->sortingOrder == c.order && c.canvas->overrideSorting == c.overrideSorting;
+    }
+    if (!valid) buildTree();
+}
+
+void UISystem::walk(bool layout) const {
+    refreshTree();
+    if (layout) elements_.clear();
+    const std::size_t count = nodes_.size();
+    std::size_t i = 0;
+    while (i < count) {
+        Node& n = nodes_[i];
+        GroupState gs, controls;
+        if (n.parent >= 0) {
+            gs = nodes_[static_cast<std::size_t>(n.parent)].group;
+            controls = nodes_[static_cast<std::size_t>(n.parent)].controlsGroup;
+        } else if (Transform* parent = n.go->transform().parent()) {
+            gs = controls = CanvasGroup::effective(parent->gameObject());
+        }
+        // Drawing folds an object's groups first to last; a control's rule (CanvasGroup::effective)
+        // folds them last to first and counts groups marked for destruction. Both are kept.
+        for (std::uint32_t g = 0; g < n.groupCount; ++g) {
+            const CanvasGroup* cg = groups_[n.firstGroup + g];
+            if (cg->enabled() && !cg->destroyPending()) gs = cg->apply(gs);
+        }
+        for (std::uint32_t g = n.groupCount; g-- > 0;) {
+            const CanvasGroup* cg = groups_[n.firstGroup + g];
+            if (cg->enabled()) controls = cg->apply(controls);
+        }
+        n.group = gs;
+        n.controlsGroup = controls;
+        // Controls first, so that their parts are laid out and tinted for this frame's state.
+        for (std::uint32_t k = 0; k < n.controlCount; ++k) {
+            const Control& c = controls_[n.firstControl + k];
+            if (c.component->destroyPending()) continue;
+            if (c.slider) static_cast<Slider*>(c.component)->updateVisuals();
+            if (c.toggle) static_cast<Toggle*>(c.component)->updateVisuals();
+            if (c.selectable) static_cast<Selectable*>(c.component)->updateTint(controls);
+        }
+        if (!layout) {
+            ++i;
+            continue;
+        }
+        if (n.rootCanvas) {
+            const Canvas::RootLayout root = n.rootCanvas->rootLayout();
+            n.layout = UiLayout{root.rect, Vector2{root.unit, root.unit}, root.visible};
+        } else if (n.parent >= 0) {
+            n.layout = layoutInParent(nodes_[static_cast<std::size_t>(n.parent)].layout, *n.go, n.rect);
+        } else {
+            n.layout = layoutOf(*n.go);
+        }
+        bool anyGraphic = false;
+        for (std::uint32_t g = 0; g < n.graphicCount && !anyGraphic; ++g) anyGraphic = graphics_[n.firstGraphic + g]->enabled();
+        if (anyGraphic) {
+            if (!n.layout.visible) {
+                i = static_cast<std::size_t>(n.end);  // nothing under it shows either
+                continue;
+            }
+            for (std::uint32_t g = 0; g < n.graphicCount; ++g) {
+                Graphic* gr = graphics_[n.firstGraphic + g];
+                if (gr->enabled() && !gr->destroyPending())
+                    elements_.push_back(UiElement{Ref<Graphic>(gr), n.layout, gs.alpha, gs.blocksRaycasts, n.layer});
+            }
+        }
+        ++i;
+    }
+    layoutFresh_ = layout;
+}
+
+void UISystem::ensureLayout() const {
+    if (!layoutFresh_) walk(true);
+}
+
+void UISystem::rebuild() {
+    treeValid_ = false;
+    walk(true);
+}
+
+const std::vector<UiElement>& UISystem::elements() const {
+    ensureLayout();
+    return elements_;
 }
 
 GameObject* UISystem::raycast(Vector2 p) const {
+    ensureLayout();
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         Graphic* g = it->graphic.get();
         if (!g || !g->raycastTarget || !it->blocksRaycasts || !it->layout.visible) continue;
@@ -134,16 +251,24 @@ bool UISystem::isPointerOverUI(int pointerId) const {
 }
 
 void UISystem::beginFrame() {
-    rebuild();
+    // Pointers need this frame's layout for their hit tests; with none, the walk after
+    // LateUpdate is the frame's only one.
+    layoutFresh_ = false;
+    const auto& pointers = Input::pointers();
+    if (pointers.empty() && pointers_.empty()) {
+        overUi_.clear();
+        return;
+    }
+    walk(true);
     overUi_.clear();
-    std::set<int> present;
-    for (const PointerInfo& p : Input::pointers()) {
-        present.insert(p.id);
+    present_.clear();
+    for (const PointerInfo& p : pointers) {
+        present_.push_back(p.id);
         processPointer(p);
     }
     // Pointers that vanished without an up (profile switched, input reset) let go quietly.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
-        if (present.count(it->first)) {
+        if (std::find(present_.begin(), present_.end(), it->first) != present_.end()) {
             ++it;
             continue;
         }
@@ -218,7 +343,12 @@ void UISystem::processPointer(const PointerInfo& p) {
 }
 
 void UISystem::render() {
-    rebuild();
+    // Without anything gathering draws (headless runs) only the controls' own state is kept up.
+    if (!Draw2D::gathering()) {
+        walk(false);
+        return;
+    }
+    walk(true);
     for (const UiElement& e : elements_) {
         Graphic* g = e.graphic.get();
         if (!g || !e.layout.visible || e.alpha <= 0) continue;

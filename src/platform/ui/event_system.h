@@ -1,7 +1,11 @@
 // The user-interface system: every frame, right after input, it lays out the canvases,
 // finds for every pointer the top-most raycast target under it and sends the pointer
 // events (enter, exit, down, up, click, drag); after LateUpdate it emits the Draw2D
-// commands of every visible element. The top-most element is decided by the canvases'
+// commands of every visible element. The tree of canvases, objects and their interface
+// components is kept between frames and built again only when the scene's structure
+// changed (World::structureVersion) or a canvas's sorting changed; each frame walks the
+// kept tree once for layout (twice when pointers need hit tests at the frame's start), and
+// not at all for layout when nothing reads it (no pointer, nothing drawn). The top-most element is decided by the canvases'
 // sortingOrder (world-space canvases under every overlay), then by hierarchy order (later
 // siblings on top). Only active objects take part; a canvas group's blocksRaycasts decides
 // whether its subtree catches the pointer, its alpha only changes the drawing.
@@ -12,6 +16,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 
@@ -34,8 +39,10 @@ public:
 
     /// Lays out every canvas again from the current scene state.
     void rebuild();
-    /// The elements of the last layout, bottom first.
-    const std::vector<UiElement>& elements() const { return elements_; }
+    /// The elements of the current layout, bottom first (laid out now when no pass has this frame).
+    const std::vector<UiElement>& elements() const;
+    /// Times the interface tree was built from the scene (tests, the profiler).
+    long long treeBuilds() const { return treeBuilds_; }
     /// The top-most raycast target at a screen point, or null.
     GameObject* raycast(Vector2 screen) const;
     /// True when the pointer's last position was over a raycast target.
@@ -53,9 +60,62 @@ private:
     };
     void processPointer(const PointerInfo& p);
     void release(int id, PointerRecord& rec, const PointerEventData& e, GameObject* hit, bool click);
-    std::vector<UiElement> elements_;
+
+    // The kept tree: sort roots bottom first, each followed by its objects depth first.
+    struct Node {
+        GameObject* go = nullptr;
+        const RectTransform* rect = nullptr;
+        const Canvas* rootCanvas = nullptr;  // lays the node out from the screen
+        int parent = -1;                     // index of the parent node; -1 for a sort root
+        int end = 0;                         // one past the node's subtree
+        int layer = 0;
+        std::uint32_t firstGroup = 0, groupCount = 0;
+        std::uint32_t firstControl = 0, controlCount = 0;
+        std::uint32_t firstGraphic = 0, graphicCount = 0;
+        // Filled by each layout pass.
+        GroupState group;
+        GroupState controlsGroup;  // as CanvasGroup::effective gives it, for the controls' rule
+        UiLayout layout;
+    };
+    struct Control {
+        Component* component;
+        bool slider, toggle, selectable;
+    };
+    struct CanvasSort {
+        const Canvas* canvas;
+        RenderMode mode;
+        int order;
+        bool overrideSorting;
+    };
+    /// Builds the tree again when the scene's structure or a canvas's sorting moved.
+    void refreshTree() const;
+    void buildTree() const;
+    void addSubtree(GameObject& go, int parent, int layer) const;
+    /// The per-frame walk: controls' visuals and tints, then (with layout) rectangles and elements.
+    void walk(bool layout) const;
+    void ensureLayout() const;
+
+    mutable std::vector<Node> nodes_;
+    mutable std::vector<CanvasGroup*> groups_;
+    mutable std::vector<Control> controls_;
+    mutable std::vector<Graphic*> graphics_;
+    mutable std::vector<CanvasSort> canvases_;
+    struct Root {
+        Canvas* canvas = nullptr;
+        bool world = false;
+        int order = 0;
+        std::vector<std::uint64_t> key;
+    };
+    mutable std::vector<Root> roots_;  // the first of them are this build's
+    mutable std::vector<Root*> sortedRoots_;
+    mutable std::uint64_t treeVersion_ = 0;
+    mutable bool treeValid_ = false;
+    mutable bool layoutFresh_ = false;
+    mutable long long treeBuilds_ = 0;
+    mutable std::vector<UiElement> elements_;
     std::map<int, PointerRecord> pointers_;
     std::map<int, bool> overUi_;
+    std::vector<int> present_;  // pointers seen this frame
 };
 
 class EventSystem {

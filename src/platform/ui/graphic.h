@@ -2,6 +2,7 @@
 // optionally filled for bars) and Text (a label). A graphic with raycastTarget set catches
 // the pointer over its rectangle. The colour a graphic is drawn with is its own colour,
 // times the tint its button (Selectable) gives it, times the alpha of the canvas groups above.
+// Images may have rounded corners, a shade and a soft shadow (ui/style.h).
 // Depends on dd_core, dd_render (Draw2D).
 #pragma once
 #include <string>
@@ -28,6 +29,14 @@ public:
     /// Extra alpha a Toggle uses to show or hide its check mark (not authored).
     float shownAlpha() const { return shownAlpha_; }
     void setShownAlpha(float a) { shownAlpha_ = a; }
+    /// The squeeze a held button gives its graphics: drawn scaled by s about a screen point.
+    void setPress(float s, Vector2 about) {
+        pressScale_ = s;
+        pressAbout_ = about;
+    }
+    float pressScale() const { return pressScale_; }
+    /// r as the press squeezes it.
+    Rect pressed(const Rect& r) const;
     /// Colour after tint, shown-alpha and the canvas groups' alpha.
     Color drawColor(float groupAlpha) const;
     /// Emits this graphic's drawing for rectangle r.
@@ -37,6 +46,8 @@ public:
 private:
     Color tint_{1, 1, 1, 1};
     float shownAlpha_ = 1;
+    float pressScale_ = 1;
+    Vector2 pressAbout_{0, 0};
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
@@ -55,6 +66,14 @@ public:
     int fillOrigin = 0;
     /// Filled images draw this fraction (0..1) of their rectangle.
     float fillAmount = 1;
+    /// Rounded corners, in canvas units (0: square corners).
+    float cornerRadius = 0;
+    /// 0 draws a flat colour; up to 1 darkens the bottom edge by that fraction (a soft bulge).
+    float shade = 0;
+    /// Soft drop shadow under the image: its blur in canvas units (0: none), offset and colour.
+    float shadowBlur = 0;
+    Vector2 shadowOffset{0, -6};
+    Color shadowColor{0, 0, 0, 0.35f};
 
     /// The part of r a filled image covers (r itself for other types). Radial fills are drawn as vertical bars.
     Rect filledRect(const Rect& r) const;
@@ -70,6 +89,9 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
+    /// A drop shadow drawn under the text, offset in canvas units; none while its alpha is 0.
+    Color shadowColor{0, 0, 0, 0};
+    Vector2 shadowOffset{2, -3};
 
     void setText(const std::string& s) { text = s; }
     void draw(const UiLayout& l, float groupAlpha, int layer) const override;

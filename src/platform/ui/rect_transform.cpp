@@ -35,9 +35,12 @@ UiLayout layoutOf(const GameObject& go) {
     } else {
         parent.rect = Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     }
+    return layoutInParent(parent, go, go.getComponent<RectTransform>().get());
+}
 
+UiLayout layoutInParent(const UiLayout& parent, const GameObject& go, const RectTransform* rt) {
     Vector2 aMin{0, 0}, aMax{1, 1}, piv{0.5f, 0.5f}, pos{0, 0}, delta{0, 0};
-    if (auto rt = go.getComponent<RectTransform>()) {
+    if (rt) {
         aMin = rt->anchorMin;
         aMax = rt->anchorMax;
         piv = rt->pivot;

@@ -46,6 +46,9 @@ public:
 
 /// The layout of any object under a canvas; an object without a RectTransform fills its parent.
 UiLayout layoutOf(const GameObject& go);
+/// The layout of go inside its parent's layout, with go's RectTransform rt (null: fills it).
+/// layoutOf is this applied from the root canvas down.
+UiLayout layoutInParent(const UiLayout& parent, const GameObject& go, const RectTransform* rt);
 
 /// Adds a RectTransform to go if it has none; returns it.
 RectTransform& ensureRectTransform(GameObject& go);

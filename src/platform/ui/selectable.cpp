@@ -18,6 +18,9 @@ DD_REGISTER(Selectable) {
     t.field("transition", &Selectable::transition);
     t.field("colors", &Selectable::colors);
     t.field("targetGraphic", &Selectable::targetGraphic);
+    t.field("pressScale", &Selectable::pressScale);
+    t.field("interactableLook", &Selectable::interactableLook);
+    t.field("lockedLook", &Selectable::lockedLook);
     t.property("IsInteractable", [](Selectable& s) { return s.isInteractable(); }, nullptr);
 }
 
@@ -34,12 +37,16 @@ void Selectable::OnDisable() {
     updateTint();
 }
 
-bool Selectable::isInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::effective(gameObject()).interactable;
+bool Selectable::isInteractable() const { return interactableWithin(nullptr); }
+
+bool Selectable::interactableWithin(const GroupState* groups) const {
+    return interactable && isActiveAndEnabled() && (groups ? groups->interactable : CanvasGroup::effective(gameObject()).interactable);
 }
 
-SelectionState Selectable::currentState() const {
-    if (!isInteractable()) return SelectionState::Disabled;
+SelectionState Selectable::currentState() const { return stateWithin(nullptr); }
+
+SelectionState Selectable::stateWithin(const GroupState* groups) const {
+    if (!interactableWithin(groups)) return SelectionState::Disabled;
     if (pressed_ > 0 && inside_ > 0) return SelectionState::Pressed;
     if (inside_ > 0) return SelectionState::Highlighted;
     return SelectionState::Normal;
@@ -50,7 +57,31 @@ Graphic* Selectable::stateGraphic() const {
     return getComponent<Image>().get();
 }
 
-void Selectable::updateTint() {
+void Selectable::applyLook(SelectionState state) {
+    const float want = state == SelectionState::Pressed && isActiveAndEnabled() && pressScale > 0 ? pressScale : 1.0f;
+    if (want != 1 || pressApplied_ != 1) {
+        // Every graphic of the element and its children squeezes about the element's centre.
+        const Vector2 about = layoutOf(gameObject()).rect.center();
+        std::vector<Transform*> stack{&transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            for (auto& g : t->gameObject().getComponents<Graphic>()) g->setPress(want, about);
+            for (Transform* c : t->children()) stack.push_back(c);
+        }
+        pressApplied_ = want;
+    }
+    if (GameObject* on = interactableLook.get(); on && on->activeSelf() != interactable) on->setActive(interactable);
+    if (GameObject* off = lockedLook.get(); off && off->activeSelf() == interactable) off->setActive(!interactable);
+}
+
+void Selectable::updateTint() { updateTintWithin(nullptr); }
+
+void Selectable::updateTint(const GroupState& groups) { updateTintWithin(&groups); }
+
+void Selectable::updateTintWithin(const GroupState* groups) {
+    const SelectionState state = stateWithin(groups);
+    applyLook(state);
     Graphic* g = stateGraphic();
     if (!g) return;
     if (transition != Transition::ColorTint) {
@@ -58,7 +89,7 @@ void Selectable::updateTint() {
         return;
     }
     Color c = colors.normalColor;
-    switch (currentState()) {
+    switch (state) {
         case SelectionState::Normal: c = colors.normalColor; break;
         case SelectionState::Highlighted: c = colors.highlightedColor; break;
         case SelectionState::Pressed: c = colors.pressedColor; break;

@@ -1,10 +1,12 @@
 // Selectable and Button: interactive elements that tint their target image by state
-// (normal, highlighted, pressed, disabled) and refuse input while not interactable, either
+// (normal, highlighted, pressed, disabled), may shrink a little while pressed, may switch
+// a locked and an unlocked look, and refuse input while not interactable, either
 // by their own flag or through a canvas group above them. A Button runs its onClick list
 // (authored entries, then run-time listeners) when a press is released over it.
 // Depends on dd_core, ui graphics and pointer events.
 #pragma once
 #include "platform/core/events.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 
@@ -32,6 +34,12 @@ public:
     ColorBlock colors;
     /// The graphic that shows the state; the object's own Image when empty.
     Ref<Graphic> targetGraphic;
+    /// Scale of the element while it is held down (1: no change); gives a press a squeeze.
+    float pressScale = 1;
+    /// Shown while the element's own interactable flag is on, and while it is off (a level
+    /// tile's number and stars, and its lock).
+    Ref<GameObject> interactableLook;
+    Ref<GameObject> lockedLook;
 
     void Awake() override;
     void OnDisable() override;
@@ -43,6 +51,8 @@ public:
     Graphic* stateGraphic() const;
     /// Applies the state's tint to the target graphic (the event system calls this every frame).
     void updateTint();
+    /// The same, with what the canvas groups on and above this object add up to already known.
+    void updateTint(const GroupState& groups);
 
     void pointerEnter(const PointerEventData&) override;
     void pointerExit(const PointerEventData&) override;
@@ -50,6 +60,12 @@ public:
     void pointerUp(const PointerEventData&) override;
 
 protected:
+    void applyLook(SelectionState state);
+    float pressApplied_ = 1;  // the press factor the graphics now draw with
+    // The rules above, with the canvas groups' state given or (null) looked up.
+    bool interactableWithin(const GroupState* groups) const;
+    SelectionState stateWithin(const GroupState* groups) const;
+    void updateTintWithin(const GroupState* groups);
     int inside_ = 0;   // pointers over it
     int pressed_ = 0;  // pointers that pressed it and are still down
 };

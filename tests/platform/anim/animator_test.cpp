@@ -442,6 +442,53 @@ TEST_F(AnimWorld, ControllerFilesLoadFromTheAssetRoot) {
     AnimAssets::setRoot(old);
 }
 
+// A body that drops to the ground: a pose may shift a point from its rest place, and the
+// shift fades with cross-fades and goes back when the pose ends.
+constexpr const char* kFalling = R"({
+  "parameters": [{"name": "Down", "type": "bool"}, {"name": "Forward", "type": "float"}],
+  "poses": {"fall": {"Hips": {"base": [-80, 0, 0], "moveRamp": [0, -0.8, 0], "rampTime": 0.5}}},
+  "layers": [{"states": [
+    {"name": "stand", "pose": {"blend": "Forward", "poses": [
+        {"at": 0, "pose": "idle", "velocity": [0, 0, 0]},
+        {"at": 0.5, "pose": "walk", "velocity": [0, 0, 1.5]},
+        {"at": 1, "pose": "run", "velocity": [0, 0, 4.5]}]},
+     "transitions": [{"to": "down", "conditions": [{"param": "Down", "mode": "If"}], "duration": 0}]},
+    {"name": "down", "loop": false, "length": 1, "pose": "fall",
+     "transitions": [{"to": "stand", "conditions": [{"param": "Down", "mode": "IfNot"}], "duration": 0}]}
+  ]}]
+})";
+
+TEST_F(AnimWorld, PosesShiftPointsAndBlendEntriesCarryTheirOwnSpeed) {
+    AnimAssets::putController("test_falling", kFalling);
+    GameObject& fig = figure();
+    Animator& a = fig.addComponent<Animator>();
+    a.applyRootMotion = true;
+    a.setController("test_falling");
+    Transform* hips = fig.transform().find("Hips");
+    world.step(0.02f);
+    EXPECT_NEAR(hips->localPosition().y, 1.0f, 1e-5f);
+
+    // Root motion follows the blend between its entries: walk 1.5, run 4.5, halfway 3.
+    struct Case {
+        float forward, speed;
+    };
+    for (Case c : {Case{0.5f, 1.5f}, Case{1.0f, 4.5f}, Case{0.75f, 3.0f}, Case{0.25f, 0.75f}, Case{2.0f, 4.5f}}) {
+        a.setFloat("Forward", c.forward);
+        world.step(0.02f);
+        EXPECT_NEAR(a.velocity().z, c.speed, 1e-3f) << "Forward " << c.forward;
+    }
+
+    a.setFloat("Forward", 0);
+    a.setBool("Down", true);
+    world.runFor(1.2f);
+    EXPECT_NEAR(hips->localPosition().y, 0.2f, 1e-3f) << "the fall drops the hips 0.8";
+    EXPECT_NEAR(Vector3::angle(hips->up(), Vector3::up()), 80.0f, 1.0f);
+    a.setBool("Down", false);
+    world.step(0.02f);
+    world.step(0.02f);
+    EXPECT_NEAR(hips->localPosition().y, 1.0f, 1e-5f) << "back at its rest place";
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace dd

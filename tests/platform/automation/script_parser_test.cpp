@@ -58,7 +58,7 @@ TEST(ScriptParser, MalformedLinesNameTheirLine) {
         {"step ten\n", 1, "'ten' is not a number"},
         {"expect 1 =< 2\n", 1, "expected a comparison"},
         {"expect \"open\n", 1, "unterminated quote"},
-        {"until scene == \"A\" timeout -1\n", 1, "timeout needs a positive number"},
+        {"until scene == \"A\" timeout -1\n", 1, "timeout needs seconds above 0"},
         {"touch sideways 1 2\n", 1, "touch takes down, move or up"},
         {"swipe 1 2 3\n", 1, "takes 5 argument"},
         {"call GameManager.Next\n", 1, "needs a target"},
@@ -73,6 +73,35 @@ TEST(ScriptParser, MalformedLinesNameTheirLine) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << " gave: " << r.error;
         EXPECT_TRUE(r.commands.empty()) << "nothing runs from a malformed script";
     }
+}
+
+// Numbers past a command's limits are malformed lines, so no script hangs the runner or is
+// silently read as doing nothing. Each case is one line after a good first line.
+TEST(ScriptParser, NumbersPastTheLimitsAreMalformedLines) {
+    const char* lines[] = {
+        "run inf",        "run 1e308",      "run nan",          "run -1",         "run 3601",
+        "step -5",        "step 1.5",       "step inf",         "step 1e12",      "step nan",
+        "dt 0",           "dt 2",           "dt nan",           "timescale -1",   "timescale inf",
+        "timescale 1e9",  "until scene == \"A\" timeout 1e308", "until scene == \"A\" timeout inf",
+        "until scene == \"A\" timeout nan", "until scene == \"A\" timeout 0",
+        "touch down nan 3", "touch move 1 inf", "touch down 1e9 0",
+        "swipe 0 0 10 10 inf", "swipe 0 0 10 10 -1", "swipe nan 0 10 10 0.3", "swipe 0 0 10 10 1e6",
+        "axis Horizontal nan", "axis Horizontal 2",
+        "pref set int Cash 2147483648", "pref set int Cash -2147483649", "pref set int Cash 1.5",
+        "pref set int Cash inf", "pref set float Sensitivity nan", "pref set float Sensitivity 1e39",
+        "expect 1 == inf",
+    };
+    for (const char* line : lines) {
+        ParseResult r = parse(std::string("step 1\n") + line + "\n");
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_EQ(r.errorLine, 2) << line;
+        EXPECT_TRUE(r.commands.empty()) << line;
+    }
+    // The limits themselves are fine.
+    ParseResult ok = parse("run 3600\nrun 0\nstep 0\nstep 360000\ndt 1\ntimescale 0\ntimescale 100\n"
+                           "until scene == \"A\" timeout 3600\naxis Horizontal -1\nswipe 0 0 1 1 0\n"
+                           "pref set int Cash 2147483647\npref set int Cash -2147483648\n");
+    EXPECT_TRUE(ok.ok) << ok.errorLine << ": " << ok.error;
 }
 
 }  // namespace dd::script

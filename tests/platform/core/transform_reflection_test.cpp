@@ -46,6 +46,13 @@ DD_REGISTER(Panel) {
     t.op("Say", &Panel::Say);
 }
 
+// Derives from a reflected component without declaring a type of its own.
+struct UnreflectedPanel : Panel {};
+struct OtherBehaviour : Behaviour {
+    DD_OBJECT(OtherBehaviour, Behaviour)
+};
+DD_REGISTER(OtherBehaviour) {}
+
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override { log::setEcho(false); }
@@ -191,6 +198,68 @@ TEST_F(ObjectsTest, CloneCopiesAuthoredValuesAndRemapsInnerReferences) {
     cp->onDone.invoke();
     EXPECT_EQ(cp->calls, 1);
     EXPECT_EQ(p.calls, 0);
+}
+
+}  // namespace dd
+
+namespace dd {
+
+// The world matrix is cached: every change up the chain (a move, a turn, a new parent, a
+// parent destroyed) must still reach a child's matrix, and it must equal the uncached product.
+TEST_F(ObjectsTest, CachedWorldMatricesFollowEveryChangeUpTheChain) {
+    GameObject& root = GameObject::create("root");
+    GameObject& mid = GameObject::create("mid");
+    GameObject& leaf = GameObject::create("leaf");
+    GameObject& other = GameObject::create("other");
+    mid.transform().setParent(&root.transform(), false);
+    leaf.transform().setParent(&mid.transform(), false);
+    leaf.transform().setLocalPosition({1, 0, 0});
+    auto expected = [&] {
+        Matrix4x4 m = Matrix4x4::identity();
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &leaf.transform(); t; t = t->parent()) chain.push_back(t);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            m = m * Matrix4x4::trs((*it)->localPosition(), (*it)->localRotation(), (*it)->localScale());
+        return m;
+    };
+    auto expectLeaf = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const Matrix4x4 got = leaf.transform().localToWorldMatrix(), want = expected();
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], want.m[i], 1e-5f) << i;
+        expectNear(got.multiplyPoint(Vector3::zero()), leaf.transform().position());
+    };
+    expectLeaf("first look");
+    root.transform().setPosition({0, 5, 0});
+    expectLeaf("root moved");
+    mid.transform().setLocalRotation(Quaternion::euler(0, 90, 0));
+    expectLeaf("middle turned");
+    (void)mid.transform().localToWorldMatrix();
+    root.transform().setLocalScale({2, 2, 2});
+    expectLeaf("root scaled after the middle's matrix was cached");
+    other.transform().setPosition({10, 0, 0});
+    mid.transform().setParent(&other.transform(), false);
+    expectLeaf("re-parented");
+    other.transform().setPosition({-3, 0, 0});
+    expectLeaf("new parent moved");
+    destroyImmediate(&other);
+    EXPECT_EQ(GameObject::find("leaf"), nullptr);
+}
+
+TEST_F(ObjectsTest, TypeQueriesUseTheRecordedTypeAndStillSeeUnreflectedSubclasses) {
+    GameObject& g = GameObject::create("g");
+    auto& plain = g.addComponent<UnreflectedPanel>();
+    auto& other = g.addComponent<OtherBehaviour>();
+    EXPECT_EQ(&plain.typeTag(), &Panel::staticType());
+    EXPECT_EQ(g.getComponent<Panel>().get(), &plain);
+    EXPECT_EQ(g.getComponent<UnreflectedPanel>().get(), &plain) << "found by the language's cast";
+    EXPECT_EQ(g.getComponent<OtherBehaviour>().get(), &other);
+    EXPECT_EQ(g.getComponent<Behaviour>().get(), &plain);
+    EXPECT_EQ(g.getComponents<Behaviour>().size(), 2u);
+    EXPECT_TRUE(other.is<Behaviour>());
+    EXPECT_FALSE(other.is<Panel>());
+    EXPECT_FALSE(g.getComponent<Transform>()->is<Behaviour>());
+    EXPECT_EQ(findObjectsOfType<Panel>().size(), 1u);
+    EXPECT_EQ(findObjectOfType<OtherBehaviour>().get(), &other);
 }
 
 }  // namespace dd

@@ -194,7 +194,7 @@ TEST_F(InputTest, DefaultKeysPressTheVirtualButtons) {
     struct Case {
         const char* key;
         const char* button;
-    } cases[] = {{"space", "Jump"}, {"f", "Fire"}, {"e", "Attack"}};
+    } cases[] = {{"space", "Jump"}, {"k", "Fire"}, {"f", "Fire"}, {"j", "Attack"}, {"e", "Attack"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         InputEvents::key(c.key, true);
@@ -208,18 +208,69 @@ TEST_F(InputTest, DefaultKeysPressTheVirtualButtons) {
     }
 }
 
-TEST_F(InputTest, LeftClickFiresOnlyWhenTheMouseIsNotAFinger) {
+TEST_F(InputTest, LeftClickAttacksOnlyWhenTheMouseIsNotAFingerAndRightClickFires) {
     InputEvents::mouseButton(0, true, 5, 5);
     frame();
-    EXPECT_FALSE(VirtualInput::getButton("Fire"));  // the finger presses on-screen buttons instead
+    EXPECT_FALSE(VirtualInput::getButton("Attack"));  // the finger presses on-screen buttons instead
     InputEvents::mouseButton(0, false, 5, 5);
-    frame();
-    Input::setPhoneProfile(false);
-    InputEvents::mouseButton(0, true, 5, 5);
     InputEvents::mouseButton(1, true, 5, 5);
     frame();
-    EXPECT_TRUE(VirtualInput::getButtonDown("Fire"));
+    EXPECT_TRUE(VirtualInput::getButtonDown("Fire")) << "the right button is never a finger";
+    InputEvents::mouseButton(1, false, 5, 5);
+    frame();
+    EXPECT_TRUE(VirtualInput::getButtonUp("Fire"));
+    Input::setPhoneProfile(false);
+    InputEvents::mouseButton(0, true, 5, 5);
+    frame();
     EXPECT_TRUE(VirtualInput::getButtonDown("Attack"));
+    EXPECT_FALSE(VirtualInput::getButton("Fire"));
+}
+
+TEST_F(InputTest, GamepadButtonsAndTheRightTriggerPressTheVirtualButtons) {
+    struct Case {
+        const char* control;
+        const char* button;
+        bool trigger;
+    } cases[] = {{"a", "Jump", false}, {"x", "Attack", false}, {"righttrigger", "Fire", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        if (c.trigger) InputEvents::gamepadAxis(c.control, 0.8f);
+        else InputEvents::gamepadButton(c.control, true);
+        frame();
+        EXPECT_TRUE(VirtualInput::getButtonDown(c.button));
+        frame();
+        EXPECT_TRUE(VirtualInput::getButton(c.button));
+        EXPECT_FALSE(VirtualInput::getButtonDown(c.button));
+        if (c.trigger) InputEvents::gamepadAxis(c.control, 0.2f);
+        else InputEvents::gamepadButton(c.control, false);
+        frame();
+        EXPECT_TRUE(VirtualInput::getButtonUp(c.button));
+        EXPECT_FALSE(VirtualInput::getButton(c.button));
+    }
+}
+
+TEST_F(InputTest, TheRightStickAndARightButtonDragDriveTheLookAxes) {
+    InputEvents::gamepadAxis("rightx", 0.1f);  // inside the dead zone
+    frame();
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("TouchX"), 0);
+    InputEvents::gamepadAxis("rightx", 1.0f);
+    InputEvents::gamepadAxis("righty", -0.5f);
+    frame();
+    EXPECT_GT(VirtualInput::getAxis("TouchX"), 1);
+    EXPECT_LT(VirtualInput::getAxis("TouchY"), -1);
+    InputEvents::gamepadAxis("rightx", 0);
+    InputEvents::gamepadAxis("righty", 0);
+    InputEvents::mouseMove(100, 100);
+    frame();
+    InputEvents::mouseMove(130, 90);  // moved without the right button: no look
+    frame();
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("TouchX"), 0);
+    InputEvents::mouseButton(1, true, 130, 90);
+    frame();
+    InputEvents::mouseMove(150, 95);
+    frame();
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("TouchX"), 20);
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("TouchY"), 5);
 }
 
 TEST_F(InputTest, AVirtualPressBetweenFramesCountsForExactlyTheNextFrame) {

@@ -226,6 +226,20 @@ TEST_F(SceneTest, EveryErrorKindGivesOneLineNamingFileObjectAndKeyAndLeavesNothi
     }
 }
 
+// A scene one object over the cap is refused whole: every object built before the cap was
+// reached goes again, in one pass (freeing them one by one took a minute).
+TEST_F(SceneTest, ASceneOverTheObjectCapIsRefusedAndLeavesNothing) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i <= 200000; ++i) text += i ? ",{\"name\":\"o\"}" : "{\"name\":\"o\"}";
+    text += "]}";
+    const int before = liveObjects();
+    LoadResult r = SceneLoader::loadText(text, "huge.json", world.activeScene());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("more than 200000 objects"), std::string::npos) << r.error;
+    EXPECT_EQ(logs.countLevel(LogLevel::Error), 1);
+    EXPECT_EQ(liveObjects(), before);
+}
+
 TEST_F(SceneTest, TemplateErrorsNameTheTemplateFileAndTheScene) {
     ASSERT_TRUE(SceneLoader::loadText(R"({"objects": [{"template": "Guard"}]})", "ok.json", world.activeScene()).ok);
     // Loop contains itself one level down: the error points into the template file.

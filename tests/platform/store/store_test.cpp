@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -573,6 +574,192 @@ TEST(DefaultDataDir, FollowsXdgDataHomeThenHome) {
         EnvOverride home("HOME", c.home);
         EXPECT_EQ(defaultDataDir(), c.expected);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openings that are neither sound nor damaged: each case says what the player keeps and what
+// the log tells.
+
+// Holds the store's file the way another copy creating or writing it would: an exclusive
+// transaction on its own connection, until released.
+class OtherCopy {
+public:
+    explicit OtherCopy(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        exec("BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+             "value) WITHOUT ROWID; INSERT OR REPLACE INTO prefs VALUES('Cash', 1, 500);");
+    }
+    ~OtherCopy() { release(); }
+    void release() {
+        if (!db_) return;
+        exec("COMMIT");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    sqlite3* db_ = nullptr;
+};
+
+// Runs f in a child that may not write files owned by others (root drops to nobody, since root
+// writes read-only files); returns the child's exit code.
+int asUnprivilegedChild(const std::function<int()>& f) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(f());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+struct Opening {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& file)> test;
+};
+void PrintTo(const Opening& p, std::ostream* os) { *os << p.name; }
+
+class StoreOpening : public SqliteStoreTest, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(StoreOpening, KeepsTheSavedProgressAndSaysWhy) { GetParam().test(dir.path(), file); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoreOpening,
+    ::testing::Values(
+        // A store truncated to nothing (full disk, broken copy) is not a new player: it is moved
+        // aside with a warning, like any damaged store, and a fresh one starts.
+        Opening{"ZeroBytes",
+                [](const fs::path& dir, const fs::path& file) {
+                    log::Capture c;
+                    writeBytes(file, "");
+                    auto s = SqliteStore::open(file.string());
+                    EXPECT_TRUE(s->persistent());
+                    EXPECT_EQ(c.countLevel(LogLevel::Warning), 1);
+                    EXPECT_TRUE(c.contains("empty (0 bytes)"));
+                    EXPECT_EQ(filesStartingWith(dir, "prefs.db.corrupt-").size(), 1u);
+                    s->setInt("Cash", 200);
+                    s.reset();
+                    EXPECT_EQ(SqliteStore::open(file.string())->getInt("Cash"), 200);
+                }},
+        // A read-only store shows its progress, warns once at start, and keeps the run's writes
+        // in memory so the game stays consistent; the file is never changed.
+        Opening{"ReadOnlyFile",
+                [](const fs::path& dir, const fs::path& file) {
+                    SqliteStore::open(file.string())->setInt("Cash", 700);
+                    fs::permissions(dir, fs::perms::all);
+                    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                    const std::string before = readBytes(file);
+                    int code = asUnprivilegedChild([&] {
+                        log::Capture c;
+                        auto s = SqliteStore::open(file.string());
+                        if (s->persistent() || !s->readOnly()) return 1;
+                        if (s->getInt("Cash") != 700) return 2;
+                        s->setInt("Cash", 900);
+                        if (s->getInt("Cash") != 900) return 3;
+                        if (c.countLevel(LogLevel::Warning) != 1 || !c.contains("read-only")) return 4;
+                        if (c.countLevel(LogLevel::Error) != 0) return 5;
+                        return 0;
+                    });
+                    EXPECT_EQ(code, 0);
+                    EXPECT_EQ(readBytes(file), before);
+                }},
+        Opening{"ReadOnlyFolder",
+                [](const fs::path& dir, const fs::path& file) {
+                    SqliteStore::open(file.string())->setString("CurrentMode", "FootBall");
+                    fs::permissions(file, fs::perms::all);
+                    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                    int code = asUnprivilegedChild([&] {
+                        log::Capture c;
+                        auto s = SqliteStore::open(file.string());
+                        if (!s->readOnly() || s->getString("CurrentMode") != "FootBall") return 1;
+                        return c.countLevel(LogLevel::Warning) == 1 ? 0 : 2;
+                    });
+                    fs::permissions(dir, fs::perms::all);
+                    EXPECT_EQ(code, 0);
+                }},
+        // Another copy holds the file while it creates it: this copy waits and then saves.
+        Opening{"LockedDuringFirstCreation",
+                [](const fs::path& dir, const fs::path& file) {
+                    log::Capture c;
+                    OtherCopy other(file);
+                    std::thread releaser([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                        other.release();
+                    });
+                    auto s = SqliteStore::open(file.string());
+                    releaser.join();
+                    EXPECT_TRUE(s->persistent());
+                    EXPECT_FALSE(s->lockedByAnotherCopy());
+                    EXPECT_EQ(s->getInt("Cash"), 500);
+                    s->setInt("Coins", 3);
+                    EXPECT_EQ(c.countLevel(LogLevel::Error) + c.countLevel(LogLevel::Warning), 0);
+                    EXPECT_TRUE(filesStartingWith(dir, "prefs.db.corrupt-").empty());
+                    s.reset();
+                    EXPECT_EQ(SqliteStore::open(file.string())->getInt("Coins"), 3);
+                }},
+        // A file that stays locked for the whole patience is left exactly as it is: the store
+        // says another copy holds it, and the caller tells the player.
+        Opening{"LockedForGood",
+                [](const fs::path& dir, const fs::path& file) {
+                    log::Capture c;
+                    OtherCopy other(file);
+                    SqliteStore::OpenOptions o;
+                    o.patienceSeconds = 0.5;
+                    auto s = SqliteStore::open(file.string(), o);
+                    EXPECT_FALSE(s->persistent());
+                    EXPECT_TRUE(s->lockedByAnotherCopy());
+                    EXPECT_EQ(c.countLevel(LogLevel::Error), 1);
+                    EXPECT_TRUE(c.contains("another copy"));
+                    EXPECT_TRUE(filesStartingWith(dir, "prefs.db.corrupt-").empty());
+                    other.release();
+                    EXPECT_EQ(SqliteStore::open(file.string())->getInt("Cash"), 500);
+                }}),
+    [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Two copies of the game started at once on a new data folder: both create the same database in
+// the same instant. Neither may end up keeping its progress in memory, and no write is lost.
+TEST_F(SqliteStoreTest, CopiesStartedAtOnceOnANewFolderLoseNoWrite) {
+    constexpr int kTrials = 100;
+    constexpr int kCopies = 3;
+    int lost = 0, inMemory = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        fs::path db = dir.path() / ("trial" + std::to_string(trial)) / "progress.db";
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> kids;
+        for (int c = 0; c < kCopies; ++c) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char b;
+                (void)!read(gate[0], &b, 1);  // all copies wait here and go together
+                auto s = SqliteStore::open(db.string());
+                s->setInt("copy" + std::to_string(c), 1);
+                s->setInt("Cash", 200);
+                _exit(s->persistent() ? 0 : 3);
+            }
+            kids.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);  // end of file releases every copy at once
+        for (pid_t pid : kids) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 3) ++inMemory;
+        }
+        auto s = SqliteStore::open(db.string());
+        for (int c = 0; c < kCopies; ++c) {
+            if (s->getInt("copy" + std::to_string(c)) != 1) ++lost;
+        }
+    }
+    EXPECT_EQ(inMemory, 0);
+    EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "ui_fixture.h"
 
 #include "platform/input/virtual_input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/camera_viewport.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/pointer_trigger.h"
 #include "platform/ui/slider.h"
@@ -476,4 +478,31 @@ TEST_F(UiTest, AutomationNeedsTheSystems) {
 }
 
 }  // namespace
+}  // namespace dd
+
+namespace dd {
+
+TEST_F(UiTest, CameraViewportPutsTheCameraOnTheElementWhileItShows) {
+    GameObject& camObj = GameObject::create("MapCamera");
+    Camera& cam = camObj.addComponent<Camera>();
+    GameObject& c = canvas();
+    GameObject& view = panel(c, "MiniMap", {0, 0}, {200, 150}, false);
+    view.getComponent<RectTransform>()->place({1, 1}, {-20, -20}, {200, 150}, {1, 1});
+    view.setActive(false);
+    auto& cv = view.addComponent<CameraViewport>();
+    cv.targetCamera = &cam;
+    view.setActive(true);
+    frame();
+    EXPECT_TRUE(cam.enabled());
+    const Rect r = cam.pixelRect();
+    EXPECT_NEAR(r.x, 800 - 20 - 200, 1e-3);
+    EXPECT_NEAR(r.y, 600 - 20 - 150, 1e-3);
+    EXPECT_NEAR(r.width, 200, 1e-3);
+    EXPECT_NEAR(r.height, 150, 1e-3);
+    view.setActive(false);
+    EXPECT_FALSE(cam.enabled()) << "a hidden map draws nothing";
+    view.setActive(true);
+    EXPECT_TRUE(cam.enabled());
+}
+
 }  // namespace dd

@@ -11,10 +11,13 @@ write("Splash", [
     obj("Splash", [{"type": "Splash"}]),
     ads_manager(),
     canvas("SplashCanvas", [
-        panel("Background", fill(), ORANGE, raycast=False),
+        panel("Background", fill(), ORANGE, raycast=False, shade=0.3),
         panel("Band", rt((0, 0.36), (1, 0.64)), "#ffffff22", raycast=False),
-        shadowed("Title", "Dad's Day", at((0.5, 0.5), (0, 30), (1100, 170)), 140),
-        label("Tagline", "A day in the life of a super dad", at((0.5, 0.5), (0, -80), (1000, 60)), 40, NAVY),
+        label("Badge", icon("family_restroom"), at((0.5, 0.5), (0, 175), (200, 160)), 150, WHITE, shadow=TEXT_SHADOW),
+        shadowed("Title", "Dad's Day", at((0.5, 0.5), (0, 10), (1100, 170)), 140,
+                 comps=[pat((0.5, 0.5), (0, 10), (700, 150), font=None)]),
+        label("Tagline", "A day in the life of a super dad", at((0.5, 0.5), (0, -90), (1000, 60)), 40, NAVY,
+              comps=[pat((0.5, 0.5), (0, -90), (680, 60), font=32)]),
         label("Studio", "Dad's Day Studio", at((0.5, 0), (0, 30), (600, 40)), 26, "#ffffffcc"),
     ]),
 ])
@@ -27,7 +30,7 @@ _, sens = slider("/MenuCanvas/SettingsPanel/Card/Sensitivity", at((0.5, 0.5), (0
 pulse = {"name": "Pulse", "wrapMode": "Loop", "tracks": [{"channel": "Scale", "keys": [
     {"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [1.07, 1.07, 1]}, {"time": 1.0, "value": [1, 1, 1]}]}]}
 write("MainMenu", [
-    camera((0, 1.7, -7), (6, 0, 0)),
+    camera((0, 1.7, -7), (6, 0, 0), portrait_view=((2.4, 1.5, -7.4), (4, 0, 0), 56)),
     light(),
     shape("Ground", "Plane", "#78c850", (0, 0, 0), (6, 1, 6)),
     shape("House", "Cube", "#f3e1c0", (4.5, 1.2, 7), (4, 2.4, 3)),
@@ -50,120 +53,188 @@ write("MainMenu", [
     obj("Fader", [{"type": "Fading", "fields": {"FadeOutTexture": "white"}}]),
     ads_manager(),
     canvas("MenuCanvas", [
-        shadowed("Title", "Dad's Day", at((0, 1), (56, -34), (720, 130), (0, 1)), 104, align="MiddleLeft"),
-        label("Tagline", "Be the best dad in town!", at((0, 1), (62, -162), (720, 50), (0, 1)), 34, NAVY, "MiddleLeft"),
-        button("PlayButton", "PLAY", at((0, 0.5), (60, 6), (380, 116), (0, 0.5)), ORANGE,
-               [call("/Managers", "MenuManager", "play")], 60,
-               extra=[{"type": "SimpleAnimation", "enabled": False, "fields": {"clip": "Pulse", "clips": [pulse]}}]),
-        button("MissionsButton", "MISSIONS", at((0, 0.5), (60, -120), (380, 88), (0, 0.5)), TEAL,
-               [call("/Managers", "MainMenu", "SceneLoad", "SkinSelection")], 40),
-        obj("Links", [rt((0, 0), (0, 0), (60, 36), (640, 70), (0, 0))], [
+        shadowed("Title", "Dad's Day", at((0, 1), (56, -30), (720, 130), (0, 1)), 110, align="MiddleLeft",
+                 comps=[pat((0.5, 1), (0, -110), (680, 130), (0.5, 1))]),
+        label("Tagline", "Be the best dad in town!", at((0, 1), (62, -160), (720, 50), (0, 1)), 36, NAVY, "MiddleLeft",
+              comps=[pat((0.5, 1), (0, -236), (680, 50), (0.5, 1))]),
+        button("PlayButton", "PLAY", at((0, 0.5), (60, 6), (380, 116)), ORANGE,
+               [call("/Managers", "MenuManager", "play")], 60, icon_name="play_arrow",
+               extra=[{"type": "SimpleAnimation", "enabled": False, "fields": {"clip": "Pulse", "clips": [pulse]}},
+                      pat((0.5, 0), (0, 330), (440, 120))]),
+        button("MissionsButton", "MISSIONS", at((0, 0.5), (60, -122), (380, 88)), TEAL,
+               [call("/Managers", "MainMenu", "SceneLoad", "SkinSelection")], 40, icon_name="shield",
+               extra=[pat((0.5, 0), (0, 200), (440, 96))]),
+        obj("Links", [rt((0, 0), (0, 0), (60, 30), (620, 64), (0, 0)), pat((0.5, 0), (0, 56), (660, 64), (0.5, 0))], [
             button("RateButton", "Rate Us", rt((0, 0), (0.3, 1), (0, 0), (0, 0)), WHITE,
-                   [call("/Managers", "MenuManager", "rateUs")], 28, NAVY),
-            button("MoreGamesButton", "More Games", rt((0.33, 0), (0.67, 1)), WHITE,
-                   [call("/Managers", "MenuManager", "moreGames")], 28, NAVY),
+                   [call("/Managers", "MenuManager", "rateUs")], 26, NAVY, icon_name="star"),
+            button("MoreGamesButton", "More", rt((0.35, 0), (0.65, 1)), WHITE,
+                   [call("/Managers", "MenuManager", "moreGames")], 26, NAVY, icon_name="add_circle"),
             button("PrivacyButton", "Privacy", rt((0.7, 0), (1, 1)), WHITE,
-                   [call("/Managers", "MenuManager", "privacypolicy")], 28, NAVY),
+                   [call("/Managers", "MenuManager", "privacypolicy")], 26, NAVY, icon_name="privacy_tip"),
         ]),
-        obj("TopBar", [rt((1, 1), (1, 1), (-36, -34), (520, 76), (1, 1))], [
-            button("QuitButton", "Quit", rt((0, 0), (0.24, 1)), RED, [call("/NetworkCanvas", "InternetChecker", "ExitGame")], 30),
-            button("InfoButton", "Info", rt((0.27, 0), (0.5, 1)), NAVY, [call(MM + "/InfoPanel", None, "SetActive", True)], 30),
-            button("SettingsButton", "Settings", rt((0.53, 0), (1, 1)), NAVY,
-                   [call(MM + "/SettingsPanel", None, "SetActive", True), call("/Managers", "MainMenuEvent", "CloseInfoBtn")], 30),
+        obj("TopBar", [rt((1, 1), (1, 1), (-30, -30), (276, 80), (1, 1)), pat((1, 1), (-24, -24), (260, 76), (1, 1))], [
+            icon_button("QuitButton", "power_settings_new", rt((0, 0), (0.29, 1)), RED,
+                        [call("/NetworkCanvas", "InternetChecker", "ExitGame")]),
+            icon_button("InfoButton", "info", rt((0.355, 0), (0.645, 1)), NAVY, [call(MM + "/InfoPanel", None, "SetActive", True)]),
+            icon_button("SettingsButton", "settings", rt((0.71, 0), (1, 1)), NAVY,
+                        [call(MM + "/SettingsPanel", None, "SetActive", True), call("/Managers", "MainMenuEvent", "CloseInfoBtn")]),
         ]),
         panel("SettingsPanel", fill(), DIM, [
-            panel("Card", at((0.5, 0.5), (0, 0), (640, 400)), CARD, [
-                label("Title", "Settings", at((0.5, 1), (0, -30), (560, 70)), 50, NAVY),
-                label("SensitivityLabel", "Look sensitivity", at((0.5, 0.5), (0, 50), (560, 50)), 32, NAVY),
+            card("Card", at((0.5, 0.5), (0, 0), (640, 400)), icon("settings") + "  Settings", [
+                label("SensitivityLabel", "Look sensitivity", at((0.5, 0.5), (0, 50), (560, 50)), 32, INK),
                 sens,
-                button("CloseButton", "Done", at((0.5, 0), (0, 36), (240, 76)), ORANGE,
+                button("CloseButton", "Done", at((0.5, 0), (0, 40), (240, 80)), ORANGE,
                        [call(MM + "/SettingsPanel", None, "SetActive", False),
-                        call("/Managers", "MainMenuEvent", "ShowInfoBtn")], 34),
-            ]),
-        ], active=False),
+                        call("/Managers", "MainMenuEvent", "ShowInfoBtn")], 34, icon_name="check"),
+            ], comps=[transition(), pat((0.5, 0.5), (0, 0), (640, 400))]),
+        ], active=False, comps=[transition("Fade")]),
         panel("InfoPanel", fill(), DIM, [
-            panel("Card", at((0.5, 0.5), (0, 0), (760, 440)), CARD, [
-                label("Title", "About Dad's Day", at((0.5, 1), (0, -30), (680, 70)), 48, NAVY),
+            card("Card", at((0.5, 0.5), (0, 0), (760, 460)), icon("info") + "  About Dad's Day", [
                 label("Body", "Live a busy day of family life: wake the kids, make breakfast, do the school run, "
                       "meet the boss and look after the whole family. Play football penalties and archery "
                       "for extra cash, and take on open-world missions for coins.",
-                      at((0.5, 0.5), (0, 10), (660, 200)), 28, NAVY),
-                button("CloseButton", "Close", at((0.5, 0), (0, 36), (240, 76)), ORANGE,
-                       [call(MM + "/InfoPanel", None, "SetActive", False)], 34),
-            ]),
-        ], active=False),
+                      at((0.5, 0.5), (0, 10), (660, 220)), 30, INK, comps=[pat((0.5, 0.5), (0, 20), (580, 300))]),
+                button("CloseButton", "Close", at((0.5, 0), (0, 40), (240, 80)), ORANGE,
+                       [call(MM + "/InfoPanel", None, "SetActive", False)], 34, icon_name="close"),
+            ], comps=[transition(), pat((0.5, 0.5), (0, 0), (660, 560))]),
+        ], active=False, comps=[transition("Fade")]),
         loading_panel(MM + "/Loading"),
     ]),
     canvas("NetworkCanvas", [
         panel("NoInternetPanel", fill(), [0.05, 0.08, 0.15, 0.55], [
-            panel("Card", at((0.5, 0.5), (0, 0), (720, 330)), CARD, [
-                label("Title", "No internet connection", at((0.5, 1), (0, -34), (660, 70)), 44, RED),
+            card("Card", at((0.5, 0.5), (0, 0), (680, 340)), "No internet connection", [
                 label("Body", "Please check your connection. You can keep playing offline.",
-                      at((0.5, 0.5), (0, 0), (620, 90)), 28, NAVY),
-                button("ExitButton", "Exit Game", at((0.5, 0), (0, 36), (260, 76)), RED,
-                       [call("/NetworkCanvas", "InternetChecker", "ExitGame")], 32),
-            ]),
+                      at((0.5, 0.5), (0, 0), (600, 110)), 30, INK),
+                button("ExitButton", "Exit Game", at((0.5, 0), (0, 36), (280, 80)), RED,
+                       [call("/NetworkCanvas", "InternetChecker", "ExitGame")], 32, icon_name="exit_to_app"),
+            ], header=RED, title_size=38, comps=[pat((0.5, 0.5), (0, 0), (640, 360))]),
         ], active=False, raycast=False),
     ], order=20, comps=[{"type": "InternetChecker", "fields": {"internetCheckerPanel": "/NetworkCanvas/NoInternetPanel"}}]),
 ])
 
 # ---------------- ModeSelection ----------------
 MS = "/ModeCanvas"
-def mode_card(name, title, sub, color, x, op, arg):
-    return button(name, None, at((0.5, 0.5), (x, -20), (340, 380)), color, [call("/ModeSelection", "ModeSelection", op, arg)],
+def mode_card(name, title, sub, color, i, op, arg, icon_name):
+    x = (i - 1) * 380
+    py = 250 - i * 270
+    return button(name, None, at((0.5, 0.5), (x, -30), (340, 400)), color, [call("/ModeSelection", "ModeSelection", op, arg)],
+                  radius=34, extra=[transition(delay=0.06 * i), pat((0.5, 0.5), (0, py - 40), (600, 236))],
                   children=[
-                      panel("Badge", at((0.5, 1), (0, -40), (150, 150)), "#ffffff33", raycast=False, children=[
-                          label("Letter", title[0], fill(), 96)]),
-                      label("Title", title, at((0.5, 0), (0, 100), (320, 70)), 50),
-                      label("Sub", sub, at((0.5, 0), (0, 46), (320, 50)), 28, "#ffffffdd"),
+                      panel("Badge", at((0.5, 1), (0, -36), (170, 170), (0.5, 1)), "#ffffff38", raycast=False, radius=85,
+                            children=[label("Icon", icon(icon_name), fill(), 120, shadow=[0, 0, 0, 0.2])],
+                            comps=[pat((0, 0.5), (36, 0), (164, 164), (0, 0.5))]),
+                      label("Title", title, at((0.5, 0), (0, 104), (320, 70)), 52, shadow=TEXT_SHADOW,
+                            comps=[pat((0, 0.5), (230, 26), (340, 70), (0, 0.5))], align="MiddleCenter"),
+                      label("Sub", sub, at((0.5, 0), (0, 52), (320, 50)), 30, "#ffffffe0",
+                            comps=[pat((0, 0.5), (230, -34), (340, 50), (0, 0.5))]),
                   ])
 write("ModeSelection", [
     camera((0, 1, -10), (0, 0, 0)),
     obj("ModeSelection", [{"type": "ModeSelection", "fields": {"sliderBar": MS + "/Loading/Bar", "Loading": MS + "/Loading"}}]),
     canvas("ModeCanvas", background() + [
-        shadowed("Title", "Choose a mode", at((0.5, 1), (0, -28), (900, 100)), 72),
-        mode_card("FamilyButton", "Family", "Live a dad's day", ORANGE, -380, "FamilyMode", "Family"),
-        mode_card("FootBallButton", "FootBall", "Penalty kicks", GREEN, 0, "EntertainmentMode", "FootBall"),
-        mode_card("ArcheryButton", "Archery", "Fruit smash", PURPLE, 380, "EntertainmentMode", "Archery"),
+        shadowed("Title", "Choose a mode", at((0.5, 1), (0, -28), (800, 100)), 72,
+                 comps=[pat((0.5, 1), (0, -120), (680, 100))]),
+        mode_card("FamilyButton", "Family", "Live a dad's day", ORANGE, 0, "FamilyMode", "Family", "family_restroom"),
+        mode_card("FootBallButton", "FootBall", "Penalty kicks", GREEN, 1, "EntertainmentMode", "FootBall", "sports_soccer"),
+        mode_card("ArcheryButton", "Archery", "Fruit smash", PURPLE, 2, "EntertainmentMode", "Archery", "gps_fixed"),
         back_button([call("/ModeSelection", "ModeSelection", "Back")]),
         loading_panel(MS + "/Loading", percent=False),
     ]),
 ])
 
 # ---------------- level screens ----------------
-def level_screen(scene, title, count, cols, op_calls, color, bsize, gap, caption):
+FAMILY = [("Wake Up", "alarm"), ("Breakfast", "breakfast_dining"), ("School Run", "school"), ("Boss Calls", "phone_in_talk"),
+          ("Boss Meeting", "business_center"), ("Ice Cream", "icecream"), ("Kids Home", "child_care"),
+          ("Shopping", "shopping_cart"), ("Granny's Pills", "medication"), ("Happy Wife", "favorite")]
+
+def stars_row(size):
+    return label("Stars", icon("star") * 3, at((0.5, 0), (0, 10), (size * 4, size + 8)), size, YELLOW, shadow=[0, 0, 0, 0.3])
+
+def level_tile(i, w, h, color, calls, caption=None, icon_name=None, land=(0, 0), port=(0, 0), pw=None, ph=None):
+    name = "Level%d" % (i + 1)
+    pw, ph = pw or w, ph or h
+    open_kids = [label("Number", str(i + 1), at((0, 1), (14, -8), (60, 44), (0, 1)), 34, WHITE, "MiddleLeft", shadow=[0, 0, 0, 0.25])
+                 if caption else label("Number", str(i + 1), at((0.5, 0.5), (0, 8), (w, h * 0.6)), int(h * 0.38), shadow=TEXT_SHADOW)]
+    if icon_name:
+        open_kids.append(label("Icon", icon(icon_name), at((0.5, 0.5), (0, 14), (w, 80)), 64, WHITE, shadow=[0, 0, 0, 0.2]))
+    if caption:
+        open_kids.append(label("Caption", caption, at((0.5, 0), (0, 12), (w - 10, 34)), 26, WHITE, shadow=[0, 0, 0, 0.25]))
+    done_rect = at((1, 1), (-8, -6), (90, 30), (1, 1)) if caption else at((0.5, 0), (0, 4), (90, 26), (0.5, 0))
+    done = obj("Done", [done_rect], [label("Stars", icon("star") * 3, fill(), 24 if caption else 20, YELLOW,
+                                           shadow=[0, 0, 0, 0.35])], active=False)
+    current = obj("Current", [at((1, 1), (6, 10), (74, 30), (1, 1)), img(YELLOW, False, radius=15, shade=0.2, shadow=8)],
+                  [label("Text", icon("play_arrow") + "PLAY", fill(), 18, NAVY)], active=False)
+    path = "/LevelCanvas/Grid/" + name
+    kids = [obj("Open", [fill()], open_kids + [done], active=False),
+            obj("Locked", [fill()], [label("Lock", icon("lock"), at((0.5, 0.5), (0, 8), (w, 80)), 56, "#ffffffd0"),
+                                     label("Number", str(i + 1), at((0.5, 0), (0, 8), (w, 34)), 26, "#ffffffb0")]),
+            current]
+    return button(name, None, at((0.5, 0.5), land, (w, h)), color, calls, interactable=False, radius=24, children=kids,
+                  look={"interactableLook": path + "/Open", "lockedLook": path + "/Locked",
+                        "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [0.96, 0.96, 0.96, 1],
+                                   "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.62, 0.66, 0.72, 1],
+                                   "colorMultiplier": 1}},
+                  extra=[{"type": "LevelTileLook", "fields": {"level": i, "doneLook": path + "/Open/Done",
+                                                              "currentLook": path + "/Current"}},
+                         pat((0.5, 0.5), port, (pw, ph))])
+
+def level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions=None, title_icon=None,
+                 board_color="#ffffff40"):
     C = "/LevelCanvas"
     rows = (count + cols - 1) // cols
+    prows = (count + pcols - 1) // pcols
     w, h = bsize
+    pw, ph = psize
     buttons, paths = [], []
     for i in range(count):
         r, c = divmod(i, cols)
         x = (c - (cols - 1) / 2) * (w + gap)
-        y = ((rows - 1) / 2 - r) * (h + gap) - 30
-        name = "Level%d" % (i + 1)
-        paths.append(C + "/Grid/" + name)
-        kids = [label("Number", str(i + 1), at((0.5, 0.5), (0, 12 if caption else 0), (w, h * 0.6)), int(h * 0.42))]
-        if caption:
-            kids.append(label("Caption", caption, at((0.5, 0), (0, 14), (w, 30)), 22, "#ffffffdd"))
-        buttons.append(button(name, None, at((0.5, 0.5), (x, y), (w, h)), color, op_calls(i), interactable=False,
-                              children=kids))
-    write(scene, [
+        y = ((rows - 1) / 2 - r) * (h + gap)
+        pr, pc = divmod(i, pcols)
+        px = (pc - (pcols - 1) / 2) * (pw + gap)
+        py = ((prows - 1) / 2 - pr) * (ph + gap)
+        paths.append(C + "/Grid/Level%d" % (i + 1))
+        cap, ic = captions[i] if captions else (None, None)
+        buttons.append(level_tile(i, w, h, color, op_calls(i), cap, ic, (x, y), (px, py), pw, ph))
+    bw, bh = cols * (w + gap) + gap + 20, rows * (h + gap) + gap + 20
+    pbw, pbh = pcols * (pw + gap) + gap + 20, prows * (ph + gap) + gap + 20
+    return C, paths, [
+        shadowed("Title", (icon(title_icon) + "  " if title_icon else "") + title, at((0.5, 1), (0, -24), (760, 100)), 68,
+                 comps=[pat((0.5, 1), (0, -104), (680, 84), font=60)]),
+        panel("Board", at((0.5, 0.5), (0, -36), (bw, bh)), board_color, raycast=False, radius=34, shadow=30,
+              comps=[pat((0.5, 0.5), (0, -10), (pbw, pbh))]),
+        obj("Grid", [at((0.5, 0.5), (0, -36), (bw, bh)), pat((0.5, 0.5), (0, -10), (pbw, pbh)), transition()], buttons),
+    ]
+
+def write_level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions=None, title_icon=None,
+                       extra=(), objects=()):
+    C, paths, kids = level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions, title_icon)
+    write(scene, list(objects) + [
         camera((0, 1, -10), (0, 0, 0)),
         obj("LevelSelection", [{"type": "LevelSelection", "fields": {
             "Levels": paths, "loading": C + "/Loading", "sliderBar": C + "/Loading/Bar", "levels": C + "/Grid"}}]),
-        canvas("LevelCanvas", background() + [
-            shadowed("Title", title, at((0.5, 1), (0, -24), (900, 100)), 68),
-            obj("Grid", [fill()], buttons),
+        canvas("LevelCanvas", background() + kids + list(extra) + [
             back_button([call("/LevelSelection", "LevelSelection", "Back")]),
             loading_panel(C + "/Loading", percent=False),
         ]),
     ])
 
-level_screen("LevelSelection", "Family Day", 10, 5,
-             lambda i: [call("/LevelSelection", "LevelSelection", "PlayLvl", i),
-                        call("/LevelSelection", "LevelSelection", "PlayEnv", ACTIVITY_ENV[i])],
-             ORANGE, (190, 170), 30, "Activity")
-level_screen("FootBallLevelSelection", "Football", 20, 5,
-             lambda i: [call("/LevelSelection", "LevelSelection", "PlayFootBall", i)], GREEN, (170, 104), 22, None)
-level_screen("ArcheryLevelSelection", "Archery", 20, 5,
-             lambda i: [call("/LevelSelection", "LevelSelection", "PlayArcheryLvl", i)], PURPLE, (170, 104), 22, None)
+write_level_screen("LevelSelection", "Family Day", 10, 5, 2,
+                   lambda i: [call("/LevelSelection", "LevelSelection", "PlayLvl", i),
+                              call("/LevelSelection", "LevelSelection", "PlayEnv", ACTIVITY_ENV[i])],
+                   ORANGE, (196, 196), (300, 150), 22, FAMILY, "family_restroom")
+# The football screen also opens the penalty duel, the keeper practice and the AI shooter demo.
+def mode_link(name, text, scene, icon_name, i):
+    return button(name, text, at((0.5, 0), ((i - 1) * 300, 40), (280, 70)), "#7a4b12",
+                  [call("/FootballModes", "FootballNavigation", "Open", scene)], 28, icon_name=icon_name,
+                  extra=[pat((0.5, 0), (0, 60 + (2 - i) * 86), (420, 72))])
+write_level_screen("FootBallLevelSelection", "Football", 20, 5, 4,
+                   lambda i: [call("/LevelSelection", "LevelSelection", "PlayFootBall", i)], GREEN, (150, 96), (138, 120), 18,
+                   None, "sports_soccer",
+                   extra=[mode_link("DuelButton", "Penalty duel", "FootBallDuel", "sports_score", 0),
+                          mode_link("KeeperDemoButton", "Keeper practice", "FootBallDemoGoalKeeper", "sports_handball", 1),
+                          mode_link("ShooterDemoButton", "AI shooter demo", "FootBallDemoShootAI", "sports_soccer", 2)],
+                   objects=[obj("FootballModes", [{"type": "FootballNavigation"}])])
+write_level_screen("ArcheryLevelSelection", "Archery", 20, 5, 4,
+                   lambda i: [call("/LevelSelection", "LevelSelection", "PlayArcheryLvl", i)], PURPLE, (150, 96), (138, 120), 18,
+                   None, "gps_fixed")

@@ -2,11 +2,11 @@ import os
 __file__ = os.path.abspath(__file__)
 exec(open(os.path.join(os.path.dirname(__file__), "common.py")).read())
 
-def coin_panel(name, text_name, rect):
-    return panel(name, rect, "#16263dcc", [
-        panel("Coin", at((0, 0.5), (18, 0), (44, 44)), YELLOW, raycast=False, children=[label("Sign", "$", fill(), 30, NAVY)]),
+def coin_panel(name, text_name, rect, icon_name="paid", comps=()):
+    return panel(name, rect, "#16263dd8", [
+        label("Coin", icon(icon_name), at((0, 0.5), (10, 0), (60, 60), (0, 0.5)), 52, YELLOW, shadow=[0, 0, 0, 0.3]),
         label(text_name, "0", rt((0, 0), (1, 1), (30, 0), (-80, 0)), 40, WHITE, "MiddleCenter"),
-    ], raycast=False)
+    ], raycast=False, radius=38, shadow=16, comps=comps)
 
 # ---------------- CharacterSelection ----------------
 CS = "/CharacterCanvas"
@@ -15,15 +15,15 @@ CHARS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"), ("Sport
 PRICES = [0, 200, 300, 500]
 views, closes, chars = [], [], []
 for i, (n, body, skin) in enumerate(CHARS):
-    x = i * 3.6
+    x = i * 2.4
     chars.append(obj("Spot%d" % i, [], [
         shape("Pedestal", "Cylinder", "#e8e2d6", (0, 0.05, 0), (1.5, 0.05, 1.5)),
         figure(n, body, skin, (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
     ], position=[x, 0, 0]))
-    views.append(obj("View%d" % i, position=[x, 1.7, -4.6], rotation=[8, 0, 0]))
+    views.append(obj("View%d" % i, position=[x, 1.7, -4.6], rotation=[14, 0, 0]))
     closes.append(obj("Close%d" % i, position=[x + 0.2, 1.45, -2.4], rotation=[6, -4, 0]))
 write("CharacterSelection", [
-    camera((0, 1.7, -4.6), (8, 0, 0), "#9fd6f5",
+    camera((0, 1.7, -4.6), (14, 0, 0), "#9fd6f5",
            move={"type": "cameraMove", "fields": {"trasitionSpeed": 4, "currentview": "/Views/View0"}}),
     light(),
     shape("Floor", "Plane", "#f4d9a8", (4.5, 0, 0), (4, 1, 2)),
@@ -43,28 +43,37 @@ write("CharacterSelection", [
         "back": CS + "/Controls/BackArrow", "next": CS + "/Controls/NextArrow", "PricePnl": CS + "/Controls/PricePnl",
         "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}}]),
     canvas("CharacterCanvas", [
-        shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (760, 90)), 58),
+        shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (700, 90)), 58,
+                 comps=[pat((0.5, 1), (0, -186), (680, 80), font=50)]),
         back_button([call("/CharacterSelection", "CharacterSelection", "BackLevel")]),
-        coin_panel("CashPanel", "Cash", at((1, 1), (-36, -34), (280, 76), (1, 1))),
-        button("MoreCashButton", "+200 Cash", at((1, 1), (-36, -124), (280, 70), (1, 1)), GREEN,
-               [call("/CharacterSelection", "CharacterSelection", "MoreCash")], 32),
+        coin_panel("CashPanel", "Cash", at((1, 1), (-30, -28), (250, 76), (1, 1)),
+                   comps=[pat((1, 1), (-24, -24), (230, 72), (1, 1))]),
+        button("MoreCashButton", "+200", at((1, 1), (-30, -118), (250, 70), (1, 1)), GREEN,
+               [call("/CharacterSelection", "CharacterSelection", "MoreCash"), call(CS + "/Toast", "Toast", "Show", "+200")],
+               32, icon_name="add_circle", extra=[pat((1, 1), (-24, -106), (230, 66), (1, 1))]),
         obj("Controls", [fill()], [
-            button("BackArrow", "<", at((0, 0.5), (40, 0), (110, 140), (0, 0.5)), NAVY,
-                   [call("/CharacterSelection", "CharacterSelection", "Back")], 72),
-            button("NextArrow", ">", at((1, 0.5), (-40, 0), (110, 140), (1, 0.5)), NAVY,
-                   [call("/CharacterSelection", "CharacterSelection", "Next")], 72),
-            panel("Lock", at((0.5, 1), (0, -126), (260, 64)), "#16263dcc", [label("Text", "LOCKED", fill(), 34, YELLOW)],
-                  raycast=False),
-            panel("PricePnl", at((0.5, 0), (0, 150), (300, 64)), "#16263dcc", [
-                label("PriceLabel", "Price", at((0, 0.5), (14, 0), (120, 60)), 30, WHITE),
-                panel("Coin", at((0.5, 0.5), (10, 0), (40, 40)), YELLOW, raycast=False, children=[label("Sign", "$", fill(), 26, NAVY)]),
-                label("Price", "0", at((1, 0.5), (-14, 0), (110, 60)), 34, YELLOW),
-            ], raycast=False),
-            button("PlayButton", "PLAY", at((0.5, 0), (0, 40), (320, 96)), ORANGE,
-                   [call("/CharacterSelection", "CharacterSelection", "Play")], 52),
-            button("BuyButton", "BUY", at((0.5, 0), (0, 40), (320, 96)), GREEN,
-                   [call("/CharacterSelection", "CharacterSelection", "Buy")], 52),
+            icon_button("BackArrow", "arrow_back_ios", at((0, 0.5), (96, 0), (104, 128)), NAVY,
+                        [call("/CharacterSelection", "CharacterSelection", "Back")], 60,
+                        extra=[pat((0, 0.5), (70, 60), (96, 120))]),
+            icon_button("NextArrow", "arrow_forward_ios", at((1, 0.5), (-96, 0), (104, 128)), NAVY,
+                        [call("/CharacterSelection", "CharacterSelection", "Next")], 60,
+                        extra=[pat((1, 0.5), (-70, 60), (96, 120))]),
+            panel("Lock", at((0.5, 1), (0, -124), (240, 60)), "#16263de0", [
+                label("Text", icon("lock") + " LOCKED", fill(), 32, YELLOW)], raycast=False, radius=30,
+                  comps=[pat((0.5, 1), (0, -276), (240, 60))]),
+            panel("PricePnl", at((0.5, 0), (0, 160), (260, 60)), "#16263de0", [
+                label("PriceLabel", "Price", at((0, 0.5), (22, 0), (100, 56), (0, 0.5)), 28, WHITE, "MiddleLeft"),
+                label("Coin", icon("paid"), at((0.5, 0.5), (18, 0), (44, 44)), 38, YELLOW),
+                label("Price", "0", at((1, 0.5), (-20, 0), (90, 56), (1, 0.5)), 34, YELLOW, "MiddleRight"),
+            ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 190), (280, 64))]),
+            button("PlayButton", "PLAY", at((0.5, 0), (0, 88), (320, 100)), ORANGE,
+                   [call("/CharacterSelection", "CharacterSelection", "Play")], 52, icon_name="play_arrow",
+                   extra=[pat((0.5, 0), (0, 110), (380, 110))]),
+            button("BuyButton", "BUY", at((0.5, 0), (0, 88), (320, 100)), GREEN,
+                   [call("/CharacterSelection", "CharacterSelection", "Buy")], 52, icon_name="shopping_cart",
+                   extra=[pat((0.5, 0), (0, 110), (380, 110))]),
         ]),
+        toast("Toast", (1, 1), (-155, -230)),
     ]),
 ])
 
@@ -73,7 +82,7 @@ SK = "/SkinCanvas"
 spin = {"name": "Spin", "wrapMode": "Loop", "tracks": [{"channel": "Rotation", "keys": [
     {"time": 0, "value": [0, 180, 0]}, {"time": 6, "value": [0, 540, 0]}]}]}
 write("SkinSelection", [
-    camera((0, 1.3, -4.1), (3, 0, 0), "#b8a4e8"),
+    camera((0, 1.25, -5.0), (9, 0, 0), "#b8a4e8"),
     light(),
     shape("Floor", "Plane", "#6c5aa8", (0, 0, 0), (3, 1, 3)),
     shape("Pedestal", "Cylinder", "#f4f0ff", (0, 0.06, 0), (1.6, 0.06, 1.6)),
@@ -91,21 +100,28 @@ write("SkinSelection", [
             "LoadingSlider": SK + "/Loading/Bar", "LoadingText": SK + "/Loading/Percent", "Loading": SK + "/Loading"}}]),
     obj("SceneLinks", [{"type": "LoadScene1"}]),
     canvas("SkinCanvas", [
-        shadowed("Title", "Skins", at((0.5, 1), (0, -24), (600, 90)), 64),
+        shadowed("Title", "Skins", at((0.5, 1), (0, -24), (500, 90)), 64, comps=[pat((0.5, 1), (0, -118), (500, 80))]),
         back_button([call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]),
-        coin_panel("CoinsPanel", "Coins", at((1, 1), (-36, -34), (280, 76), (1, 1))),
-        button("RewardButton", "+50 Coins", at((1, 1), (-36, -124), (280, 70), (1, 1)), GREEN,
-               [call("/SkinSelection", "SkinSelection", "RewardCoins")], 32),
-        button("LeftArrow", "<", at((0.5, 0.5), (-330, 0), (110, 140)), NAVY, [call("/SkinSelection", "SkinSelection", "Left")], 72),
-        button("RightArrow", ">", at((0.5, 0.5), (330, 0), (110, 140)), NAVY, [call("/SkinSelection", "SkinSelection", "Right")], 72),
-        panel("Lock", at((0.5, 1), (0, -126), (260, 64)), "#16263dcc", [label("Text", "LOCKED", fill(), 34, YELLOW)], raycast=False),
-        obj("BuyArea", [at((0.5, 0), (0, 40), (320, 170), (0.5, 0))], [
-            panel("PriceTag", at((0.5, 1), (0, 0), (220, 56)), "#16263dcc", raycast=False),
-            label("Skintxt", "0", at((0.5, 1), (0, 0), (220, 56)), 34, YELLOW),
-            button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 96)), WHITE, [], 48, NAVY),
+        coin_panel("CoinsPanel", "Coins", at((1, 1), (-30, -28), (250, 76), (1, 1)), "toll",
+                   comps=[pat((1, 1), (-24, -24), (230, 72), (1, 1))]),
+        button("RewardButton", "+50", at((1, 1), (-30, -118), (250, 70), (1, 1)), GREEN,
+               [call("/SkinSelection", "SkinSelection", "RewardCoins"), call(SK + "/Toast", "Toast", "Show", "+50")], 32,
+               icon_name="add_circle", extra=[pat((1, 1), (-24, -106), (230, 66), (1, 1))]),
+        icon_button("LeftArrow", "arrow_back_ios", at((0.5, 0.5), (-300, 20), (104, 128)), NAVY,
+                    [call("/SkinSelection", "SkinSelection", "Left")], 60, extra=[pat((0, 0.5), (70, 60), (96, 120))]),
+        icon_button("RightArrow", "arrow_forward_ios", at((0.5, 0.5), (300, 20), (104, 128)), NAVY,
+                    [call("/SkinSelection", "SkinSelection", "Right")], 60, extra=[pat((1, 0.5), (-70, 60), (96, 120))]),
+        panel("Lock", at((0.5, 1), (0, -124), (240, 60)), "#16263de0", [label("Text", icon("lock") + " LOCKED", fill(), 32, YELLOW)],
+              raycast=False, radius=30, comps=[pat((0.5, 1), (0, -196), (240, 60))]),
+        obj("BuyArea", [at((0.5, 0), (0, 28), (320, 176), (0.5, 0)), pat((0.5, 0), (0, 170), (360, 176), (0.5, 0))], [
+            panel("PriceTag", at((0.5, 1), (0, 0), (200, 54)), "#16263de0", raycast=False, radius=27),
+            label("Skintxt", "0", at((0.5, 1), (0, 0), (200, 54)), 34, YELLOW),
+            button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 100)), WHITE, [], 48, NAVY),
         ]),
-        button("PlayButton", "PLAY", at((1, 0), (-40, 40), (280, 96), (1, 0)), ORANGE,
-               [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52),
+        button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
+               [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
+               extra=[pat((0.5, 0), (0, 50), (360, 100))]),
+        toast("Toast", (1, 1), (-155, -230)),
         loading_panel(SK + "/Loading"),
     ]),
 ])
@@ -113,15 +129,34 @@ write("SkinSelection", [
 # ---------------- ColourSelection ----------------
 CO = "/ColourCanvas"
 COLOURS = ["#e0533d", "#ff8c1a", "#ffd23f", "#4caf50", "#2f6fd6", "#8e5cc8"]
-sw = [button("Colour%d" % i, None, at((0.5, 0.5), ((i - 2.5) * 180, -10), (150, 150)), c,
-             [call("/ColourSelection", "ColourSelection", "SelectColour", i)]) for i, c in enumerate(COLOURS)]
+def swatch(i, c):
+    x = (i - 2.5) * 150
+    px, py = ((i % 3) - 1) * 180, 420 - (i // 3) * 180
+    return button("Colour%d" % i, None, at((0.5, 0), (x, 150), (120, 120)), c,
+                  [call("/ColourSelection", "ColourSelection", "SelectColour", i)], radius=60,
+                  extra=[pat((0.5, 0), (px, py), (140, 140))])
+ring = obj("Ring", [at((0.5, 0), (0, 150), (148, 148)), img(WHITE, False, radius=74, shadow=18),
+                    pat((0.5, 0), (0, 420), (168, 168))])
 write("ColourSelection", [
-    camera((0, 1, -10), (0, 0, 0)),
-    obj("ColourSelection", [{"type": "ColourSelection", "fields": {"loading": CO + "/Loading", "sliderBar": CO + "/Loading/Bar"}}]),
+    camera((0, 1.2, -4.9), (6.6, 0, 0), portrait_view=((0, 1.2, -5.55), (8.6, 0, 0), 50)),
+    light(),
+    shape("Floor", "Plane", "#f4d9a8", (0, 0, 0), (3, 1, 3)),
+    shape("Wall", "Cube", "#9fd6f5", (0, 3, 4), (20, 6, 0.5)),
+    shape("Pedestal", "Cylinder", "#ffffff", (0, 0.05, 0), (1.5, 0.05, 1.5)),
+    figure("Dad", "#2f6fd6", "#f2c7a5", (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
+    obj("ColourSelection", [{"type": "ColourSelection", "fields": {"loading": CO + "/Loading", "sliderBar": CO + "/Loading/Bar"}},
+                            {"type": "ColourPreview", "fields": {
+                                "model": "/Dad", "swatches": [CO + "/Swatches/Colour%d" % i for i in range(len(COLOURS))],
+                                "colours": COLOURS, "ring": CO + "/Swatches/Ring"}}]),
     obj("SceneLinks", [{"type": "LoadScene1"}]),
-    canvas("ColourCanvas", background() + [
-        shadowed("Title", "Pick your colour", at((0.5, 1), (0, -28), (900, 100)), 68),
-        obj("Swatches", [fill()], sw),
+    canvas("ColourCanvas", [
+        shadowed("Title", "Pick your colour", at((0.5, 1), (0, -28), (800, 100)), 68,
+                 comps=[pat((0.5, 1), (0, -118), (680, 90), font=56)]),
+        panel("Tray", at((0.5, 0), (0, 90), (960, 170), (0.5, 0)), "#16263db0", raycast=False, radius=40, shadow=24,
+              comps=[pat((0.5, 0), (0, 150), (620, 410), (0.5, 0))]),
+        obj("Swatches", [fill()], [ring] + [swatch(i, c) for i, c in enumerate(COLOURS)]),
+        label("Hint", "Tap a colour for your dad's clothes", at((0.5, 0), (0, 40), (900, 40)), 28, WHITE, shadow=TEXT_SHADOW,
+              comps=[pat((0.5, 0), (0, 80), (680, 40))]),
         back_button([call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]),
         loading_panel(CO + "/Loading", percent=False),
     ]),

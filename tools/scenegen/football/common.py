@@ -1,5 +1,6 @@
 # Shared builders for the football scenes (writes plain JSON scene objects).
 import json
+import os
 
 def comp(t, fields=None, enabled=None):
     c = {"type": t}
@@ -56,19 +57,51 @@ def full():
 def at(anchor, pos, size, pivot=None):
     return rect(anchor, anchor, pos, size, pivot if pivot else (0.5, 0.5))
 
-def text(name, s, r, size=32, color="#ffffff", align="MiddleCenter", active=None):
-    return obj(name, comps=[r, comp("Text", {"text": s, "fontSize": size, "color": color, "alignment": align,
-                                              "raycastTarget": False})], active=active)
+ICON_NAMES = {}
+exec(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "flow", "icons.py")).read(), ICON_NAMES)
+icon = ICON_NAMES["icon"]
+SHADOW = [0, 0, 0, 0.32]
+TEXT_SHADOW = [0.04, 0.08, 0.16, 0.6]
 
-def image(name, color, r, children=None, active=None, raycast=True, sprite=None):
+def portrait(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), font=None):
+    # the rectangle an element takes on a portrait screen
+    f = {"rect": True, "portraitAnchorMin": list(amin), "portraitAnchorMax": list(amax),
+         "portraitAnchoredPosition": list(pos), "portraitSizeDelta": list(size), "portraitPivot": list(pivot)}
+    if font: f["portraitFontSize"] = font
+    return comp("OrientationLayout", f)
+
+def pat(anchor, pos, size, pivot=None, font=None):
+    return portrait(anchor, anchor, pos, size, pivot if pivot else (0.5, 0.5), font)
+
+def transition(kind="SlideUp", delay=0.0, distance=70):
+    return comp("UiTransition", {"kind": kind, "delay": delay, "distance": distance})
+
+def text(name, s, r, size=32, color="#ffffff", align="MiddleCenter", active=None, shadow=None, extra=None):
+    f = {"text": s, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if shadow:
+        f["shadowColor"] = shadow
+        f["shadowOffset"] = [2, -3] if size < 60 else [3, -5]
+    return obj(name, comps=[r, comp("Text", f)] + (extra or []), active=active)
+
+def image(name, color, r, children=None, active=None, raycast=True, sprite=None, radius=0, shade=0, shadow=0, extra=None):
     f = {"color": color, "raycastTarget": raycast}
     if sprite: f["sprite"] = sprite
-    return obj(name, comps=[r, comp("Image", f)], children=children, active=active)
+    if radius: f["cornerRadius"] = radius
+    if shade: f["shade"] = shade
+    if shadow:
+        f["shadowBlur"] = shadow
+        f["shadowOffset"] = [0, -6]
+        f["shadowColor"] = SHADOW
+    return obj(name, comps=[r, comp("Image", f)] + (extra or []), children=children, active=active)
 
-def button(name, label, r, onclick, color="#1e7a3c", size=34, active=None):
-    return obj(name, comps=[r, comp("Image", {"color": color, "raycastTarget": True}),
-                            comp("Button", {"onClick": onclick})],
-               children=[text("Text", label, full(), size)], active=active)
+def button(name, label, r, onclick, color="#1e7a3c", size=34, active=None, icon_name=None, extra=None, radius=None):
+    h = r["fields"]["sizeDelta"][1]
+    rad = radius if radius is not None else min(h / 2, 24)
+    s = (icon(icon_name) + ("  " + label if label else "")) if icon_name else label
+    return obj(name, comps=[r, comp("Image", {"color": color, "raycastTarget": True, "cornerRadius": rad, "shade": 0.22,
+                                              "shadowBlur": 12, "shadowOffset": [0, -5], "shadowColor": SHADOW}),
+                            comp("Button", {"onClick": onclick, "pressScale": 0.94})] + (extra or []),
+               children=[text("Text", s, full(), size, shadow=[0, 0, 0, 0.25])], active=active)
 
 def call(target, component, op, arg=None, dynamic=False):
     e = {"target": target, "op": op}
@@ -77,20 +110,25 @@ def call(target, component, op, arg=None, dynamic=False):
     if dynamic: e["dynamic"] = True
     return e
 
-def slider(name, path, r, onchange=None, value=0.0, fill="#ff8c1a", back="#23354d", interactable=True, handle=False):
+def slider(name, path, r, onchange=None, value=0.0, fill="#ff8c1a", back="#23354d", interactable=True, handle=False, extra=None):
     f = {"minValue": 0.0, "maxValue": 1.0, "value": value, "interactable": interactable, "fillRect": path + "/Fill"}
-    children = [image("Fill", fill, full(), raycast=False)]
+    h = r["fields"]["sizeDelta"][1]
+    children = [image("Fill", fill, full(), raycast=False, radius=h / 2, shade=0.15)]
     if handle:
         f["handleRect"] = path + "/Handle"
-        children.append(image("Handle", "#ffffff", at((0, 0.5), (0, 0), (14, 26)), raycast=False))
+        hs = h + 12
+        children.append(image("Handle", "#ffffff", at((0, 0.5), (0, 0), (hs, hs)), raycast=False, radius=hs / 2, shade=0.15,
+                              shadow=6))
     if onchange: f["onValueChanged"] = onchange
-    return obj(name, comps=[r, comp("Image", {"color": back, "raycastTarget": True}), comp("Slider", f)],
-               children=children)
+    return obj(name, comps=[r, comp("Image", {"color": back, "raycastTarget": True, "cornerRadius": h / 2}),
+                            comp("Slider", f)] + (extra or []), children=children)
 
 def canvas(name, children, order=0):
+    # 720 units across the short side in both orientations
     return obj(name, comps=[comp("Canvas", {"sortingOrder": order}),
                             comp("CanvasScaler", {"uiScaleMode": "ScaleWithScreenSize",
-                                                  "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
+                                                  "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}),
+                            comp("OrientationLayout", {"portraitReferenceResolution": [720, 1280], "portraitMatch": 0})],
                children=children)
 
 def write(path, name, objects, header):

@@ -14,20 +14,76 @@ TIMES = [60, 60, 55, 60, 55, 50, 60, 55, 50, 60, 55, 50, 60, 55, 50, 60, 55, 60,
 GK = [0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 8, 9, 9, 10, 11, 11, 12, 12]
 WALL = [0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1]
 
-def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=None):
-    kids = [text("Title", title, at((0.5, 1), (0, -70), (700, 90)), 60),
-            text("Subtitle", subtitle, at((0.5, 1), (0, -150), (700, 60)), 32, "#ffd84a")]
+def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=None, badge=None, header="#ff8c1a",
+          lines=(), toast=None):
+    # a result card: ribbon header, a big badge icon, a line or two, and a row of buttons
+    kids = [image("Header", header, rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30, shade=0.25,
+                  shadow=14, children=[text("Title", title, full(), 56, shadow=TEXT_SHADOW)])]
+    if badge:
+        kids.append(image("Badge", "#ffffff18", at((0.5, 1), (0, -150), (150, 150)), raycast=False, radius=75, children=[
+            text("Icon", icon(badge), full(), 110, "#ffd84a", shadow=[0, 0, 0, 0.35])],
+            extra=[pat((0.5, 1), (0, -150), (150, 150))]))
+    kids.append(text("Subtitle", subtitle, at((0.5, 1), (0, -262), (640, 54)), 36, "#ffd84a", shadow=[0, 0, 0, 0.3],
+                     extra=[pat((0.5, 1), (0, -262), (560, 54))]))
+    for i, (lname, ltext) in enumerate(lines):
+        kids.append(text(lname, ltext, at((0.5, 1), (0, -312 - 40 * i), (640, 40)), 28, "#d7e6f7",
+                         extra=[pat((0.5, 1), (0, -312 - 40 * i), (560, 40))]))
     n = len(buttons)
-    for i, (bname, label, onclick, bcol) in enumerate(buttons):
-        x = (i - (n - 1) / 2) * 230
-        kids.append(button(bname, label, at((0.5, 0), (x, 80), (210, 84)), onclick, bcol))
-    card = image("Card", color, at((0.5, 0.5), (0, 0), (760, 420)), kids)
-    return image(name, [0, 0, 0, 0.55], full(), [card], active=active)
+    for i, (bname, label, onclick, bcol, ic) in enumerate(buttons):
+        x = (i - (n - 1) / 2) * 220
+        # a column of buttons in portrait, the last (the main one) on top
+        kids.append(button(bname, label, at((0.5, 0), (x, 62), (204, 84)), onclick, bcol, 30, icon_name=ic,
+                           extra=[pat((0.5, 0), (0, 52 + (n - 1 - i) * 96), (420, 84))]))
+    if toast:
+        kids.append(obj("Toast", comps=[at((0.5, 1), (190, -170), (260, 90)), comp("Toast", {"showOnEnable": toast}),
+                                        pat((0.5, 1), (170, -170), (220, 90))],
+                        children=[text("Text", "", full(), 64, "#ffd84a", shadow=[0.1, 0.1, 0.2, 0.7])]))
+    ph = 420 + 96 * max(n - 1, 0) + 40 * len(lines)
+    card = image("Card", color, at((0.5, 0.5), (0, -10), (760, 470 + 40 * max(len(lines) - 1, 0))), kids, radius=34, shadow=36,
+                 extra=[transition(), pat((0.5, 0.5), (0, -10), (620, ph))])
+    return image(name, [0, 0, 0, 0.55], full(), [card], active=active, extra=[transition("Fade")])
 
 def loading_panel(cpath):
-    return image("Loading", [0.04, 0.07, 0.12, 0.94], full(), active=False, children=[
-        text("Title", "Loading...", at((0.5, 0.5), (0, 60), (700, 70)), 52),
-        slider("Bar", cpath + "/Loading/Bar", at((0.5, 0.5), (0, -40), (720, 34)), interactable=False)])
+    return image("Loading", [0.04, 0.07, 0.12, 0.94], full(), active=False, extra=[transition("Fade")], children=[
+        text("Title", "Loading...", at((0.5, 0.5), (0, 60), (600, 70)), 52, shadow=TEXT_SHADOW),
+        text("Icon", icon("sports_soccer"), at((0.5, 0.5), (0, 150), (200, 110)), 96, "#ffffff66"),
+        slider("Bar", cpath + "/Loading/Bar", at((0.5, 0.5), (0, -40), (560, 30)), interactable=False, fill="#ffd23f",
+               extra=[pat((0.5, 0.5), (0, -40), (520, 30))])])
+
+def hud_box(name, label, value_name, value, anchor, pos, size, ppos, psize, extra_value=None, icon_name=None):
+    # a rounded score box: a small caption over a big number
+    return image(name, [0.05, 0.1, 0.2, 0.82], at(anchor, pos, size, anchor), [
+        text("Label", (icon(icon_name) + " " if icon_name else "") + label, rect((0, 1), (1, 1), (0, -16), (-10, 26)), 20,
+             "#9fd3ff"),
+        obj(value_name, comps=[rect((0, 0), (1, 0), (0, 28), (-10, 46)),
+                               comp("Text", {"text": value, "fontSize": 40, "color": "#ffffff", "alignment": "MiddleCenter",
+                                             "raycastTarget": False, "shadowColor": [0, 0, 0, 0.3],
+                                             "shadowOffset": [2, -3]})] + (extra_value or []))],
+        radius=22, shadow=14, extra=[pat(anchor, ppos, psize, anchor)])
+
+def banners():
+    # the goal and save banners the celebration shows
+    goal = image("GoalBanner", "#ffd23f", at((0.5, 1), (0, -112), (500, 110), (0.5, 1)), active=False, raycast=False,
+                 radius=40, shade=0.3, shadow=30,
+                 extra=[transition("SlideDown", distance=140), pat((0.5, 1), (0, -216), (460, 104), (0.5, 1))],
+                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 72, "#1e3a5f",
+                                shadow=[1, 1, 1, 0.5])])
+    miss = image("MissBanner", "#1e3a5f", at((0.5, 1), (0, -112), (440, 100), (0.5, 1)), active=False, raycast=False,
+                 radius=36, shade=0.3, shadow=26,
+                 extra=[transition("SlideDown", distance=120), pat((0.5, 1), (0, -216), (420, 96), (0.5, 1))],
+                 children=[text("Text", icon("sports_handball") + " No goal", full(), 60, "#ffffff", shadow=TEXT_SHADOW)])
+    fade = image("CutFade", [0.02, 0.05, 0.1, 0], full(), raycast=False)
+    return [goal, miss, fade]
+
+def celebration_camera():
+    return obj("CelebrationCamera", [0, 1.6, -20], [0, 180, 0], active=False, comps=[
+        comp("Camera", {"fieldOfView": 42, "depth": 4, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef",
+                        "nearClipPlane": 0.1, "farClipPlane": 400})])
+
+def celebration(C):
+    return obj("Celebration", comps=[comp("GoalCelebration", {
+        "_camera": "/CelebrationCamera", "_goalBanner": C + "/GoalBanner", "_missBanner": C + "/MissBanner",
+        "_cutFade": C + "/CutFade"})])
 
 def football_game():
     C = "/Canvas"
@@ -48,52 +104,57 @@ def football_game():
             comp("FootballerFigure", {"bodyColor": body, "skinColor": skin})]))
 
     hud = obj("Controls", comps=[full()], children=[
-        image("ScoreBox", [0.05, 0.1, 0.2, 0.8], at((0, 1), (24, -20), (250, 80), (0, 1)), [
-            text("Label", "GOALS", at((0.5, 1), (0, -14), (230, 24)), 20, "#9fd3ff"),
-            text("GoalsText", "0 : 1", at((0.5, 0), (0, 26), (230, 48)), 42)]),
-        image("TimerBox", [0.05, 0.1, 0.2, 0.8], at((0.5, 1), (0, -20), (200, 80), (0.5, 1)), [
-            text("Label", "TIME", at((0.5, 1), (0, -14), (180, 24)), 20, "#9fd3ff"),
-            obj("TimerText", comps=[at((0.5, 0), (0, 26), (180, 48)),
-                                    comp("Text", {"text": "1:0", "fontSize": 42, "color": "#ffffff",
-                                                  "alignment": "MiddleCenter", "raycastTarget": False}),
-                                    comp("MyTimer", {"timerText": C + "/Controls/TimerBox/TimerText",
-                                                     "LevelTimes": TIMES})])]),
-        button("PauseButton", "II", at((1, 1), (-24, -20), (90, 80), (1, 1)), [call(gm, "FootBallGameManager", "Pause")],
-               "#1e3a5f", 40),
-        button("SkipButton", "Skip >>", at((1, 1), (-130, -20), (170, 80), (1, 1)),
-               [call(gm, "FootBallGameManager", "Skip")], "#7a4b12", 30),
-        text("Hint", "Swipe up to shoot - keep swiping to bend it", at((0.5, 0), (0, 30), (900, 40)), 26,
-             [1, 1, 1, 0.85]),
+        hud_box("ScoreBox", "GOALS", "GoalsText", "0 : 1", (0, 1), (24, -20), (220, 84), (20, -20), (200, 84),
+                icon_name="sports_soccer"),
+        hud_box("TimerBox", "TIME", "TimerText", "1:0", (0.5, 1), (0, -20), (190, 84), (0, -116), (190, 84),
+                extra_value=[comp("MyTimer", {"timerText": C + "/Controls/TimerBox/TimerText", "LevelTimes": TIMES})],
+                icon_name="timer"),
+        button("PauseButton", "", at((1, 1), (-24, -20), (84, 84), (1, 1)), [call(gm, "FootBallGameManager", "Pause")],
+               "#1e3a5f", 44, icon_name="pause", extra=[pat((1, 1), (-20, -20), (84, 84), (1, 1))], radius=42),
+        button("SkipButton", "Skip", at((1, 1), (-124, -20), (170, 84), (1, 1)),
+               [call(gm, "FootBallGameManager", "Skip")], "#c77d1e", 30, icon_name="skip_next",
+               extra=[pat((1, 1), (-116, -20), (160, 84), (1, 1))]),
+        text("Hint", icon("swipe_up") + "  Swipe up to shoot - keep swiping to bend it", at((0.5, 0), (0, 28), (900, 40)), 26,
+             [1, 1, 1, 0.9], shadow=[0, 0, 0, 0.45], extra=[pat((0.5, 0), (0, 40), (680, 80))]),
     ])
     # Below the goal and above the ball, so the first kick can be watched while it shows.
-    tutorial = image("TutorialsPanel", [0, 0, 0, 0.45], at((0.5, 0.5), (0, -140), (820, 200)), active=False,
-                     raycast=False, children=[
-        text("Title", "How to play", at((0.5, 1), (0, -35), (760, 60)), 44, "#ffd84a"),
+    tutorial = image("TutorialsPanel", [0.04, 0.08, 0.16, 0.72], at((0.5, 0.5), (0, -130), (760, 190)), active=False,
+                     raycast=False, radius=30, shadow=24, extra=[transition(), pat((0.5, 0.5), (0, -170), (660, 250))],
+                     children=[
+        text("Title", icon("touch_app") + " How to play", at((0.5, 1), (0, -34), (700, 56)), 42, "#ffd84a",
+             shadow=[0, 0, 0, 0.4]),
         text("Body", "Swipe UP from the ball towards the goal to kick.\nKeep moving your finger to bend the ball!",
-             at((0.5, 0.5), (0, -20), (760, 110)), 30)])
+             at((0.5, 0.5), (0, -24), (700, 100)), 30, extra=[pat((0.5, 0.5), (0, -30), (620, 150))])])
     win = panel("WinPanel", "Level Complete!", "+200 Cash", [
-        ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f"),
-        ("Restart", "Restart", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f"),
-        ("Next", "Next", [call(gm, "FootBallGameManager", "Next")], "#1e7a3c")])
+        ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
+        ("Restart", "Replay", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f", "replay"),
+        ("Next", "Next", [call(gm, "FootBallGameManager", "Next")], "#1e9a4c", "play_arrow")],
+        badge="emoji_events", header="#1e9a4c", lines=[("Stars", icon("star") * 3)], toast="+200")
     lose = panel("LosePanel", "Time's Up!", "Not enough goals", [
-        ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f"),
-        ("Restart", "Retry", [call(gm, "FootBallGameManager", "Restart")], "#1e7a3c"),
-        ("Skip", "Skip", [call(gm, "FootBallGameManager", "Skip")], "#7a4b12")])
-    pause = panel("PausePanel", "Paused", "", [
-        ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f"),
-        ("Restart", "Restart", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f"),
-        ("Resume", "Resume", [call(gm, "FootBallGameManager", "Resume")], "#1e7a3c")])
+        ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
+        ("Skip", "Skip", [call(gm, "FootBallGameManager", "Skip")], "#c77d1e", "skip_next"),
+        ("Restart", "Retry", [call(gm, "FootBallGameManager", "Restart")], "#1e9a4c", "replay")],
+        badge="timer", header="#e0533d", lines=[("Tip", "Aim for the corners - the keeper covers the middle")])
+    pause = panel("PausePanel", "Paused", "Take a breather", [
+        ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
+        ("Restart", "Restart", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f", "replay"),
+        ("Resume", "Resume", [call(gm, "FootBallGameManager", "Resume")], "#1e9a4c", "play_arrow")],
+        badge="pause", header="#1e3a5f")
     skip = panel("SkipPanel", "Skip Level?", "Watch an advert to skip", [
-        ("No", "No", [call(gm, "FootBallGameManager", "DontSkip")], "#1e3a5f"),
-        ("Yes", "Skip", [call(gm, "FootBallGameManager", "SkipLevel")], "#7a4b12")])
-    ui = canvas("Canvas", [hud, tutorial, win, lose, pause, skip, loading_panel(C)])
+        ("No", "No", [call(gm, "FootBallGameManager", "DontSkip")], "#1e3a5f", "close"),
+        ("Yes", "Skip", [call(gm, "FootBallGameManager", "SkipLevel")], "#c77d1e", "skip_next")],
+        badge="fast_forward", header="#c77d1e")
+    ui = canvas("Canvas", [hud, tutorial] + banners() + [win, lose, pause, skip, loading_panel(C)])
 
     ending_cam = obj("EndingCamera", [1.6, 1.45, -9.2], [8, 180 + 10, 0], active=False, comps=[
         comp("Camera", {"fieldOfView": 40, "depth": 5, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef"})])
-    ending_spot = obj("Ending", [1.0, 0, -12], [0, 0, 0], children=ending)
-    # The ending camera stands in front of the character, looking past him at the goal.
-    ending_cam["position"] = [1.0, 1.35, -16.4]
-    ending_cam["rotation"] = [4, 0, 0]
+    ending_spot = obj("Ending", [-2.6, 0, -9], [0, 0, 0], children=ending)
+    # The ending camera frames the character on the left third, off to the side of the goal,
+    # which stays in view on the right; in portrait he stands nearer the middle.
+    ending_cam["position"] = [0.4, 1.45, -14.6]
+    ending_cam["rotation"] = [3, -13.6, 0]
+    ending_cam["components"].append(comp("OrientationLayout", {"place": True, "portraitPosition": [-0.9, 1.5, -15.5],
+                                                               "portraitRotation": [3, -6.5, 0], "portraitFieldOfView": 55}))
 
     manager = obj("GameManager", comps=[
         comp("AudioSource", {"playOnAwake": False}),
@@ -106,11 +167,12 @@ def football_game():
             "sliderBar": C + "/Loading/Bar", "GoalsText": C + "/Controls/ScoreBox/GoalsText", "Goal": "/Goal",
             "WinSound": "Sound/win", "LoseSound": "Sound/fail"})])
     turn = obj("TurnReset", comps=[comp("DemoShoot", {"initialGKLevel": 0}),
-                                   comp("AutoResetAfterShootFinish", {"resetAfter": 1.5}),
+                                   # long enough for the goal celebration to be seen
+                                   comp("AutoResetAfterShootFinish", {"resetAfter": 2.8}),
                                    comp("FootBallLevelSetup", {"GKLevels": GK, "WallLevels": WALL})])
-    objects = [main, back, ending_cam, sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(),
+    objects = [main, back, ending_cam, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(),
                parent, shadow, target, prev, obj("Shooters", children=chars), ending_spot] + managers() + \
-              [turn, manager, ui]
+              [turn, manager, ui, celebration(C)]
     write(OUT + "FootBallGame.json", "FootBallGame", objects,
           "The football activity: one of twenty penalty levels. Score GoalsToDo[level] goals before the\n"
           "countdown (LevelTimes[level]) runs out; the keeper level and the free-kick wall follow the level.\n"
@@ -126,33 +188,46 @@ def duel():
     shooter = obj("Shooters", children=[obj("Dad", [0.25, 0, -22.9], comps=[
         comp("Animator", {"controller": "football/Shooter"}),
         comp("FootballerFigure", {"bodyColor": "#2f6fd6", "skinColor": "#f2c7a5"}), comp("ShooterFigure")])])
-    score = image("ScoreBoard", [0.05, 0.1, 0.2, 0.85], at((0.5, 1), (0, -16), (560, 120), (0.5, 1)), [
-        text("MeLabel", "YOU", at((0, 1), (90, -22), (160, 30)), 24, "#9fd3ff"),
-        text("AILabel", "CPU", at((1, 1), (-90, -22), (160, 30)), 24, "#ffb0a0"),
-        text("CountGoalMe", "0", at((0, 0), (90, 44), (160, 64)), 56),
-        text("CountGoalAI", "0", at((1, 0), (-90, 44), (160, 64)), 56),
-        text("TurnLabel", "TURN", at((0.5, 1), (0, -22), (160, 30)), 22, "#cccccc"),
-        text("CountTurn", "1", at((0.5, 0), (0, 44), (160, 60)), 50, "#ffd84a")])
-    ai_level = obj("AILevel", comps=[at((0, 0), (30, 40), (360, 110), (0, 0))], children=[
-        text("Label", "CPU level", at((0, 1), (0, -16), (200, 30), (0, 0.5)), 24, "#ffffff", "MiddleLeft"),
-        text("LevelShootAI", "0", at((1, 1), (0, -16), (60, 30), (1, 0.5)), 28, "#ffd84a"),
-        slider("Slider", C + "/AILevel/Slider", at((0.5, 0), (0, 22), (360, 30)),
+    score = image("ScoreBoard", [0.05, 0.1, 0.2, 0.85], at((0.5, 1), (0, -16), (520, 116), (0.5, 1)), [
+        text("MeLabel", "YOU", at((0, 1), (84, -22), (150, 30)), 24, "#9fd3ff"),
+        text("AILabel", "CPU", at((1, 1), (-84, -22), (150, 30)), 24, "#ffb0a0"),
+        text("CountGoalMe", "0", at((0, 0), (84, 42), (150, 64)), 56, shadow=[0, 0, 0, 0.3]),
+        text("CountGoalAI", "0", at((1, 0), (-84, 42), (150, 64)), 56, shadow=[0, 0, 0, 0.3]),
+        text("TurnLabel", "TURN", at((0.5, 1), (0, -22), (150, 30)), 22, "#cccccc"),
+        text("CountTurn", "1", at((0.5, 0), (0, 42), (150, 60)), 50, "#ffd84a", shadow=[0, 0, 0, 0.3])],
+        radius=30, shadow=20, extra=[pat((0.5, 1), (0, -16), (520, 116), (0.5, 1))])
+    # Top left, clear of the kicker, who stands to the left of the ball.
+    ai_level = image("AILevel", [0.05, 0.1, 0.2, 0.8], at((0, 1), (20, -16), (250, 100), (0, 1)), raycast=False, radius=24,
+                     shadow=14, extra=[pat((0, 1), (16, -146), (330, 96), (0, 1))], children=[
+        text("Label", icon("tune") + " CPU level", at((0, 1), (16, -22), (170, 30), (0, 0.5)), 24, "#ffffff", "MiddleLeft"),
+        text("LevelShootAI", "0", at((1, 1), (-16, -22), (50, 30), (1, 0.5)), 28, "#ffd84a", "MiddleRight"),
+        slider("Slider", C + "/AILevel/Slider", rect((0, 0), (1, 0), (0, 28), (-40, 20)),
                [call(ml, "SimpleMatchLogic", "OnChange_ShootAILevel", dynamic=True)], 0.0, handle=True)])
-    restart = button("RestartButton", "Restart", at((1, 0), (-30, 40), (200, 80), (1, 0)),
-                     [call(ml, "SimpleMatchLogic", "OnClick_RestartGame")], "#1e3a5f")
-    keeper_btns = [button("GKLeft", "<", at((0, 0.5), (110, 0), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 60, active=False),
-                   button("GKRight", ">", at((1, 0.5), (-110, 0), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 60, active=False),
+    restart = button("RestartButton", "Restart", at((1, 1), (-20, -16), (190, 80), (1, 1)),
+                     [call(ml, "SimpleMatchLogic", "OnClick_RestartGame")], "#1e3a5f", 30, icon_name="restart_alt",
+                     extra=[pat((1, 1), (-16, -146), (200, 80), (1, 1))])
+    keeper_btns = [button("GKLeft", "", at((0, 0.5), (110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 64, active=False, icon_name="arrow_back_ios", radius=60,
+                          extra=[pat((0, 0), (100, 130), (120, 120))]),
+                   button("GKRight", "", at((1, 0.5), (-110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 64, active=False, icon_name="arrow_forward_ios", radius=60,
+                          extra=[pat((1, 0), (-100, 130), (120, 120))]),
                    obj("ShootHint", active=True, comps=[at((0.5, 0), (0, 150), (600, 40))])]
-    result = image("ResultPanel", [0, 0, 0, 0.55], full(), active=False, children=[
-        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 360)), [
-            obj("Result", comps=[at((0.5, 1), (0, -90), (560, 100)),
+    result = image("ResultPanel", [0, 0, 0, 0.55], full(), active=False, extra=[transition("Fade")], children=[
+        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 380)), radius=34, shadow=36,
+              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 480))], children=[
+            image("Header", "#ff8c1a", rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30,
+                  shade=0.25, children=[text("Title", "Full time", full(), 52, shadow=TEXT_SHADOW)]),
+            text("Icon", icon("emoji_events"), at((0.5, 1), (0, -120), (150, 110)), 96, "#ffd84a"),
+            obj("Result", comps=[at((0.5, 1), (0, -215), (560, 90)),
                                  comp("Text", {"text": "", "fontSize": 72, "color": "#ffd84a",
-                                               "alignment": "MiddleCenter", "raycastTarget": False}, enabled=False)]),
-            button("Again", "Play again", at((0.5, 0), (-140, 70), (250, 84)),
-                   [call(ml, "SimpleMatchLogic", "OnClick_RestartGame")], "#1e7a3c"),
-            button("Home", "Home", at((0.5, 0), (140, 70), (250, 84)),
-                   [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f")])])
-    ui = canvas("Canvas", [score, ai_level, restart] + keeper_btns + [result])
+                                               "alignment": "MiddleCenter", "raycastTarget": False,
+                                               "shadowColor": [0, 0, 0, 0.4], "shadowOffset": [3, -4]}, enabled=False)]),
+            button("Again", "Play again", at((0.5, 0), (-140, 56), (250, 84)),
+                   [call(ml, "SimpleMatchLogic", "OnClick_RestartGame")], "#1e9a4c", 30, icon_name="replay",
+                   extra=[pat((0.5, 0), (0, 148), (420, 84))]),
+            button("Home", "Home", at((0.5, 0), (140, 56), (250, 84)),
+                   [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f", 30, icon_name="home",
+                   extra=[pat((0.5, 0), (0, 50), (420, 84))])])])
+    ui = canvas("Canvas", [score, ai_level, restart] + keeper_btns + banners() + [result])
     logic = obj("MatchLogic", comps=[comp("SimpleMatchLogic", {
         "textCountGoalMe": C + "/ScoreBoard/CountGoalMe", "textCountGoalAI": C + "/ScoreBoard/CountGoalAI",
         "textLevelShootAI": C + "/AILevel/LevelShootAI", "textCountTurn": C + "/ScoreBoard/CountTurn",
@@ -160,8 +235,8 @@ def duel():
     gkpanel = obj("GKPanel", comps=[comp("GKHorizontalFlyDebug", {"_buttonGKLeft": C + "/GKLeft",
                                                                   "_buttonGKRight": C + "/GKRight"})])
     nav = obj("Navigation", comps=[comp("FootballNavigation")])
-    objects = [main, back, sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(), parent, shadow, target, prev,
-               shooter] + managers() + [gkpanel, nav, ui, logic]
+    objects = [main, back, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(), parent, shadow,
+               target, prev, shooter] + managers() + [gkpanel, nav, ui, logic, celebration(C)]
     write(OUT + "FootBallDuel.json", "FootBallDuel", objects,
           "The penalty duel: five turns, each the player's shot then the computer's from the same spot;\n"
           "turns 2 and 4 are free kicks with a wall. Generated by the football scene builder.")
@@ -174,58 +249,82 @@ def demo(kind):
     parent, shadow, target, prev = ball("ShootAI", kind == "GoalKeeper", 4.0)
     S = "/Ball"
     shot = "/BallParent/Ball"
+    TP = C + "/Tuning/Rows/"
     def row(y, label, name, onchange, value=0.5):
-        return obj(name, comps=[at((0, 1), (20, y), (400, 60), (0, 1))], children=[
-            text("Label", label, at((0, 1), (0, -12), (260, 26), (0, 0.5)), 22, "#ffffff", "MiddleLeft"),
-            text("Value", "", at((1, 1), (0, -12), (130, 26), (1, 0.5)), 22, "#ffd84a", "MiddleRight"),
-            slider("Slider", C + "/Tuning/" + name + "/Slider", at((0.5, 0), (0, 12), (400, 18)), onchange, value,
+        return obj(name, comps=[at((0, 1), (14, y), (292, 46), (0, 1))], children=[
+            text("Label", label, at((0, 1), (0, -10), (190, 22), (0, 0.5)), 19, "#ffffff", "MiddleLeft"),
+            text("Value", "", at((1, 1), (0, -10), (100, 22), (1, 0.5)), 19, "#ffd84a", "MiddleRight"),
+            slider("Slider", TP + name + "/Slider", at((0.5, 0), (0, 10), (292, 14)), onchange, value,
                    handle=True)])
-    tune = [row(-10, "Ball speed", "Speed", [call("/Panels", "ShootDebug", "OnChange_SlideSpeedZ", dynamic=True)]),
-            row(-70, "Ball distance", "BallZ", [call("/Panels", "ShootDebug", "OnChange_SliderBallZ", dynamic=True)]),
-            row(-130, "Ball side", "BallX", [call("/Panels", "ShootDebug", "OnChange_SliderBallX", dynamic=True)]),
-            row(-190, "After-touch limit", "Limit", [call("/Panels", "ShootDebug", "OnChange_SliderBallControlLimit", dynamic=True)], 0.4),
-            row(-250, "Keeper level", "GKLevel", [call("/Panels", "GKDebug", "onValueChanged_LevelGK", dynamic=True)], 1),
-            row(-310, "Keeper prediction", "Predict", [call("/Panels", "GKDebug", "onValueChange_PredictFactor", dynamic=True)], 0),
-            row(-370, "Keeper extra reach", "Reach", [call("/Panels", "GKHorizontalFlyDebug", "onValueChange_GKDeltaDistance", dynamic=True)], 0.125),
-            row(-430, "AI curve level", "Curve", [call("/Panels", "ShootAIDebug", "onChange_CurveLevel", dynamic=True)], 0),
-            row(-490, "AI difficulty", "Difficulty", [call("/Panels", "ShootAIDebug", "onChange_Difficulty", dynamic=True)], 0.5),
-            row(-550, "AI curve offset", "CurveRange", None, 0.5)]
-    tuning = image("Tuning", [0.05, 0.1, 0.2, 0.75], at((0, 1), (10, -10), (440, 620), (0, 1)), tune)
+    tune = [row(-6, "Ball speed", "Speed", [call("/Panels", "ShootDebug", "OnChange_SlideSpeedZ", dynamic=True)]),
+            row(-52, "Ball distance", "BallZ", [call("/Panels", "ShootDebug", "OnChange_SliderBallZ", dynamic=True)]),
+            row(-98, "Ball side", "BallX", [call("/Panels", "ShootDebug", "OnChange_SliderBallX", dynamic=True)]),
+            row(-144, "After-touch limit", "Limit", [call("/Panels", "ShootDebug", "OnChange_SliderBallControlLimit", dynamic=True)], 0.4),
+            row(-190, "Keeper level", "GKLevel", [call("/Panels", "GKDebug", "onValueChanged_LevelGK", dynamic=True)], 1),
+            row(-236, "Keeper prediction", "Predict", [call("/Panels", "GKDebug", "onValueChange_PredictFactor", dynamic=True)], 0),
+            row(-282, "Keeper extra reach", "Reach", [call("/Panels", "GKHorizontalFlyDebug", "onValueChange_GKDeltaDistance", dynamic=True)], 0.125),
+            row(-328, "AI curve level", "Curve", [call("/Panels", "ShootAIDebug", "onChange_CurveLevel", dynamic=True)], 0),
+            row(-374, "AI difficulty", "Difficulty", [call("/Panels", "ShootAIDebug", "onChange_Difficulty", dynamic=True)], 0.5),
+            row(-420, "AI curve offset", "CurveRange", None, 0.5)]
+    # A compact panel that folds away: the header toggles the rows (folded when the scene opens).
+    rows = image("Rows", [0.05, 0.1, 0.2, 0.8], at((0, 1), (0, -62), (320, 476), (0, 1)), tune, active=False, radius=20,
+                 shadow=14, extra=[transition("SlideDown", distance=30)])
+    header = obj("Header", comps=[at((0, 1), (0, 0), (220, 56), (0, 1)),
+                                  comp("Image", {"color": "#1e3a5f", "cornerRadius": 22, "shade": 0.2, "shadowBlur": 10,
+                                                 "shadowOffset": [0, -4], "shadowColor": [0, 0, 0, 0.3]}),
+                                  comp("Toggle", {"isOn": False, "graphic": C + "/Tuning/Header/Open",
+                                                  "onValueChanged": [{"target": C + "/Tuning/Rows", "op": "SetActive",
+                                                                      "dynamic": True}]})],
+                 children=[text("Label", icon("tune") + " Tuning", at((0, 0.5), (16, 0), (150, 40), (0, 0.5)), 24,
+                                "#ffffff", "MiddleLeft"),
+                           text("Open", icon("expand_less"), at((1, 0.5), (-10, 0), (40, 40), (1, 0.5)), 32, "#ffd84a")])
+    tuning = obj("Tuning", comps=[at((0, 1), (14, -14), (320, 540), (0, 1))], children=[header, rows])
     demo_comp = "DemoGoalKeeper" if kind == "GoalKeeper" else "DemoShootAI"
     buttons = [
         button("Replay", "Replay", at((1, 0), (-24, 24), (190, 80), (1, 0)),
                [call("/Canvas/AutoShoot", "Toggle", "SetIsOn", False),
-                call("/Demo", "RecordDebug", "Replay")], "#7a4b12"),
+                call("/Demo", "RecordDebug", "Replay")], "#c77d1e", 28, icon_name="replay",
+               extra=[pat((1, 0), (-16, 110), (170, 76), (1, 0))]),
         button("StopReplay", "Stop", at((1, 0), (-224, 24), (150, 80), (1, 0)),
-               [call("/Demo", "RecordDebug", "StopReplay")], "#1e3a5f"),
+               [call("/Demo", "RecordDebug", "StopReplay")], "#1e3a5f", 28, icon_name="close",
+               extra=[pat((1, 0), (-196, 110), (150, 76), (1, 0))]),
         button("NewTurn", "New turn", at((1, 0), (-384, 24), (190, 80), (1, 0)),
-               [call("/Demo", "DemoShoot", "OnClick_NewTurnRandomPosition")], "#1e3a5f"),
+               [call("/Demo", "DemoShoot", "OnClick_NewTurnRandomPosition")], "#1e3a5f", 28, icon_name="refresh",
+               extra=[pat((1, 0), (-16, 20), (200, 76), (1, 0))]),
         button("ShootButton", "AI shoot", at((1, 0), (-584, 24), (190, 80), (1, 0)),
-               [call("/Panels", "ShootAIDebug", "OnClick_Shoot")], "#1e7a3c"),
+               [call("/Panels", "ShootAIDebug", "OnClick_Shoot")], "#1e9a4c", 28, icon_name="sports_soccer",
+               extra=[pat((1, 0), (-226, 20), (200, 76), (1, 0))]),
         # The keeper arrows only show while the player keeps goal, when the AI-shoot button is
         # hidden: they share its slot so they never cover "New turn".
-        button("GKLeft", "<", at((1, 0), (-684, 24), (90, 80), (1, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 50),
-        button("GKRight", ">", at((1, 0), (-584, 24), (90, 80), (1, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 50),
-        button("Home", "< Menu", at((1, 1), (-24, -20), (170, 70), (1, 1)),
-               [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f", 28),
-        obj("AutoShoot", comps=[at((1, 1), (-220, -100), (360, 60), (1, 1)),
-                                comp("Image", {"color": "#1e3a5f"}),
+        button("GKLeft", "", at((1, 0), (-684, 24), (90, 80), (1, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 44, icon_name="arrow_back_ios",
+               extra=[pat((1, 0), (-326, 20), (96, 76), (1, 0))]),
+        button("GKRight", "", at((1, 0), (-584, 24), (90, 80), (1, 0)), [call("/Panels", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 44, icon_name="arrow_forward_ios",
+               extra=[pat((1, 0), (-226, 20), (96, 76), (1, 0))]),
+        button("Home", "Menu", at((1, 1), (-24, -20), (170, 70), (1, 1)),
+               [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f", 28, icon_name="home"),
+        obj("AutoShoot", comps=[at((1, 1), (-24, -104), (280, 60), (1, 1)),
+                                comp("Image", {"color": "#1e3a5f", "cornerRadius": 24, "shade": 0.2}),
+                                pat((1, 1), (-24, -100), (280, 60), (1, 1)),
                                 comp("Toggle", {"isOn": True, "graphic": C + "/AutoShoot/Check",
                                                 "onValueChanged": [{"target": "/Demo", "component": demo_comp,
                                                                     "op": "OnToggle_AutoShoot", "dynamic": True}]})],
-            children=[image("Check", "#ffd84a", at((0, 0.5), (30, 0), (36, 36)), raycast=False),
-                      text("Label", "Auto shoot", at((0, 0.5), (200, 0), (260, 40)), 26)]),
-        obj("WallToggle", comps=[at((1, 1), (-220, -170), (360, 60), (1, 1)),
-                                 comp("Image", {"color": "#1e3a5f"}),
+            children=[image("Box", "#0b1626", at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), raycast=False, radius=10),
+                      text("Check", icon("check"), at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), 32, "#ffd84a"),
+                      text("Label", "Auto shoot", at((0, 0.5), (64, 0), (200, 40), (0, 0.5)), 24, "#ffffff", "MiddleLeft")]),
+        obj("WallToggle", comps=[at((1, 1), (-24, -174), (280, 60), (1, 1)),
+                                 comp("Image", {"color": "#1e3a5f", "cornerRadius": 24, "shade": 0.2}),
+                                 pat((1, 1), (-24, -170), (280, 60), (1, 1)),
                                  comp("Toggle", {"isOn": False, "graphic": C + "/WallToggle/Check",
                                                  "onValueChanged": [{"target": "/Demo", "component": "DemoShoot",
                                                                      "op": "OnToggle_WallKick", "dynamic": True}]})],
-            children=[image("Check", "#ffd84a", at((0, 0.5), (30, 0), (36, 36)), raycast=False),
-                      text("Label", "Free kick wall", at((0, 0.5), (200, 0), (260, 40)), 26)]),
-        text("Title", "Keeper demo" if kind == "GoalKeeper" else "AI shooter demo", at((0.5, 1), (0, -30), (500, 50)), 40),
+            children=[image("Box", "#0b1626", at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), raycast=False, radius=10),
+                      text("Check", icon("check"), at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), 32, "#ffd84a"),
+                      text("Label", "Free kick wall", at((0, 0.5), (64, 0), (200, 40), (0, 0.5)), 24, "#ffffff", "MiddleLeft")]),
+        text("Title", "Keeper demo" if kind == "GoalKeeper" else "AI shooter demo", at((0.5, 1), (0, -30), (500, 50)), 40,
+             shadow=TEXT_SHADOW, extra=[pat((0.5, 1), (0, -260), (500, 50))]),
     ]
     ui = canvas("Canvas", [tuning] + buttons)
-    tp = C + "/Tuning/"
+    tp = TP
     panels = obj("Panels", comps=[
         comp("ShootDebug", {"_sliderVelocityZ": tp + "Speed/Slider", "_labelSpeedZ": tp + "Speed/Value",
                             "_sliderBallZ": tp + "BallZ/Slider", "_labelBallZ": tp + "BallZ/Value",
@@ -251,7 +350,7 @@ def demo(kind):
         comp("FootballerFigure", {"kit": "Uniform/UniformFootball_Germany", "backNumber": "Numbers/number9",
                                   "frontNumber": "Numbers/number9", "skinColor": "#f2c7a5"}), comp("ShooterFigure")])])
     objects = [main, back, sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(), parent, shadow, target, prev,
-               shooter] + managers() + [panels, demo_obj, auto_obj, nav, ui]
+               shooter] + managers(ball_contacts=False) + [panels, demo_obj, auto_obj, nav, ui]
     name = "FootBallDemoGoalKeeper" if kind == "GoalKeeper" else "FootBallDemoShootAI"
     write(OUT + name + ".json", name, objects,
           ("The keeper test scene: the computer shoots at a keeper the player controls.\n" if kind == "GoalKeeper" else

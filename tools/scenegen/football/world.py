@@ -151,6 +151,7 @@ def keeper(level_controllers=True):
         comp("GoalKeeperLevel", {"_animatorControllers": ctrl, "_animatorControllerClones": ["GoalKeeperClone"] * 14,
                                  "_animator": gk}),
         comp("GoalKeeperSideMotion"),
+        comp("KeeperLanding"),
     ]
     clone = obj("GoalKeeperClone", [0, 0, 40], [0, 180, 0], comps=[
         comp("Animator", {"controller": "GoalKeeperClone"}),
@@ -185,8 +186,9 @@ def ball(shoot_type="ShootAI", enable_touch=True, limit=4.0):
                                 "collisionDetectionMode": "ContinuousDynamic"}),
              comp("SphereCollider", {"radius": 0.5,
                                      "material": {"dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.5}}),
-             comp("TrailRenderer", {"time": 1, "startWidth": 0.18, "endWidth": 0.0,
-                                    "startColor": [1, 1, 1, 0.55], "endColor": [1, 1, 1, 0]})]
+             comp("TrailRenderer", {"time": 1, "startWidth": 0.07, "endWidth": 0.0, "minVertexDistance": 0.15,
+                                    "startColor": [1, 0.97, 0.85, 0.6], "endColor": [1, 1, 1, 0]}),
+             comp("BallTrail", {"startDistance": 3})]
     if shoot_type == "ShootAI":
         comps.append(comp("MyMultiSelection"))
     comps.append(comp(shoot_type, fields))
@@ -215,8 +217,9 @@ def cameras(back_active=False):
     sun = obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.1})])
     return main, back, mgr, sun
 
-def managers():
-    return [obj("SoundManager", comps=[comp("SoundManager"), comp("SimpleSoundLogic")]),
+def managers(ball_contacts=True):
+    return [obj("SoundManager", comps=[comp("SoundManager"), comp("SimpleSoundLogic"),
+                                       comp("FootballAmbience", {"ballContacts": ball_contacts})]),
             obj("SlowMotion", comps=[comp("SlowMotion")]),
             obj("SwitchCamera", comps=[comp("SwitchCamera", {"_cameraFront": "/Main Camera",
                                                              "_cameraBack": "/BackCamera"})]),

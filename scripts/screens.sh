@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Screenshots of every shipped screen under Xvfb, in landscape and in portrait, tiled into
+# contact sheets: docs/screens/landscape.png and docs/screens/portrait.png.
+# Usage: scripts/screens.sh [BUILD_DIR]   (default build/test, built by scripts/test.sh)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/test}"
+cmake --build "$build" -j8 --target dadsday contact_sheet
+out="$root/docs/screens"
+mkdir -p "$out"
+shots="$(mktemp -d)"
+trap 'rm -rf "$shots"' EXIT
+# The tour's swipes are in landscape pixels; the portrait run kicks from the same places on its screen.
+sed 's/^swipe 640 96 500 360 0.3$/swipe 360 170 282 640 0.3/' "$root/tests/scenarios/tour.dds" > "$shots/tour_portrait.dds"
+run_sheet() {  # run_sheet NAME SCREEN SCRIPT COLUMNS CELL_WIDTH [ARGS...]
+  local name="$1" screen="$2" script="$3" cols="$4" cell="$5"; shift 5
+  mkdir -p "$shots/$name"
+  (cd "$shots/$name" && xvfb-run -a -s "-screen 0 ${screen}x24" "$build/src/dadsday" --windowed --ads off \
+      --script "$script" --data-dir "$shots/$name/data" "$@" > "$shots/$name/log.txt" 2>&1) ||
+    { tail -20 "$shots/$name/log.txt"; exit 1; }
+  "$build/tools/contact_sheet" "$out/$name.png" "$cols" "$cell" "$shots/$name"/[0-9]*.png
+  echo "wrote $out/$name.png"
+}
+run_sheet landscape 1280x720 "$root/tests/scenarios/tour.dds" 5 400 &
+run_sheet portrait 720x1280 "$shots/tour_portrait.dds" 10 180 --portrait &
+wait
+if [ "${KEEP_SHOTS:-}" ]; then rm -rf "$KEEP_SHOTS"; cp -r "$shots" "$KEEP_SHOTS"; fi

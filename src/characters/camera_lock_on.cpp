@@ -1,0 +1,126 @@
+#include "characters/camera_lock_on.h"
+
+#include "characters/character_hub.h"
+#include "characters/enemy.h"
+#include "platform/core/type_builder.h"
+
+namespace dd {
+
+DD_REGISTER(CameraLockOn) {
+    t.field("RunTimePerSecond", &CameraLockOn::RunTimePerSecond);
+    t.field("RayCastOffSet", &CameraLockOn::RayCastOffSet);
+    t.field("viewRadius", &CameraLockOn::viewRadius);
+    t.field("viewAngle", &CameraLockOn::viewAngle);
+    t.field("targetMask", &CameraLockOn::targetMask);
+    t.field("obstacleMask", &CameraLockOn::obstacleMask);
+    t.field("visibleTargets", &CameraLockOn::visibleTargets, false);
+    t.field("cam", &CameraLockOn::cam, false);
+    t.field("player", &CameraLockOn::player, false);
+    t.field("manager", &CameraLockOn::manager, false);
+    t.op("BattleModeOn", &CameraLockOn::BattleModeOn);
+    t.op("BattleModeOnAuto", &CameraLockOn::BattleModeOnAuto);
+    t.op("BattleModeOff", &CameraLockOn::BattleModeOff);
+    t.op("FindVisibleTargets", &CameraLockOn::FindVisibleTargets);
+}
+
+CharacterHub* CameraLockOn::hub() const { return dynamic_cast<CharacterHub*>(manager.get()); }
+
+Humanoid* CameraLockOn::playerFighter() {
+    if (!player)
+        if (CharacterHub* h = hub())
+            if (Ref<GameObject> p = h->playerObject()) player = p->getComponent<Humanoid>();
+    return player.get();
+}
+
+void CameraLockOn::OnEnable() { StartCoroutine(searchLoop()); }
+
+void CameraLockOn::Start() {
+    cam = getComponent<FreeLookCam>();
+    CharacterHub* h = CharacterHub::live();
+    manager = h ? Ref<Component>(dynamic_cast<Component*>(h)) : Ref<Component>();
+    player = nullptr;
+    playerFighter();
+    if (h) {
+        if (Ref<Button> unlock = h->unlockButton()) {
+            unlock->onClick.addListener([self = Ref<CameraLockOn>(this)] {
+                if (self) self->BattleModeOff();
+            });
+            unlock->gameObject().setActive(false);
+        }
+    }
+}
+
+Co CameraLockOn::searchLoop() {
+    while (gameObject().activeInHierarchy()) {
+        co_await Seconds{RunTimePerSecond};
+        FindVisibleTargets();
+    }
+}
+
+void CameraLockOn::FindVisibleTargets() {
+    visibleTargets.clear();
+    const Vector3 me = transform().position();
+    for (const Ref<Collider>& c : Physics::overlapSphere(me, viewRadius, targetMask.value)) {
+        if (!c) continue;
+        Transform& g = c->transform();
+        const Vector3 dir = (g.position() - me).normalized();
+        if (!(Vector3::angle(transform().forward(), dir) < viewAngle * 0.5f)) continue;
+        if (Physics::raycast(me + Vector3::up() * RayCastOffSet, dir, Vector3::distance(me, g.position()), obstacleMask.value))
+            continue;
+        if (Ref<Enemy> guard = c->getComponentInParent<Enemy>(); guard && guard->LockBtn) {
+            guard->LockBtn->onClick.removeAllListeners();
+            Ref<Transform> target(g);
+            guard->LockBtn->onClick.addListener([self = Ref<CameraLockOn>(this), target] {
+                if (self) self->BattleModeOn(target);
+            });
+        }
+        visibleTargets.push_back(Ref<Transform>(g));
+    }
+}
+
+void CameraLockOn::BattleModeOn(Ref<Transform> target) {
+    Humanoid* p = playerFighter();
+    if (p && p->Controller && p->Controller->ArcherMode()) return;
+    CharacterHub* h = hub();
+    if (h)
+        if (Ref<Button> b = h->archerModeButton()) b->setInteractable(false);
+    if (cam) {
+        cam->focus = true;
+        cam->PlayerLock = true;
+        cam->focusTarget = target;
+    }
+    if (p && p->Controller) p->Controller->setBattleMode(true);
+    if (h)
+        if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(true);
+}
+
+void CameraLockOn::BattleModeOnAuto() {
+    if (visibleTargets.empty()) return;
+    Humanoid* p = playerFighter();
+    if (cam) {
+        cam->focus = true;
+        cam->PlayerLock = true;
+        cam->focusTarget = visibleTargets[0];
+    }
+    if (p && p->Controller) p->Controller->setBattleMode(true);
+    if (CharacterHub* h = hub())
+        if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(true);
+}
+
+void CameraLockOn::BattleModeOff() {
+    Humanoid* p = playerFighter();
+    if (p && p->Controller && p->Controller->ArcherMode()) return;
+    CharacterHub* h = hub();
+    if (h)
+        if (Ref<Button> b = h->archerModeButton()) b->setInteractable(true);
+    if (cam) {
+        cam->focus = false;
+        cam->PlayerLock = false;
+        cam->focusTarget = nullptr;
+    }
+    if (p && p->Controller) p->Controller->setBattleMode(false);
+    if (h)
+        if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(false);
+}
+
+}  // namespace dd

@@ -1,0 +1,49 @@
+// CameraLockOn: target lock for sword fights, on the player's camera rig. Ten times a second
+// it finds the guards the camera can see and wires each one's world-space lock button to
+// lock on to that guard. Locking puts the player in battle stance and turns the rig (and the
+// player) towards the guard; the interface's unlock button releases it. Locking and archer
+// mode exclude each other. Depends on core, physics, ui, the rig, the fighters, the hub.
+#pragma once
+#include "characters/free_look_cam.h"
+#include "characters/humanoid.h"
+#include "platform/core/list.h"
+#include "platform/physics/physics.h"
+
+namespace dd {
+
+class CharacterHub;
+
+class CameraLockOn : public Behaviour {
+    DD_OBJECT(CameraLockOn, Behaviour)
+public:
+    float RunTimePerSecond = 0.1f;
+    float RayCastOffSet = 2;
+    float viewRadius = 30;
+    float viewAngle = 120;
+    LayerMask targetMask;
+    LayerMask obstacleMask;
+    List<Ref<Transform>> visibleTargets;
+    Ref<FreeLookCam> cam;
+    Ref<Humanoid> player;
+    /// The mission hub (as its component).
+    Ref<Component> manager;
+
+    void OnEnable() override;
+    void Start() override;
+    /// Locks on to target; refused in archer mode.
+    void BattleModeOn(Ref<Transform> target);
+    /// Locks on to the first visible guard.
+    void BattleModeOnAuto();
+    /// Releases the lock; refused in archer mode.
+    void BattleModeOff();
+    /// One search for the guards the camera can see.
+    void FindVisibleTargets();
+
+private:
+    Co searchLoop();
+    CharacterHub* hub() const;
+    /// The player fighter, found again if the hub chose it after this component started.
+    Humanoid* playerFighter();
+};
+
+}  // namespace dd

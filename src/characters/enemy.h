@@ -1,0 +1,88 @@
+// Enemy: the patrolling sword guard of the stealth missions. An NPC (AI) with a type that sets
+// its health, a vision cone checked ten times a second (range, angle, walls in the way), a
+// cone mesh drawn flat at its feet while it is unaware, detection shared with the player and
+// the mission hub, chasing with a lost-target timer, and melee attacks gated by one attack
+// token that every guard shares. Depends on core, physics, render (the cone mesh), the NPC
+// behaviour, the player, the character hub.
+#pragma once
+#include "characters/ai.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace dd {
+
+enum class EnemyType { Warrior = 0, Knight = 1, Brute = 2, BruteKnight = 3, other = 4 };
+DD_ENUM(EnemyType, {"Warrior", 0}, {"Knight", 1}, {"Brute", 2}, {"BruteKnight", 3}, {"other", 4})
+
+/// What one ray of the vision cone found.
+struct ViewCastinfo {
+    DD_STRUCT(ViewCastinfo)
+    bool hit = false;
+    Vector3 point;
+    float dst = 0;
+    float angle = 0;
+    ViewCastinfo() = default;
+    ViewCastinfo(bool h, Vector3 p, float d, float a) : hit(h), point(p), dst(d), angle(a) {}
+};
+
+class Player;
+
+class Enemy : public AI {
+    DD_OBJECT(Enemy, AI)
+public:
+    EnemyType enemyType = EnemyType::Warrior;
+    /// The attack token: while false no guard anywhere starts an attack.
+    inline static bool CanAttack = true;
+    float ChasingTime = 10;
+    float RayCastOffSet = 2;
+    float viewRadius = 10;
+    float viewAngle = 90;
+    LayerMask targetMask;
+    LayerMask obstacleMask;
+    float meshResolution = 1;
+    Ref<MeshFilter> viewMeshFilter;
+    Ref<Mesh> viewMesh;
+    List<Ref<Transform>> visibleTargets;
+    bool Lost = false;
+    Ref<Transform> PlayerTarget;
+    float AttackCoolDown = 2;
+
+    /// Maximum health of a guard of this type.
+    static float maxHealthOf(EnemyType type);
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnDisable() override;
+    void GetRefferences() override;
+    void Gethealth() override;
+    void Attack(Ref<Collider> other) override;
+    using Humanoid::Attack;
+    void Damage(float damage, Ref<Transform> enemy, std::string comment, bool stealth) override;
+
+    /// Stands in reach of other and attacks it when the token is free.
+    void Combat(Ref<Collider> other);
+    /// Forgets the player at once and resumes the patrol (the player hid).
+    void Undetect();
+    /// The ground direction at an angle in degrees (the guard's own yaw added unless global).
+    Vector3 DirFromAngel(float angleInDegrees, bool angleIsGlobal);
+    /// One vision check.
+    void FindVisibleTargets();
+    /// Rebuilds the cone mesh (or hides it once the guard is aware or dead).
+    void DrawFieldOfView();
+    /// One ray of the cone.
+    ViewCastinfo ViewCast(float globalAngle);
+
+private:
+    Co visionLoop();
+    Co lostTargetTimer();
+    Co attackTokenRelease();
+    /// The player component whose detection this guard sets: the hunted one, else the hub's.
+    Player* playerOf() const;
+    /// Forgetting shared by the lost-target timer and Undetect.
+    void forgetPlayer();
+    bool holdsToken_ = false;
+};
+
+}  // namespace dd

@@ -1,0 +1,174 @@
+#include "characters/free_look_cam.h"
+
+#include "platform/core/time.h"
+#include "platform/core/type_builder.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/ui/event_system.h"
+
+namespace dd {
+
+DD_REGISTER(TargetFollower) {
+    t.field("m_Target", &TargetFollower::m_Target);
+    t.field("m_AutoTargetPlayer", &TargetFollower::m_AutoTargetPlayer);
+    t.field("m_UpdateType", &TargetFollower::m_UpdateType);
+    t.op("ManualUpdate", &TargetFollower::ManualUpdate);
+    t.op("FindAndTargetPlayer", &TargetFollower::FindAndTargetPlayer);
+    t.op("SetTarget", &TargetFollower::SetTarget);
+}
+
+DD_REGISTER(FreeLookCam) {
+    t.field("m_Cam", &FreeLookCam::m_Cam, false);
+    t.field("m_Pivot", &FreeLookCam::m_Pivot, false);
+    t.field("m_MoveSpeed", &FreeLookCam::m_MoveSpeed);
+    t.field("m_TurnSpeed", &FreeLookCam::m_TurnSpeed);
+    t.field("m_TurnSmoothing", &FreeLookCam::m_TurnSmoothing);
+    t.field("m_TiltMax", &FreeLookCam::m_TiltMax);
+    t.field("m_TiltMin", &FreeLookCam::m_TiltMin);
+    t.field("m_LockCursor", &FreeLookCam::m_LockCursor);
+    t.field("m_VerticalAutoReturn", &FreeLookCam::m_VerticalAutoReturn);
+    t.field("m_LookAngle", &FreeLookCam::m_LookAngle);
+    t.field("m_TiltAngle", &FreeLookCam::m_TiltAngle);
+    t.property("k_LookDistance", [](FreeLookCam&) { return FreeLookCam::k_LookDistance; }, nullptr);
+    t.field("m_PivotEulers", &FreeLookCam::m_PivotEulers, false);
+    t.field("m_PivotTargetRot", &FreeLookCam::m_PivotTargetRot, false);
+    t.field("m_TransformTargetRot", &FreeLookCam::m_TransformTargetRot, false);
+    t.field("x", &FreeLookCam::x, false);
+    t.field("y", &FreeLookCam::y, false);
+    t.field("Mobile", &FreeLookCam::Mobile, false);
+    t.field("Archery", &FreeLookCam::Archery);
+    t.field("PlayerLock", &FreeLookCam::PlayerLock);
+    t.field("PlayerLockSpeed", &FreeLookCam::PlayerLockSpeed);
+    t.field("focus", &FreeLookCam::focus);
+    t.field("focusTarget", &FreeLookCam::focusTarget);
+    t.field("xRotationAngle", &FreeLookCam::xRotationAngle);
+    t.field("PlayerOffset", &FreeLookCam::PlayerOffset);
+    t.field("Distance", &FreeLookCam::Distance);
+    t.field("Height", &FreeLookCam::Height);
+    t.field("Side", &FreeLookCam::Side);
+    t.op("HandleRotationMovement", &FreeLookCam::HandleRotationMovement);
+}
+
+// ---- target following --------------------------------------------------------------
+
+void TargetFollower::Start() {
+    if (m_AutoTargetPlayer) FindAndTargetPlayer();
+}
+
+void TargetFollower::FindAndTargetPlayer() {
+    if (GameObject* p = GameObject::findWithTag("Player")) SetTarget(Ref<Transform>(p->transform()));
+}
+
+void TargetFollower::followStep(float dt) {
+    if (m_AutoTargetPlayer && (!m_Target || !m_Target->gameObject().activeInHierarchy())) FindAndTargetPlayer();
+    FollowTarget(dt);
+}
+
+void TargetFollower::FixedUpdate() {
+    if (m_UpdateType == UpdateType::FixedUpdate) followStep(Time::deltaTime());
+}
+
+void TargetFollower::LateUpdate() {
+    if (m_UpdateType == UpdateType::LateUpdate) followStep(Time::deltaTime());
+}
+
+void TargetFollower::ManualUpdate() {
+    if (m_UpdateType == UpdateType::ManualUpdate) followStep(Time::deltaTime());
+}
+
+// ---- the rig ---------------------------------------------------------------------
+
+void FreeLookCam::Awake() {
+    if (Ref<Camera> cam = getComponentInChildren<Camera>(true)) {
+        m_Cam = Ref<Transform>(cam->transform());
+        m_Pivot = Ref<Transform>(cam->transform().parent());
+    }
+    // The game has no mouse-cursor service: the pointer stays as the platform shows it.
+    m_PivotEulers = m_Pivot ? m_Pivot->rotation().eulerAngles() : Vector3::zero();
+    m_PivotTargetRot = m_Pivot ? m_Pivot->localRotation() : Quaternion::identity();
+    m_TransformTargetRot = transform().localRotation();
+    // The touch controls are the phone's; the phone profile stands for the phone.
+    Mobile = Input::phoneProfile();
+}
+
+void FreeLookCam::Update() {
+    HandleRotationMovement();
+}
+
+namespace {
+Quaternion headingOf(Quaternion q) {
+    q.x = 0;
+    q.z = 0;
+    return q.normalized();
+}
+}  // namespace
+
+void FreeLookCam::HandleRotationMovement() {
+    if (Time::timeScale() < mathf::Epsilon) return;
+    const float dt = Time::deltaTime();
+    if (focus) m_LookAngle = transform().localEulerAngles().y;
+    else m_LookAngle += x * m_TurnSpeed;
+    m_TransformTargetRot = Quaternion::euler(xRotationAngle, m_LookAngle, 0);
+
+    if (focus && focusTarget) {
+        const Vector3 to = focusTarget->position() - transform().position();
+        transform().setRotation(Quaternion::slerp(transform().rotation(), Quaternion::lookRotation(to), PlayerLockSpeed * dt));
+        if (transform().childCount() > 0) transform().getChild(0).setLocalRotation(Quaternion::euler(xRotationAngle, 0, 0));
+        if (PlayerLock && m_Target) m_Target->setRotation(headingOf(transform().rotation()));
+        return;
+    }
+    if (PlayerLock && m_Target)
+        m_Target->setRotation(
+            Quaternion::slerp(m_Target->rotation(), headingOf(transform().rotation()) * PlayerOffset, dt * PlayerLockSpeed));
+
+    if (!Mobile) {
+        if (Input::getMouseButton(2)) {
+            x = Input::getAxis("Mouse X");
+            y = Input::getAxis("Mouse Y");
+        } else {
+            x = 0;
+            y = 0;
+        }
+    } else if (Archery) {
+        x = VirtualInput::getAxis("TouchX") * dt * 5;
+        y = VirtualInput::getAxis("TouchY") * dt * 5;
+    } else {
+        for (const Touch& t : Input::touches()) {
+            if (EventSystem::isPointerOverUI(t.fingerId)) continue;
+            if (t.phase == TouchPhase::Ended) {
+                x = 0;
+                y = 0;
+            } else if (t.phase == TouchPhase::Moved && t.position.x > Screen::width() / 2.5f) {
+                x = t.deltaPosition.x * 0.1f;
+                y = t.deltaPosition.y * 0.1f;
+            }
+        }
+    }
+
+    if (m_VerticalAutoReturn) {
+        m_TiltAngle = y > 0 ? mathf::lerp(0, -m_TiltMin, y) : mathf::lerp(0, m_TiltMax, -y);
+    } else {
+        m_TiltAngle -= y * m_TurnSpeed;
+        m_TiltAngle = mathf::clamp(m_TiltAngle, -m_TiltMin, m_TiltMax);
+    }
+    m_PivotTargetRot = Quaternion::euler(m_TiltAngle, m_PivotEulers.y, m_PivotEulers.z);
+
+    if (m_TurnSmoothing > 0) {
+        if (m_Pivot) m_Pivot->setLocalRotation(Quaternion::slerp(m_Pivot->localRotation(), m_PivotTargetRot, m_TurnSmoothing * dt));
+        transform().setLocalRotation(Quaternion::slerp(transform().localRotation(), m_TransformTargetRot, m_TurnSmoothing * dt));
+    } else {
+        if (m_Pivot) m_Pivot->setLocalRotation(m_PivotTargetRot);
+        transform().setLocalRotation(m_TransformTargetRot);
+    }
+}
+
+void FreeLookCam::FollowTarget(float deltaTime) {
+    if (!m_Target) return;
+    transform().setPosition(Vector3::lerp(transform().position(), m_Target->position(), deltaTime * m_MoveSpeed));
+    if (m_Cam)
+        m_Cam->setLocalPosition(Vector3::lerp(m_Cam->localPosition(), Vector3(Side, -Height, -Distance), deltaTime * m_MoveSpeed));
+}
+
+}  // namespace dd

@@ -1,0 +1,81 @@
+// The player's orbit camera rig. TargetFollower is its base: it follows a target (the object
+// tagged "Player" unless told otherwise) on every physics step, after every frame's movement
+// or only when asked. FreeLookCam is the rig itself: the rig object follows the player, a
+// pivot child tilts, the camera under the pivot sits at an offset; a drag on the right 60 %
+// of the screen (or, while aiming, the look pad's axes) turns it. Lock-on makes it face a
+// guard; player lock turns the player with it; archer mode moves the camera over the
+// shoulder. Depends on core, input, ui (pointer over interface), render (Camera).
+#pragma once
+#include "platform/core/game_object.h"
+
+namespace dd {
+
+enum class UpdateType { FixedUpdate = 0, LateUpdate = 1, ManualUpdate = 2 };
+DD_ENUM(UpdateType, {"FixedUpdate", 0}, {"LateUpdate", 1}, {"ManualUpdate", 2})
+
+class TargetFollower : public Behaviour {
+    DD_OBJECT(TargetFollower, Behaviour)
+public:
+    Ref<Transform> m_Target;
+    bool m_AutoTargetPlayer = true;
+    UpdateType m_UpdateType = UpdateType::LateUpdate;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    /// The follow step for ManualUpdate rigs.
+    void ManualUpdate();
+    /// Targets the object tagged "Player", when there is one.
+    void FindAndTargetPlayer();
+    virtual void SetTarget(Ref<Transform> newTransform) { m_Target = newTransform; }
+    Ref<Transform> Target() const { return m_Target; }
+
+protected:
+    virtual void FollowTarget(float deltaTime) = 0;
+
+private:
+    void followStep(float dt);
+};
+
+class FreeLookCam : public TargetFollower {
+    DD_OBJECT(FreeLookCam, TargetFollower)
+public:
+    Ref<Transform> m_Cam;
+    Ref<Transform> m_Pivot;
+    float m_MoveSpeed = 1;
+    float m_TurnSpeed = 1.5f;
+    float m_TurnSmoothing = 0;
+    float m_TiltMax = 75;
+    float m_TiltMin = 45;
+    bool m_LockCursor = false;
+    bool m_VerticalAutoReturn = false;
+    float m_LookAngle = 0;
+    float m_TiltAngle = 0;
+    static constexpr float k_LookDistance = 100;
+    Vector3 m_PivotEulers;
+    Quaternion m_PivotTargetRot;
+    Quaternion m_TransformTargetRot;
+    float x = 0;
+    float y = 0;
+    bool Mobile = true;
+    bool Archery = false;
+    bool PlayerLock = false;
+    float PlayerLockSpeed = 2;
+    bool focus = false;
+    Ref<Transform> focusTarget;
+    float xRotationAngle = 0;
+    Quaternion PlayerOffset = Quaternion::identity();
+    float Distance = 4;
+    float Height = 0;
+    float Side = 0;
+
+    void Awake() override;
+    void Update() override;
+    /// One turn step (input, lock-on, player lock, tilt).
+    void HandleRotationMovement();
+
+protected:
+    void FollowTarget(float deltaTime) override;
+};
+
+}  // namespace dd

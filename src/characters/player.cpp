@@ -1,0 +1,280 @@
+#include "characters/player.h"
+
+#include "characters/character_hub.h"
+#include "characters/enemy.h"
+#include "characters/free_look_cam.h"
+#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/core/time.h"
+#include "platform/core/type_builder.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
+#include "platform/render/camera.h"
+
+namespace dd {
+
+DD_REGISTER(Player) {
+    t.field("Detect", &Player::Detect);
+    t.field("AimPoint", &Player::AimPoint);
+    t.field("BowAimPoint", &Player::BowAimPoint);
+    t.field("ShowBow", &Player::ShowBow);
+    t.field("ShowSword", &Player::ShowSword);
+    t.field("ShowArrow", &Player::ShowArrow);
+    t.field("HandBow", &Player::HandBow);
+    t.field("HandSword", &Player::HandSword);
+    t.field("ArrowPrefab", &Player::ArrowPrefab);
+    t.field("ArrowForce", &Player::ArrowForce);
+    t.field("CameraZoom", &Player::CameraZoom);
+    t.field("distance", &Player::distance);
+    t.field("height", &Player::height);
+    t.field("side", &Player::side);
+    t.field("AimIk", &Player::AimIk, false);
+    t.field("CanShoot", &Player::CanShoot);
+    t.field("DefaultCameraZoom", &Player::DefaultCameraZoom, false);
+    t.field("ArcherEnemy", &Player::ArcherEnemy);
+    t.field("StealthRadius", &Player::StealthRadius);
+    t.field("StealthLayerMask", &Player::StealthLayerMask);
+    t.field("StealthTarget", &Player::StealthTarget);
+    t.property("archerMode", &Player::archerModeOn, nullptr);
+    t.op("WeoaponInt", &Player::WeoaponInt);
+    t.op("ArcherMode", &Player::ArcherMode);
+    t.op("StealthKill", &Player::StealthKill);
+    t.op("ArrowDrawStart", &Player::ArrowDrawStart);
+    t.op("ArrowDraw", &Player::ArrowDraw);
+    t.op("ArrowDrawEnd", &Player::ArrowDrawEnd);
+    t.op("LunchArrow", &Player::LunchArrow);
+    t.op("AttackHandler", &Player::AttackHandler);
+    t.op("ArcheryHandler", &Player::ArcheryHandler);
+    t.op("StealthHandler", &Player::StealthHandler);
+}
+
+namespace {
+void shown(const Ref<GameObject>& g, bool on) {
+    if (g) g->setActive(on);
+}
+}  // namespace
+
+Ref<Camera> Player::camera() const {
+    if (MissionHub* hub = MissionHub::live())
+        if (Ref<Camera> c = hub->mainCamera()) return c;
+    return Camera::main();
+}
+
+void Player::Start() {
+    Humanoid::Start();
+    if (Ref<Camera> c = camera()) DefaultCameraZoom = c->fieldOfView;
+    GetRefferences();
+    WeoaponInt();
+}
+
+void Player::GetRefferences() {
+    Humanoid::GetRefferences();
+    AimIk = getComponentInChildren<AimIK>(true);
+}
+
+void Player::Gethealth() {
+    if (CharacterHub* hub = CharacterHub::live())
+        if (Ref<Slider> bar = hub->healthBar()) healthBar = bar;
+    if (healthBar) healthBar->maxValue = maxhealth;
+    Humanoid::Gethealth();
+}
+
+void Player::Attack(Ref<Collider> other) { Humanoid::Attack(other); }
+
+void Player::WeoaponInt() {
+    shown(HandSword, false);
+    shown(HandBow, false);
+    shown(ShowSword, false);
+    shown(ShowArrow, false);
+    shown(ShowBow, true);
+}
+
+void Player::Latch::frameEnd(bool edge) {
+    if (edge && takenFrame != Input::frame()) pending = true;
+}
+
+bool Player::Latch::take(bool edge) {
+    if (pending) {
+        pending = false;
+        return true;
+    }
+    if (edge && takenFrame != Input::frame()) {
+        takenFrame = Input::frame();
+        return true;
+    }
+    return false;
+}
+
+void Player::Update() {
+    attack_.frameEnd(VirtualInput::getButtonDown("Attack"));
+    fireUp_.frameEnd(VirtualInput::getButtonUp("Fire"));
+}
+
+void Player::FixedUpdate() {
+    attackPressed_ = attack_.take(VirtualInput::getButtonDown("Attack"));
+    fireReleased_ = fireUp_.take(VirtualInput::getButtonUp("Fire"));
+    AttackHandler();
+    ArcheryHandler();
+    StealthHandler();
+}
+
+void Player::AttackHandler() {
+    if (attackPressed_) Humanoid::Attack();
+}
+
+void Player::ArcheryHandler() {
+    if (!archerMode) return;
+    Ref<Camera> cam = camera();
+    CharacterHub* hub = CharacterHub::live();
+    Ref<FreeLookCam> rig = hub ? hub->cameraRig() : Ref<FreeLookCam>();
+    const float dt = Time::deltaTime();
+    if (cam) {
+        const Vector3 fwd = cam->transform().forward();
+        RaycastHit hit;
+        if (Physics::raycast(cam->transform().position() + fwd * 2, fwd, hit, mathf::Infinity, ArcherEnemy.value)) {
+            if (AimPoint) AimPoint->setPosition(hit.point);
+            if (BowAimPoint && AimPoint) BowAimPoint->lookAt(*AimPoint);
+        }
+    }
+    CanShoot = m_Animator && m_Animator->layerCount() > 2 && m_Animator->getCurrentAnimatorStateInfo(2).isName("Aim");
+    if (fireReleased_ && CanShoot) {
+        shown(ShowArrow, false);
+        if (m_Animator) m_Animator->setBool("Shoot", false);
+        LunchArrow();
+        if (rig) rig->Archery = false;
+    } else if (cam) {
+        cam->fieldOfView = mathf::lerp(cam->fieldOfView, DefaultCameraZoom, 2 * dt);
+    }
+    if (VirtualInput::getButton("Fire")) {
+        if (cam) cam->fieldOfView = mathf::lerp(cam->fieldOfView, CameraZoom, 2 * dt);
+        if (m_Animator) m_Animator->setBool("Shoot", true);
+        if (rig) rig->Archery = true;
+    }
+}
+
+void Player::LunchArrow() {
+    if (!CanShoot || !ArrowPrefab || !BowAimPoint) return;
+    CanShoot = false;
+    Ref<Camera> cam = camera();
+    const Vector3 fwd = cam ? cam->transform().forward() : transform().forward();
+    const Quaternion rot = BowAimPoint->rotation() * Quaternion::euler(fwd.x, fwd.y, fwd.z);
+    GameObject& arrow = instantiate(ArrowPrefab->gameObject(), BowAimPoint->position(), rot);
+    if (Ref<Rigidbody> rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(fwd * ArrowForce);
+}
+
+void Player::ArcherMode() {
+    CharacterHub* hub = CharacterHub::live();
+    Ref<FreeLookCam> rig = hub ? hub->cameraRig() : Ref<FreeLookCam>();
+    Ref<ProtectCameraFromWallClip> protector = hub ? hub->cameraProtector() : Ref<ProtectCameraFromWallClip>();
+    if (archerMode) {
+        archerMode = false;
+        shown(HandSword, false);
+        shown(ShowSword, false);
+        shown(ShowBow, true);
+        shown(HandBow, false);
+        if (AimIk) AimIk->setEnabled(false);
+        if (rig) {
+            rig->PlayerLock = false;
+            rig->Distance = 4;
+            rig->Height = 0;
+            rig->Side = 0;
+        }
+        if (protector) protector->setEnabled(true);
+        if (Controller) Controller->setArcherMode(false);
+        shown(ShowArrow, false);
+    } else {
+        archerMode = true;
+        shown(HandSword, false);
+        shown(ShowSword, true);
+        shown(ShowBow, false);
+        shown(HandBow, true);
+        if (rig) {
+            rig->PlayerLock = true;
+            rig->Distance = distance;
+            rig->Height = height;
+            rig->Side = side;
+        }
+        if (protector) protector->setEnabled(false);
+        if (Controller) Controller->setArcherMode(true);
+        if (AimIk) AimIk->setEnabled(true);
+    }
+}
+
+void Player::StealthHandler() {
+    CharacterHub* hub = CharacterHub::live();
+    Ref<GameObject> button = hub ? hub->stealthKillButton() : Ref<GameObject>();
+    if (archerMode || Detect) {
+        shown(button, false);
+        return;
+    }
+    const Vector3 me = transform().position();
+    for (const Ref<Collider>& c : Physics::overlapSphere(me, StealthRadius, StealthLayerMask.value)) {
+        if (!c) continue;
+        const Vector3 origin = me + Vector3::up() * 1.0f;
+        const Vector3 to = c->transform().position();
+        RaycastHit hit;
+        Ref<Enemy> guard;
+        if (Physics::raycast(origin, (to - origin).normalized(), hit, Vector3::distance(me, to), StealthLayerMask.value) &&
+            hit.collider)
+            guard = hit.collider->getComponentInParent<Enemy>();
+        StealthTarget = (guard && !guard->isDead) ? Ref<Transform>(c->transform()) : Ref<Transform>();
+    }
+    if (StealthTarget) {
+        const Vector3 dir = (StealthTarget->position() - me).normalized();
+        shown(button, Vector3::dot(transform().forward(), dir) > 0.7f);
+    } else {
+        shown(button, false);
+    }
+}
+
+void Player::snapBehind(Transform& guard) {
+    transform().setPosition(guard.position() - guard.forward() * 1.0f);
+    transform().setRotation(guard.rotation());
+}
+
+void Player::StealthKill() {
+    if (!StealthTarget) return;
+    Ref<Transform> target = StealthTarget;
+    snapBehind(*target);
+    StartCoroutine(stealthKillCamera());
+    if (m_Animator) m_Animator->setTrigger("Kill");
+    if (Ref<Enemy> guard = target->getComponentInParent<Enemy>()) guard->Damage(1000, nullptr, "stealth", true);
+}
+
+Co Player::stealthKillCamera() {
+    CharacterHub* hub = CharacterHub::live();
+    Ref<FreeLookCam> rig = hub ? hub->cameraRig() : Ref<FreeLookCam>();
+    Ref<GameObject> panel = hub ? hub->gamePlayPanel() : Ref<GameObject>();
+    Ref<Camera> cam = camera();
+    // The wall-clip protection would pull the camera back onto the rig every frame.
+    Ref<ProtectCameraFromWallClip> protector = hub ? hub->cameraProtector() : Ref<ProtectCameraFromWallClip>();
+    const bool protecting = protector && protector->enabled();
+    if (rig) rig->setEnabled(false);
+    if (protector) protector->setEnabled(false);
+    if (cam) {
+        // Framed on the chest rather than the feet, so the close-up stays above the ground.
+        const Vector3 chest = transform().position() + transform().up() * 1.2f;
+        Transform& ct = cam->transform();
+        ct.setPosition(chest + transform().forward() * 2 - transform().up() * 1 + transform().right() * 1);
+        ct.lookAt(chest);
+        cam->fieldOfView = 25;
+    }
+    shown(panel, false);
+    if (StealthTarget) snapBehind(*StealthTarget);
+    co_await Seconds{2.0f};
+    if (cam) cam->fieldOfView = 60;
+    if (rig) rig->setEnabled(true);
+    if (protector && protecting) protector->setEnabled(true);
+    shown(panel, true);
+}
+
+void Player::ArrowDrawStart() {
+    if (AimIk) AimIk->setEnabled(false);
+}
+
+void Player::ArrowDraw() { shown(ShowArrow, true); }
+
+void Player::ArrowDrawEnd() {
+    if (AimIk) AimIk->setEnabled(true);
+}
+
+}  // namespace dd

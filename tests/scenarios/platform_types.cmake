@@ -1,0 +1,32 @@
+# Every component and data type the platform registers is registered in the game binary too:
+# a module linked only by its own test would leave scenes that name its types unloadable.
+# Collects DD_REGISTER(Type) and DD_REGISTER_AS(Type, "Name") from the platform's sources and
+# asks the game about each through a generated scenario script.
+file(GLOB_RECURSE sources ${SRC}/platform/*.cpp)
+set(names)
+foreach(f IN LISTS sources)
+  file(STRINGS ${f} lines REGEX "^DD_REGISTER")
+  foreach(l IN LISTS lines)
+    if(l MATCHES "^DD_REGISTER_AS\\([A-Za-z0-9_]+, \"([A-Za-z0-9_]+)\"\\)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(l MATCHES "^DD_REGISTER\\(([A-Za-z0-9_]+)\\)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(LENGTH names count)
+if(count LESS 40)
+  message(FATAL_ERROR "found only ${count} registered platform types under ${SRC}/platform")
+endif()
+set(script "# generated: every registered platform type\n")
+foreach(n IN LISTS names)
+  string(APPEND script "expect type \"${n}\"\n")
+endforeach()
+file(WRITE ${WORK}/platform_types.dds "${script}")
+execute_process(COMMAND ${GAME} --headless --script ${WORK}/platform_types.dds
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+message("${out}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the game binary lacks platform types (exit code ${code}):\n${out}${err}")
+endif()
