@@ -94,7 +94,32 @@ void AdsManager::requestInterstitial() {
     }
 }
 
+namespace {
+BannerView& banner(AdsManager& m) {
+    if (!m.bannerAdView) throw InvalidOperationError("no banner has been requested");
+    return *m.bannerAdView;
+}
+}  // namespace
+
 DD_REGISTER(AdsManager) {
+    t.property("bannerAdView", [](AdsManager& m) { return m.bannerAdView != nullptr; }, nullptr);
+    // The advertising layer's error and banner callbacks, with what a script can give them:
+    // an error as its code and description, the banner as the manager's own.
+    t.opFn("OnInterstitialAdErorEvent", +[](AdsManager& m, int code, std::string text) {
+        m.OnInterstitialAdErorEvent(AdError{code, text});
+    });
+    t.opFn("OnRewardedAdErorEvent", +[](AdsManager& m, int code, std::string text) {
+        m.OnRewardedAdErorEvent(AdError{code, text});
+    });
+    t.opFn("OnBannerAdLoadedEvent", +[](AdsManager& m) { m.OnBannerAdLoadedEvent(banner(m)); });
+    t.opFn("OnBannerAdFailedToLoadEvent", +[](AdsManager& m, int code, std::string text) {
+        m.OnBannerAdFailedToLoadEvent(banner(m), AdError{code, text});
+    });
+    t.opFn("OnBannerAdOpenedEvent", +[](AdsManager& m) { m.OnBannerAdOpenedEvent(banner(m)); });
+    t.opFn("OnBannerAdFailedToOpenEvent", +[](AdsManager& m, int code, std::string text) {
+        m.OnBannerAdFailedToOpenEvent(banner(m), AdError{code, text});
+    });
+    t.opFn("OnBannerAdClosedEvent", +[](AdsManager& m) { m.OnBannerAdClosedEvent(banner(m)); });
     t.staticProperty<Ref<AdsManager>>("instance", [] { return AdsManager::instance; }, nullptr);
     t.op("InitializeInterstitialAds", &AdsManager::InitializeInterstitialAds);
     t.op("LoadInterstitial", &AdsManager::LoadInterstitial);

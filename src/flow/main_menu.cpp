@@ -25,6 +25,8 @@ void MainMenu::RateUs() { Application::openURL(Rate); }
 void MainMenu::MoreGames() { Application::openURL(More); }
 
 DD_REGISTER(MainMenu) {
+    // The running scene load, as its progress (0 to 1); -1 while none runs.
+    t.property("operation", [](MainMenu& m) { return m.operation ? m.operation->progress() : -1.0f; }, nullptr);
     t.field("Rate", &MainMenu::Rate);
     t.field("More", &MainMenu::More);
     t.field("LoadingSlider", &MainMenu::LoadingSlider);

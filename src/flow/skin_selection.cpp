@@ -128,6 +128,8 @@ void SkinSelection::SceneLoad() {
 void SkinSelection::SceneLoad(std::string scene) { StartCoroutine(loadLevel(scene)); }
 
 DD_REGISTER(SkinSelection) {
+    // The running scene load, as its progress (0 to 1); -1 while none runs.
+    t.property("operation", [](SkinSelection& m) { return m.operation ? m.operation->progress() : -1.0f; }, nullptr);
     t.field("Skins", &SkinSelection::Skins);
     t.field("Ninja", &SkinSelection::Ninja);
     t.field("SkinCost", &SkinSelection::SkinCost);

@@ -8,6 +8,8 @@
 namespace dd {
 
 DD_REGISTER(BallTarget) {
+    t.staticField("share", &BallTarget::share, true);
+    t.field("_ballRigidBody", &BallTarget::_ballRigidBody);
     t.field("_ball", &BallTarget::_ball);
     t.field("_ballTarget", &BallTarget::_ballTarget);
     t.field("_ballTargetPrevious", &BallTarget::_ballTargetPrevious);

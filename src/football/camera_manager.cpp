@@ -125,6 +125,13 @@ void CameraManager::introMovement(std::function<void()> callback, Ref<Transform>
 }
 
 DD_REGISTER(CameraManager) {
+    t.staticField("share", &CameraManager::share, true);
+    t.event("EventReset", &CameraManager::EventReset);
+    t.event("EventBeginIntroMovement", &CameraManager::EventBeginIntroMovement);
+    t.event("EventEndIntroMovement", &CameraManager::EventEndIntroMovement);
+    // The callback is for code; a script or binding plays the intro towards a target.
+    t.opFn("introMovement", +[](CameraManager& c, Ref<Transform> target) { c.introMovement({}, target); });
+    t.property("_tweenCamera", [](CameraManager& c) { return c._tweenCamera.isAlive(); }, nullptr);
     t.field("_cameraMain", &CameraManager::_cameraMain);
     t.field("_cameraBack", &CameraManager::_cameraBack);
     t.field("_camerasMain", &CameraManager::_camerasMain);

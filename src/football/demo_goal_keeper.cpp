@@ -31,6 +31,7 @@ void DemoGoalKeeper::OnNewTurn() {
 }
 
 DD_REGISTER(DemoGoalKeeper) {
+    t.field("_autoShoot", &DemoGoalKeeper::_autoShoot);
     t.field("shootAfter", &DemoGoalKeeper::shootAfter);
     t.field("forceGKAtInit", &DemoGoalKeeper::forceGKAtInit);
     t.property("AutoShoot", &DemoGoalKeeper::AutoShoot, &DemoGoalKeeper::setAutoShoot);

@@ -50,6 +50,7 @@ void DemoShoot::Reset(bool shouldRandomNewPos) {
 }
 
 DD_REGISTER(DemoShoot) {
+    t.staticField("share", &DemoShoot::share, true);
     t.field("_isWallKick", &DemoShoot::_isWallKick);
     t.field("initialGKLevel", &DemoShoot::initialGKLevel);
     t.property("IsWallKick", &DemoShoot::IsWallKick, &DemoShoot::setIsWallKick);

@@ -33,6 +33,7 @@ void DemoShootAI::OnNewTurn() {
 }
 
 DD_REGISTER(DemoShootAI) {
+    t.field("_autoShoot", &DemoShootAI::_autoShoot);
     t.field("forceShootByAI", &DemoShootAI::forceShootByAI);
     t.field("shootAfter", &DemoShootAI::shootAfter);
     t.property("AutoShoot", &DemoShootAI::AutoShoot, &DemoShootAI::setAutoShoot);

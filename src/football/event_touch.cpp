@@ -6,6 +6,20 @@
 namespace dd {
 
 DD_REGISTER(EventTouch) {
+    t.staticProperty<Ref<EventTouch>>("share", &EventTouch::share, nullptr);
+    // The dispatcher's own events, raised with the dispatcher as a binding would see them.
+    t.opFn("eventTouch", +[](EventTouch& e) { e.eventTouch(e); });
+    t.opFn("eventSwipeLeft", +[](EventTouch& e) { e.eventSwipeLeft(e); });
+    t.opFn("eventSwipeRight", +[](EventTouch& e) { e.eventSwipeRight(e); });
+    t.opFn("eventSwipeUp", +[](EventTouch& e) { e.eventSwipeUp(e); });
+    t.opFn("eventSwipeDown", +[](EventTouch& e) { e.eventSwipeDown(e); });
+    t.opFn("eventTap", +[](EventTouch& e) { e.eventTap(e); });
+    t.opFn("eventTouchBegan", +[](EventTouch& e) { e.eventTouchBegan(e); });
+    t.opFn("eventTouchStationary", +[](EventTouch& e) { e.eventTouchStationary(e); });
+    t.opFn("eventTouchMoved", +[](EventTouch& e) { e.eventTouchMoved(e); });
+    t.opFn("eventTouchEnded", +[](EventTouch& e) { e.eventTouchEnded(e); });
+    t.opFn("eventTouchMultiTouchBegan", +[](EventTouch& e) { e.eventTouchMultiTouchBegan(e); });
+    t.opFn("eventTouchMultiTouchEnded", +[](EventTouch& e) { e.eventTouchMultiTouchEnded(e); });
     t.field("_previousPos", &EventTouch::_previousPos);
     t.field("_currentPos", &EventTouch::_currentPos);
     t.field("_deltaPos", &EventTouch::_deltaPos);

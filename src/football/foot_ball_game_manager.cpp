@@ -198,6 +198,7 @@ Co FootBallGameManager::loadSequence(std::string name) {
 }
 
 DD_REGISTER(FootBallGameManager) {
+    t.staticField("instance", &FootBallGameManager::instance, true);
     t.field("Characters", &FootBallGameManager::Characters);
     t.field("AnimatingCharacters", &FootBallGameManager::AnimatingCharacters);
     t.field("GoalsToDo", &FootBallGameManager::GoalsToDo);

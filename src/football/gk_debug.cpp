@@ -59,6 +59,7 @@ void GKDebug::OnChangeGKLevel(LevelGK, int level) {
 }
 
 DD_REGISTER(GKDebug) {
+    t.op("OnChangeGKLevel", &GKDebug::OnChangeGKLevel);
     t.field("_labelPredictFactor", &GKDebug::_labelPredictFactor);
     t.field("_sliderPredictFactor", &GKDebug::_sliderPredictFactor);
     t.field("_labelLevelGK", &GKDebug::_labelLevelGK);

@@ -42,6 +42,7 @@ void GKHorizontalFlyDebug::OnClick_GKMoveLeft() { GoalKeeperHorizontalFly::share
 void GKHorizontalFlyDebug::OnClick_GKMoveRight() { GoalKeeperHorizontalFly::share->MoveGKToRight(); }
 
 DD_REGISTER(GKHorizontalFlyDebug) {
+    t.staticField("share", &GKHorizontalFlyDebug::share, true);
     t.field("_sliderGKDeltaDistance", &GKHorizontalFlyDebug::_sliderGKDeltaDistance);
     t.field("_labelGKDeltaDistance", &GKHorizontalFlyDebug::_labelGKDeltaDistance);
     t.field("_buttonGKLeft", &GKHorizontalFlyDebug::_buttonGKLeft);

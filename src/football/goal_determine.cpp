@@ -9,6 +9,8 @@
 namespace dd {
 
 DD_REGISTER(GoalDetermine) {
+    t.staticField("share", &GoalDetermine::share, true);
+    t.event("EventFinishShoot", &GoalDetermine::EventFinishShoot);
     t.field("_iconGoalSuccess", &GoalDetermine::_iconGoalSuccess);
     t.field("_goalCheck", &GoalDetermine::_goalCheck);
     t.field("_ball", &GoalDetermine::_ball);

@@ -12,6 +12,8 @@
 namespace dd {
 
 DD_REGISTER(GoalKeeper) {
+    t.staticField("share", &GoalKeeper::share, true);
+    t.event("EventBallHitGK", &GoalKeeper::EventBallHitGK);
     t.field("_ball", &GoalKeeper::_ball);
     t.field("_ballTarget", &GoalKeeper::_ballTarget);
     t.field("_weight", &GoalKeeper::_weight);

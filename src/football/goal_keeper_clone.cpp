@@ -20,6 +20,8 @@ void GoalKeeperClone::measure() {
 }
 
 DD_REGISTER(GoalKeeperClone) {
+    t.staticField("share", &GoalKeeperClone::share, true);
+    t.field("cacheTrans", &GoalKeeperClone::cacheTrans);
     t.field("_pointLeft", &GoalKeeperClone::_pointLeft);
     t.field("_pointRight", &GoalKeeperClone::_pointRight);
     t.field("nearDistanceLeft", &GoalKeeperClone::nearDistanceLeft, false);

@@ -12,6 +12,10 @@
 namespace dd {
 
 DD_REGISTER(GoalKeeperHorizontalFly) {
+    t.staticField("share", &GoalKeeperHorizontalFly::share, true);
+    t.event("EventChangeFlyDistance", &GoalKeeperHorizontalFly::EventChangeFlyDistance);
+    t.event("EventChangeIsAIControl", &GoalKeeperHorizontalFly::EventChangeIsAIControl);
+    t.field("_isAIControl", &GoalKeeperHorizontalFly::_isAIControl, false);
     t.field("_goalKeeper", &GoalKeeperHorizontalFly::_goalKeeper);
     t.field("_animator", &GoalKeeperHorizontalFly::_animator);
     t.field("_deltaDistance", &GoalKeeperHorizontalFly::_deltaDistance);

@@ -14,6 +14,8 @@ DD_REGISTER_AS(LevelGK, "LevelGK") {
 }
 
 DD_REGISTER(GoalKeeperLevel) {
+    t.staticField("share", &GoalKeeperLevel::share, true);
+    t.event("EventChangeLevel", &GoalKeeperLevel::EventChangeLevel);
     t.field("_levels", &GoalKeeperLevel::_levels);
     t.field("_animatorControllers", &GoalKeeperLevel::_animatorControllers);
     t.field("_animatorControllerClones", &GoalKeeperLevel::_animatorControllerClones);

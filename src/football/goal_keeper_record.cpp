@@ -106,6 +106,11 @@ Co GoalKeeperRecord::resetAnimator() {
 }
 
 DD_REGISTER(GoalKeeperRecord) {
+    t.staticField("share", &GoalKeeperRecord::share, true);
+    t.field("_animatorGK", &GoalKeeperRecord::_animatorGK);
+    t.field("_transGK", &GoalKeeperRecord::_transGK);
+    t.field("boneLeftRecord", &GoalKeeperRecord::boneLeftRecord, false);
+    t.field("boneRightRecord", &GoalKeeperRecord::boneRightRecord, false);
     t.field("shouldCapture", &GoalKeeperRecord::shouldCapture);
     t.field("shouldReplay", &GoalKeeperRecord::shouldReplay);
     t.field("armLeft", &GoalKeeperRecord::armLeft);

@@ -26,6 +26,10 @@ void GoalKeeperSideMotion::OnAnimatorMove() {
 }
 
 DD_REGISTER(GoalKeeperSideMotion) {
+    t.field("_animator", &GoalKeeperSideMotion::_animator, false);
+    t.staticField("share", &GoalKeeperSideMotion::share, true);
+    t.property("_levelGK", [](GoalKeeperSideMotion& s) { return s._levelGK.value_or(LevelGK{}); }, nullptr);
+    t.op("OnChangeLevel", &GoalKeeperSideMotion::OnChangeLevel);
     t.field("baseSpeed", &GoalKeeperSideMotion::baseSpeed);
     t.field("_shouldMove", &GoalKeeperSideMotion::_shouldMove);
     t.property("hasLevel", [](GoalKeeperSideMotion& s) { return s._levelGK.has_value(); }, nullptr);

@@ -48,6 +48,7 @@ void MyTimer::checkTime() {
 }
 
 DD_REGISTER(MyTimer) {
+    t.field("_gameManager", &MyTimer::_gameManager, false);
     t.field("timerText", &MyTimer::timerText);
     t.field("textCount", &MyTimer::textCount);
     t.field("level", &MyTimer::level);

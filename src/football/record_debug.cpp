@@ -30,6 +30,7 @@ void RecordDebug::StopReplay() {
 }
 
 DD_REGISTER(RecordDebug) {
+    t.opFn("_Replay", +[](RecordDebug& r) { r.StartCoroutine(r._Replay()); });
     t.op("Replay", &RecordDebug::Replay);
     t.op("StopReplay", &RecordDebug::StopReplay);
 }

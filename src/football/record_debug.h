@@ -13,8 +13,7 @@ class RecordDebug : public Behaviour {
 public:
     void Replay();
     void StopReplay();
-
-private:
+    /// The replay's timed part: a second's wait, the camera's shot move, then both replays.
     Co _Replay();
 };
 

@@ -7,6 +7,15 @@
 namespace dd {
 
 DD_REGISTER(RunAfter) {
+    // Tasks are filed under scene objects; a script names the owner by its object.
+    t.staticOp("removeTasks", +[](Ref<GameObject> owner) {
+        if (owner) RunAfter::removeTasks(*owner);
+    });
+    t.staticOp("removeTask", +[](Ref<GameObject> owner, Ref<RunAfter> task) {
+        if (owner) RunAfter::removeTask(*owner, task);
+    });
+    t.staticOp("pendingCount", +[](Ref<GameObject> owner) { return owner ? RunAfter::pendingCount(*owner) : 0; });
+    t.property("_owner", [](RunAfter& r) { return static_cast<int>(r._owner); }, nullptr);
     t.op("cleanUp", &RunAfter::cleanUp);
     t.op("_runTask", &RunAfter::_runTask);
 }

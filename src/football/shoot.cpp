@@ -11,7 +11,34 @@
 
 namespace dd {
 
+namespace {
+const char* orientationName(ScreenOrientation o);
+}  // namespace
+
 DD_REGISTER(Shoot) {
+    // A contact of the ball with the given object, as the physics would report it.
+    t.staticOp("EventBallContact", +[](Ref<GameObject> other) {
+        Collision c;
+        c.gameObject = other;
+        if (other) {
+            c.transform = Ref<Transform>(other->transform());
+            c.collider = Ref<Collider>(other->getComponent<Collider>());
+            c.rigidbody = Ref<Rigidbody>(other->getComponent<Rigidbody>());
+        }
+        Shoot::EventBallContact(c);
+    });
+    t.staticField("share", &Shoot::share, true);
+    t.event("EventShoot", &Shoot::EventShoot);
+    t.event("EventChangeSpeedZ", &Shoot::EventChangeSpeedZ);
+    t.event("EventChangeBallZ", &Shoot::EventChangeBallZ);
+    t.event("EventChangeBallX", &Shoot::EventChangeBallX);
+    t.event("EventChangeBallLimit", &Shoot::EventChangeBallLimit);
+    t.event("EventDidPrepareNewTurn", &Shoot::EventDidPrepareNewTurn);
+    t.field("factorUpConstant", &Shoot::factorUpConstant, false);
+    t.field("factorDownConstant", &Shoot::factorDownConstant, false);
+    t.field("factorLeftRightConstant", &Shoot::factorLeftRightConstant, false);
+    t.property("orientation", [](Shoot& s) { return std::string(orientationName(s.orientation)); }, nullptr);
+    t.field("_hit", &Shoot::_hit, false);
     t.field("_ballControlLimit", &Shoot::_ballControlLimit);
     t.field("_ballTarget", &Shoot::_ballTarget);
     t.field("beginPos", &Shoot::beginPos);

@@ -21,6 +21,13 @@ DD_REGISTER_AS(DataShootAI, "DataShootAI") {
 }
 
 DD_REGISTER(ShootAI) {
+    t.staticField("shareAI", &ShootAI::shareAI, true);
+    t.event("EventChangeCurveRange", &ShootAI::EventChangeCurveRange);
+    t.op("createPath", &ShootAI::createPath);
+    // The easing curve by its number in the platform's list of eases.
+    t.staticOp("findPointInPathAtZ", +[](int ease, List<Vector3> points, int slide, float z) {
+        return ShootAI::findPointInPathAtZ(static_cast<Ease>(ease), points, slide, z);
+    });
     t.field("dataShootAI", &ShootAI::dataShootAI);
     t.field("_ballPath", &ShootAI::_ballPath);
     t.field("_index", &ShootAI::_index);

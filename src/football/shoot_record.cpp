@@ -71,6 +71,7 @@ DD_REGISTER(BallDataRecord) {
 }
 
 DD_REGISTER(ShootRecord) {
+    t.staticField("share", &ShootRecord::share, true);
     t.field("shouldCapture", &ShootRecord::shouldCapture);
     t.field("shouldReplay", &ShootRecord::shouldReplay);
     t.field("fullRecord", &ShootRecord::fullRecord);

@@ -122,6 +122,14 @@ void SimpleMatchLogic::Finalize() {
 }
 
 DD_REGISTER(SimpleMatchLogic) {
+    t.property("_countGoalMe", [](SimpleMatchLogic& m) { return m._countGoalMe; },
+               [](SimpleMatchLogic& m, int v) { m._countGoalMe = v; });
+    t.property("_countGoalAI", [](SimpleMatchLogic& m) { return m._countGoalAI; },
+               [](SimpleMatchLogic& m, int v) { m._countGoalAI = v; });
+    t.property("_curveLevels", [](SimpleMatchLogic& m) { return List<float>(std::begin(m._curveLevels), std::end(m._curveLevels)); }, nullptr);
+    t.property("_difficultyShootLevels", [](SimpleMatchLogic& m) {
+        return List<float>(std::begin(m._difficultyShootLevels), std::end(m._difficultyShootLevels));
+    }, nullptr);
     t.field("textCountGoalMe", &SimpleMatchLogic::textCountGoalMe);
     t.field("textCountGoalAI", &SimpleMatchLogic::textCountGoalAI);
     t.field("textLevelShootAI", &SimpleMatchLogic::textLevelShootAI);

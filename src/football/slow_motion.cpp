@@ -70,6 +70,7 @@ void SlowMotion::unPause() {
 }
 
 DD_REGISTER(SlowMotion) {
+    t.staticField("share", &SlowMotion::share, true);
     t.field("_slowMotion", &SlowMotion::_slowMotion);
     t.field("_slowMotionRange", &SlowMotion::_slowMotionRange);
     t.field("_slowMotionTimeScale", &SlowMotion::_slowMotionTimeScale);

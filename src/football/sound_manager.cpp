@@ -6,6 +6,13 @@
 #include "platform/store/prefs.h"
 
 namespace dd {
+namespace {
+List<Ref<GameObject>> soundObjects(const std::map<SOUND_NAME, Ref<GameObject>>& made) {
+    List<Ref<GameObject>> out;
+    for (const auto& [name, object] : made) out.push_back(object);
+    return out;
+}
+}  // namespace
 
 namespace {
 Ref<AudioSource> sourceOf(const Ref<GameObject>& go) {
@@ -194,6 +201,16 @@ void SoundManager::onClick_Button() {
 }
 
 DD_REGISTER(SoundManager) {
+    t.staticField("share", &SoundManager::share, true);
+    t.event("EventRecheckAllSound", &SoundManager::EventRecheckAllSound);
+    // The sound objects made so far, in the order of SOUND_NAME.
+    t.property("soundBG", [](SoundManager& m) { return soundObjects(m.soundBG); }, nullptr);
+    t.property("soundSFX", [](SoundManager& m) { return soundObjects(m.soundSFX); }, nullptr);
+    // The resource path of the clip that plays for a sound; empty when it cannot be loaded.
+    t.staticOp("getSound", +[](SOUND_NAME name) {
+        AudioClipPtr clip = SoundManager::getSound(name);
+        return clip ? clip->name() : std::string();
+    });
     t.field("isSFXOn", &SoundManager::isSFXOn);
     t.field("isBGMusicOn", &SoundManager::isBGMusicOn);
     t.field("currentThemeSound", &SoundManager::currentThemeSound, false);

@@ -25,6 +25,7 @@ void SwitchCamera::setIsFront(bool front) {
 }
 
 DD_REGISTER(SwitchCamera) {
+    t.staticField("share", &SwitchCamera::share, true);
     t.field("_cameraFront", &SwitchCamera::_cameraFront);
     t.field("_cameraBack", &SwitchCamera::_cameraBack);
     t.field("_isFront", &SwitchCamera::_isFront);

@@ -7,6 +7,7 @@
 namespace dd {
 
 DD_REGISTER(Wall) {
+    t.staticField("share", &Wall::share, true);
     t.field("_bodiesEditor", &Wall::_bodiesEditor);
     t.field("_bodies", &Wall::_bodies);
     t.field("_poleLeft", &Wall::_poleLeft);

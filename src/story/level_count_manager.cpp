@@ -19,6 +19,7 @@ DD_REGISTER(LevelCountManager) {
     t.op("CountCheck", &LevelCountManager::CountCheck);
     t.op("IncrementHitEvent", &LevelCountManager::IncrementHitEvent);
     t.op("setCountText", &LevelCountManager::setCountText);
+    t.op("setCurrentActivity", &LevelCountManager::setCurrentActivity);
 }
 
 LevelCountManager::LevelCountManager() { instance_ = Ref<LevelCountManager>(this); }

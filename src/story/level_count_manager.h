@@ -31,6 +31,8 @@ public:
     void IncrementHitEvent();
     /// Lowers the shown number by one.
     void setCountText();
+    /// The activity completed on the last hit (a story list sets it before counting starts).
+    void setCurrentActivity(Ref<ActivityLink> actvity) { CurrentActivity = actvity; }
 
 private:
     void completeIfReached();

@@ -7,6 +7,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/canvas.h"
 #include "story/mission_hub.h"
 #include "story/ui_place.h"
 
@@ -60,6 +61,8 @@ Vector2 ObjectiveIndicator::offsetFromCentre() const {
 }
 
 void ObjectiveIndicator::Update() {
+    // Without a target the marker is not shown at all.
+    if (auto group = getComponent<CanvasGroup>()) group->alpha = Target ? 1.0f : 0.0f;
     if (!Target || !Rect) return;
     Ref<Camera> cam = viewCamera();
     if (!cam) return;

@@ -1,7 +1,8 @@
 // ObjectiveIndicator: the on-screen marker of the mission objective. While the target is in
 // view the marker glides to the point above it; when it is off screen (or behind the camera)
 // the marker sits at the screen's edge with an arrow turned towards it. The marker keeps
-// ClampOffeSet pixels away from every edge. Depends on dd_core, dd_ui, the mission hub seam.
+// ClampOffeSet pixels away from every edge; without a target it hides (through its canvas
+// group, when it has one). Depends on dd_core, dd_ui, the mission hub seam.
 #pragma once
 #include "platform/ui/graphic.h"
 

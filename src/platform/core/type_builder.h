@@ -172,6 +172,38 @@ public:
         return *this;
     }
 
+    /// A static field (a manager's shared instance, say), read/write unless readOnly.
+    template <class F>
+    TypeBuilder& staticField(const char* name, F* field, bool readOnly = false) {
+        FieldInfo f;
+        f.name = name;
+        f.type = detail::paramDesc<F>();
+        f.authored = false;
+        f.isStatic = true;
+        f.get = [field](void*) -> Value { return detail::toValueAny<F>(*field); };
+        if (!readOnly) {
+            f.set = [field](void*, const Value& v) -> bool {
+                detail::ArgHolder<F> h;
+                if (!h.load(v)) return false;
+                *field = h.get();
+                return true;
+            };
+        }
+        f.owner = &info_;
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A static event of the class's bus, reachable as a static operation that raises it with
+    /// the given arguments (scripts and scene bindings can play a bus event).
+    template <class... A>
+    TypeBuilder& event(const char* name, Signal<A...>* signal) {
+        return addOp<void, A...>(name, true, [signal](void*, std::span<const Value> args) {
+            return detail::callWith<void, A...>([&](auto&&... a) { (*signal)(std::forward<decltype(a)>(a)...); }, args,
+                                                std::index_sequence_for<A...>{});
+        });
+    }
+
     /// A public operation.
     template <class R, class... A>
     TypeBuilder& op(const char* name, R (C::*fn)(A...)) {
@@ -187,6 +219,16 @@ public:
             C* c = static_cast<C*>(self);
             return detail::callWith<R, A...>([&](auto&&... a) -> R { return (c->*fn)(std::forward<decltype(a)>(a)...); },
                                                   args, std::index_sequence_for<A...>{});
+        });
+    }
+    /// An operation written as a free function of the object (a captureless lambda with a
+    /// leading +): for a member whose own signature a script cannot express.
+    template <class R, class... A>
+    TypeBuilder& opFn(const char* name, R (*fn)(C&, A...)) {
+        return addOp<R, A...>(name, false, [fn](void* self, std::span<const Value> args) {
+            C* c = static_cast<C*>(self);
+            return detail::callWith<R, A...>([&](auto&&... a) -> R { return fn(*c, std::forward<decltype(a)>(a)...); },
+                                             args, std::index_sequence_for<A...>{});
         });
     }
     /// A static operation.
@@ -229,6 +271,8 @@ TypeInfo* buildType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
             info->addTo = [](GameObject& g) -> Component* { return &g.addComponent<C>(); };
         }
     }
+    if (info->base) info->lineage = info->base->lineage;
+    if (!info->base || !info->lineage.empty()) info->lineage.push_back(info);
     TypeBuilder<C> b(*info);
     if (reflect) reflect(b);
     TypeRegistry::instance().add(info);

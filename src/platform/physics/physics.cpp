@@ -4,9 +4,21 @@
 
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace dd {
+
+DD_REGISTER_AS(RaycastHit, "RaycastHit") {
+    t.field("point", &RaycastHit::point, false);
+    t.field("normal", &RaycastHit::normal, false);
+    t.field("distance", &RaycastHit::distance, false);
+    t.field("collider", &RaycastHit::collider, false);
+    t.field("rigidbody", &RaycastHit::rigidbody, false);
+    t.field("transform", &RaycastHit::transform, false);
+    t.field("triangleIndex", &RaycastHit::triangleIndex, false);
+}
 
 DD_REGISTER_AS(LayerMask, "LayerMask") { t.field("value", &LayerMask::value); }
 

@@ -96,6 +96,7 @@ struct Collision {
 
 /// What a ray or sphere cast hit.
 struct RaycastHit {
+    DD_STRUCT(RaycastHit)
     Vector3 point;
     Vector3 normal;
     float distance = 0;

@@ -191,20 +191,63 @@ placeholder("FootBallGame", "Football", "The penalty game is on its way.", "#9fd
             [shape("Goal", "Cube", "#ffffff", (0, 1.2, 6), (7.3, 2.4, 0.2))])
 placeholder("ArcheryGamePlay", "Archery", "The archery range is on its way.", "#f5d99f", "#88b04b",
             [shape("Target", "Cylinder", "#e0533d", (0, 1.5, 6), (1.6, 0.05, 1.6), (90, 0, 0))])
-ENV_LOOK = {"HomeEnvironment": ("Home", "#fde2b8", "#8bc34a"), "TownEnvironment": ("Town", "#9fd6f5", "#9e9e9e"),
-            "SchoolEnvironment": ("School", "#bfe6ff", "#66bb6a"), "OfficeEnvironment": ("Office", "#cfd8dc", "#78909c"),
-            "MarketEnvironment": ("Market", "#ffe0b2", "#a1887f")}
+# ---------------- scenes in the town ----------------
+# The family environments and the mission levels stand in the town (assets/templates/Town.json,
+# written by tools/scenegen/town/gen.py); each frames its place from the town's "Views" spot
+# of that place, and Dad stands at the place's "Figure" spot. The first placeholders' ground and
+# house stay in the scene, switched off, for scripts that name them.
+def town_views():
+    src = open(os.path.join(ASSETS, "templates", "Town.json")).read()
+    town = json.loads("\n".join(l for l in src.splitlines() if not l.lstrip().startswith("//")))
+    views = next(c for c in town["children"] if c["name"] == "Views")
+    return {v["name"]: v for v in views.get("children", [])}
+
+VIEWS = town_views()
+MAP_LAYER = 11
+
+def town_camera(view):
+    comps = [{"type": "Camera", "fields": {"clearFlags": "Skybox", "fieldOfView": 55, "nearClipPlane": 0.3,
+                                           "farClipPlane": 135, "cullingMask": -1 & ~(1 << MAP_LAYER)}}]
+    return obj("Main Camera", comps, tag="MainCamera", position=view["position"], rotation=view["rotation"])
+
+def town_sun():
+    return obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85, "color": "#fff1dc"}}],
+               rotation=[48, -38, 0])
+
+def switched_off(o):
+    o["active"] = False
+    return o
+
+def town_scene(scene, title, note, view, extra, ground="#8bc34a"):
+    v = VIEWS[view]
+    objs = [town_camera(v), town_sun(),
+            switched_off(shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))),
+            {"template": "Town", "name": "Town"}]
+    objs += list(extra)
+    objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
+    kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
+            label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
+            button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
+                   [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
+    objs.append(canvas(scene + "Canvas", kids))
+    objs = [o for o in objs if o]
+    write(scene, objs)
+
+ENV_LOOK = {"HomeEnvironment": ("Home", "#8bc34a"), "TownEnvironment": ("Town", "#9e9e9e"),
+            "SchoolEnvironment": ("School", "#66bb6a"), "OfficeEnvironment": ("Office", "#78909c"),
+            "MarketEnvironment": ("Market", "#a1887f")}
 for n in ENV_SCENES:
-    t, sky, ground = ENV_LOOK[n]
-    placeholder(n, t, "The family day starts here.", sky, ground,
-                [obj("EnvLoader", [{"type": "EnvLoader"}]),
-                 shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3)),
-                 figure("Dad", "#2f6fd6", "#f2c7a5", (0, 0, 1), (0, 180, 0))])
+    t, ground = ENV_LOOK[n]
+    fig = VIEWS[t + "Figure"]
+    town_scene(n, t, "The family day starts here.", t,
+               [obj("EnvLoader", [{"type": "EnvLoader"}]),
+                switched_off(shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3))),
+                figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
 placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
 for i, n in enumerate(MISSIONS):
-    placeholder(n, "Mission %d" % (i + 1), "Sneak past the guards.", "#5c6bc0", "#5d7a3a",
-                [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])])
+    town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
+               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a")
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")

@@ -1,0 +1,27 @@
+#include "story/map_icon.h"
+
+#include "platform/core/type_builder.h"
+#include "platform/render/mesh_renderer.h"
+#include "story/mission_sprites.h"
+
+namespace dd {
+
+DD_REGISTER(MapIcon) {
+    t.field("sprite", &MapIcon::sprite);
+    t.field("color", &MapIcon::color);
+}
+
+void MapIcon::Awake() {
+    ensureMissionSprites();
+    Ref<MeshFilter> filter = getComponent<MeshFilter>();
+    if (!filter) filter = Ref<MeshFilter>(&gameObject().addComponent<MeshFilter>());
+    filter->setMesh(Mesh::primitive(PrimitiveType::Quad));
+    Ref<MeshRenderer> renderer = getComponent<MeshRenderer>();
+    if (!renderer) renderer = Ref<MeshRenderer>(&gameObject().addComponent<MeshRenderer>());
+    Ref<Material> m = makeColorMaterial(color, "Unlit/Transparent");
+    m->setMainTexture(sprite);
+    renderer->setSharedMaterial(m);
+    renderer->castShadows = false;
+}
+
+}  // namespace dd
