@@ -186,7 +186,7 @@ def clouds():
 def background(color=SKY, ground=GREEN, ground_h=0.22):
     return ([panel("Sky", fill(), color, raycast=False, shade=-0.0)] + clouds() +
             [panel("Hills", rt((-0.1, 0), (1.1, ground_h + 0.06)), "#6cc46a", raycast=False, radius=220),
-             panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False, shade=0.25)])
+             panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False)])
 
 def write(name, objects):
     scene = {"name": name, "objects": objects}

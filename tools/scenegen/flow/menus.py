@@ -201,7 +201,7 @@ def level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize
     return C, paths, [
         shadowed("Title", (icon(title_icon) + "  " if title_icon else "") + title, at((0.5, 1), (0, -24), (760, 100)), 68,
                  comps=[pat((0.5, 1), (0, -104), (680, 84), font=60)]),
-        panel("Board", at((0.5, 0.5), (0, -36), (bw, bh)), board_color, raycast=False, radius=34, shadow=30,
+        panel("Board", at((0.5, 0.5), (0, -36), (bw, bh)), board_color, raycast=False, radius=34,
               comps=[pat((0.5, 0.5), (0, -10), (pbw, pbh))]),
         obj("Grid", [at((0.5, 0.5), (0, -36), (bw, bh)), pat((0.5, 0.5), (0, -10), (pbw, pbh)), transition()], buttons),
     ]
