@@ -190,8 +190,9 @@ void main() {
     vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
     float up = dir.y;
+    // Below the horizon the haze goes on (the ground's far edge fades into it).
     vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.55))
-                       : mix(uHorizon, uGround, clamp(-up * 5.0, 0.0, 1.0));
+                       : mix(uHorizon, uGround, clamp(-up * 1.5, 0.0, 0.35));
     float sun = max(dot(dir, -uSunDir), 0.0);
     c += uSunColor * (pow(sun, 8.0) * 0.18 + pow(sun, 600.0) * 1.2);
     if (up > 0.0 && uClouds > 0.0) {
