@@ -462,6 +462,18 @@ void Engine::touch(int phase, float x, float y) {
     InputEvents::touch(0, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
 }
 
+void Engine::fingerTouch(int finger, int phase, float x, float y) {
+    if (finger == 0) return touch(phase, x, y);
+    static Vector2 last[10];
+    Vector2& l = last[std::clamp(finger, 0, 9)];
+    if (phase == 2) {
+        InputEvents::touch(finger, TouchPhase::Ended, l.x, l.y);
+        return;
+    }
+    l = {x, y};
+    InputEvents::touch(finger, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
+}
+
 void Engine::key(const std::string& name, bool down) { InputEvents::key(name, down); }
 void Engine::axis(const std::string& name, float value) { VirtualInput::setAxis(name, value); }
 void Engine::button(const std::string& name, bool down) {

@@ -113,7 +113,9 @@ def body(name, body_color, skin, layer, tag="Untagged", controller="characters/H
          active=True, ground_check=0.3, jump=7.5, spatial=True):
     comps = [
         comp("PrimitiveFigure", {"bodyColor": body_color, "skinColor": skin}),
-        comp("CapsuleCollider", {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}),
+        # no friction on the body: it slides off ledges and walls instead of sticking to them
+        comp("CapsuleCollider", {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0],
+                                 "material": {"dynamicFriction": 0, "staticFriction": 0, "frictionCombine": "Minimum"}}),
         comp("Rigidbody", {"mass": 70, "angularDrag": 0.05, "interpolation": "Interpolate",
                            "collisionDetectionMode": "Discrete"}),
         comp("Animator", {"controller": controller, "keepAnimatorStateOnDisable": True}),
@@ -203,7 +205,9 @@ def player_template(name, shirt, skin):
         "HandBow": "./HandBow", "HandSword": "./HandSword",
         "ArcherEnemy": {"value": (1 << OBSTACLES) | (1 << ENEMY) | (1 << DEFAULT)},
         "StealthLayerMask": {"value": 1 << ENEMY},
-        "EnemyLayers": {"value": 1 << ENEMY}, "attackDamageValue": 5})
+        "EnemyLayers": {"value": 1 << ENEMY}, "attackDamageValue": 5,
+        # a speed the eye can follow (50 m/s): the arrow's streak shows where it went
+        "ArrowForce": 50, "distance": 2.6, "height": 0.05, "side": 0.7})
     skins = comp("Skins", {"NinjaSkin": ".", "NinjaSkins": ["Skins/skin%d" % i for i in range(5)]})
     children = [obj("AimPoint", position=[0, 1.5, 20]),
                 hand_sword("HandSword", active=False), back_sword(), back_bow(), hand_bow("."), quiver(),
@@ -220,7 +224,10 @@ def arrow_template():
         comp("Arrows", {"comments": TAUNTS}),
         comp("TrailRenderer", {"time": 0.25, "startWidth": 0.03, "endWidth": 0.0, "startColor": [1, 1, 1, 0.5],
                                "endColor": [1, 1, 1, 0]}),
-    ], [obj("Sense", [comp("SphereCollider", {"isTrigger": True, "radius": 0.15})], layer=ARROW_SENSE),
+    ], [# the sensing volume reaches back along the shaft further than one physics step of
+        # flight, so the arrow cannot skip over a guard between two steps
+        obj("Sense", [comp("CapsuleCollider", {"isTrigger": True, "direction": 2, "radius": 0.15, "height": 1.4,
+                                                "center": [0, 0, -0.55]})], layer=ARROW_SENSE),
         obj("Model", [], arrow_parts())], tag="Arrow", layer=ARROW)
 
 def effect(name, color, end, count, speed, size, gravity, additive=False, spread=70):
