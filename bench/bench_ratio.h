@@ -1,8 +1,9 @@
 // Shared by the benchmarks: a console reporter that remembers each benchmark's time per
 // iteration, and runBenchmarksWithRatios() that runs them and prints "ratio A / B = x"
-// lines for the pairs (ours, baseline) measured in the same run. The ratio is of CPU time
-// (the process's, all its threads): on a shared machine the wall clock also counts the time
-// other work held the processor. The wall-clock ratio follows in brackets.
+// lines for the pairs (ours, baseline) measured in the same run. The ratio is of the
+// benchmark thread's CPU time: on a shared machine the wall clock also counts the time other
+// work held the processor. The wall-clock ratio follows in brackets (the one to read where
+// other threads do the work, as the graphics driver's do in the render benchmark).
 #pragma once
 #include <benchmark/benchmark.h>
 
