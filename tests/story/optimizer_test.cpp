@@ -9,7 +9,7 @@ namespace test {
 namespace {
 
 struct OptimizerTest : StoryTest {
-    CullingTestHub* hub = nullptr;
+    StandInHub* hub = nullptr;
     GameObject* player = nullptr;
     GameObject* group = nullptr;
     Optimizer* optimizer = nullptr;
@@ -18,7 +18,7 @@ struct OptimizerTest : StoryTest {
     OptimizerTest() {
         world.setHeadlessFrameTime(0.05f);
         player = &GameObject::create("Player");
-        hub = &GameObject::create("Hub").addComponent<CullingTestHub>();  // live while it exists
+        hub = &GameObject::create("Hub").addComponent<StandInHub>();  // live while it exists
         hub->player = player;
         // Built switched off so that each case sets the fields before the loop starts.
         group = &GameObject::create("Blocks");

@@ -7,7 +7,7 @@
 #   python3 tools/scenegen/mission/people.py
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hud import obj, comp, ASSETS, write_json, rgba, rounded, MAP_LAYER
+from hud import obj, comp, ASSETS, write_json, rgba, MAP_LAYER
 
 OBSTACLES, PLAYER, ENEMY, ARROW, ARROW_SENSE = 8, 9, 10, 12, 13
 DEFAULT = 0
@@ -134,15 +134,14 @@ def world_canvas(bar_color):
     w, h = 92, 14
     return obj("Canvas", [comp("RectTransform", {"sizeDelta": [120, 60], "pivot": [0.5, 0]}),
                           comp("Canvas", {"renderMode": "WorldSpace", "followTarget": ".", "followOffset": [0, 2.25, 0],
-                                          "maxDistance": 28}),
-                          comp("MissionSprites", {"shapes": [{"width": w, "height": h, "radius": 7}, {"width": 56, "height": 56, "radius": 28}]})], [
+                                          "maxDistance": 28})], [
         obj("HealthBar", [comp("RectTransform", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 4],
                                                  "sizeDelta": [w, h], "pivot": [0.5, 0]}),
-                          comp("Image", {"color": rgba("#0b1626", 0.8), "sprite": "Mission/Round/%dx%dr7s0" % (w, h), "raycastTarget": False}),
+                          comp("Image", {"color": rgba("#0b1626", 0.8), "cornerRadius": 7, "raycastTarget": False}),
                           comp("Slider", {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False, "transition": "None",
                                           "fillRect": "./Canvas/HealthBar/Fill"})], [
             obj("Fill", [comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]}),
-                         comp("Image", {"color": bar_color, "sprite": "Mission/Round/%dx%dr7s0" % (w, h), "raycastTarget": False})]),
+                         comp("Image", {"color": bar_color, "cornerRadius": 5, "raycastTarget": False})]),
         ], active=False),
         obj("LockButton", [comp("RectTransform", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 24],
                                                   "sizeDelta": [52, 52], "pivot": [0.5, 0]}),
