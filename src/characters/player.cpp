@@ -6,6 +6,7 @@
 #include "platform/anim/protect_camera_from_wall_clip.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
+#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/render/camera.h"
 
@@ -87,17 +88,33 @@ void Player::WeoaponInt() {
     shown(ShowBow, true);
 }
 
+void Player::Latch::frameEnd(bool edge) {
+    if (edge && takenFrame != Input::frame()) pending = true;
+}
+
+bool Player::Latch::take(bool edge) {
+    if (pending) {
+        pending = false;
+        return true;
+    }
+    if (edge && takenFrame != Input::frame()) {
+        takenFrame = Input::frame();
+        return true;
+    }
+    return false;
+}
+
 void Player::Update() {
-    attackPressed_ = attackPressed_ || VirtualInput::getButtonDown("Attack");
-    fireReleased_ = fireReleased_ || VirtualInput::getButtonUp("Fire");
+    attack_.frameEnd(VirtualInput::getButtonDown("Attack"));
+    fireUp_.frameEnd(VirtualInput::getButtonUp("Fire"));
 }
 
 void Player::FixedUpdate() {
+    attackPressed_ = attack_.take(VirtualInput::getButtonDown("Attack"));
+    fireReleased_ = fireUp_.take(VirtualInput::getButtonUp("Fire"));
     AttackHandler();
     ArcheryHandler();
     StealthHandler();
-    attackPressed_ = false;
-    fireReleased_ = false;
 }
 
 void Player::AttackHandler() {

@@ -32,6 +32,8 @@ const OptionDoc kOptions[] = {
     {"--assets", "DIR", "asset folder"},
     {"--dt", "SECONDS", "frame time of headless runs (default 1/60)"},
     {"--fps", "N", "frames a second of the window, 1 to 1000 (default 60)"},
+    {"--profile", "", "time every system each frame: a table at exit and a trace file (Chrome, Perfetto)"},
+    {"--profile-trace", "FILE", "where --profile writes its trace (default dadsday-trace.json)"},
 };
 
 bool toInt(const std::string& s, long long& out) {
@@ -55,7 +57,7 @@ bool toFloat(const std::string& s, float& out) {
 std::string usageLine() {
     return "usage: dadsday [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene NAME] "
            "[--windowed] [--screenshot FILE] [--frames N] [--portrait | --size WxH] [--fullscreen] [--offline] "
-           "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--fps N] [--help]";
+           "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--fps N] [--profile] [--profile-trace FILE] [--help]";
 }
 
 std::string helpText() {
@@ -153,6 +155,11 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
                 return false;
             }
             out.frameTime = f;
+        } else if (a == "--profile") {
+            out.profile = true;
+        } else if (a == "--profile-trace") {
+            if (!value(out.profileTrace)) return false;
+            out.profile = true;
         } else if (a == "--fps") {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 1 || n > 1000) {

@@ -31,6 +31,9 @@ DD_REGISTER_AS(NavBuildSettings, "NavBuildSettings") {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
+// Search nodes of the mesh query: enough for a path from one corner of a 300 m town to the
+// other, which runs out of a smaller pool half way and comes back partial.
+constexpr int kQueryNodes = 8192;
 constexpr int kMaxCorners = 512;
 
 Vector3 toV(const float* p) { return {p[0], p[1], p[2]}; }
@@ -139,7 +142,7 @@ void install(dtNavMesh* nav, const NavBuildSettings& settings) {
     if (nav) {
         m.mesh = nav;
         m.query = dtAllocNavMeshQuery();
-        if (!m.query || dtStatusFailed(m.query->init(nav, 2048))) {
+        if (!m.query || dtStatusFailed(m.query->init(nav, kQueryNodes))) {
             log::error("NavMesh: cannot create the mesh query");
             m.freeMesh();
         }
