@@ -363,7 +363,8 @@ def map_objects():
                                           "cullingMask": 1 << MAP_LAYER, "depth": depth}, enabled=False)],
                    position=pos, rotation=rot)
     return obj("Map", [], [
-        obj("MapPlane", position=[0, 0, 0]),
+        # the town's map plane stands at y = -40 (docs/town.md); override when it moves
+        obj("MapPlane", position=[0, -40, 0]),
         map_camera("MiniMapCamera", -60, 20, [0, 10, 0], [90, 180, 0]),
         # the big map looks down on the town's middle, north up (a negative size turns the picture);
         # it draws last, over the minimap and the portrait
