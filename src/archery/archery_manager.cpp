@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.h"
 #include "archery/archery_textures.h"
+#include "archery/arrows.h"
 #include "flow/flow_util.h"
 #include "flow/prefs_manager.h"
 #include "platform/anim/animator.h"
@@ -52,6 +53,8 @@ void ArcheryManager::Awake() {
     instance = Ref<ArcheryManager>(this);
     setLive(this);
     ensureArcheryTextures();
+    // The bow's arrows fly on the open world's arrow layer, through the archer who shot them.
+    Arrows::setUpLayers();
 }
 
 void ArcheryManager::OnDestroy() {

@@ -115,6 +115,9 @@ void Player::FixedUpdate() {
     AttackHandler();
     ArcheryHandler();
     StealthHandler();
+    // Locked on to a guard the player fights with his sword drawn; otherwise it stays away.
+    const bool sword = Controller && Controller->BattleMode() && !archerMode;
+    if (HandSword && HandSword->activeSelf() != sword) HandSword->setActive(sword);
 }
 
 void Player::AttackHandler() {

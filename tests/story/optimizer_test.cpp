@@ -1,37 +1,15 @@
 // The distance culler of the open world: children within the radius of the hub's player stay
 // on, farther ones go off, one pass every Timer seconds starting Timer seconds after enabling;
 // switched off it stops, switched on it starts again from the beginning.
-#include "platform/core/type_builder.h"
-#include "story/mission_hub.h"
+#include "mission_fixture.h"
 #include "story/optimizer.h"
-#include "story_fixture.h"
 
 namespace dd {
-
-// A mission hub that only knows its player.
-struct StandInHub : Behaviour, MissionHub {
-    DD_OBJECT(StandInHub, Behaviour)
-public:
-    Ref<GameObject> player;
-    Ref<GameObject> playerObject() const override { return player; }
-    Ref<Camera> mainCamera() const override { return {}; }
-    Ref<PostEffect> cameraEffect() const override { return {}; }
-    Ref<UIManager> uiManager() const override { return {}; }
-    Ref<ParticlesManager> particlesManager() const override { return {}; }
-    void Coins(int) override {}
-    void Adds() override {}
-    void playSound(HubSound) override {}
-    bool Detect() const override { return false; }
-    void setDetect(bool) override {}
-    ~StandInHub() override { MissionHub::setLive(nullptr); }
-};
-DD_REGISTER(StandInHub) {}
-
 namespace test {
 namespace {
 
 struct OptimizerTest : StoryTest {
-    StandInHub* hub = nullptr;
+    CullingTestHub* hub = nullptr;
     GameObject* player = nullptr;
     GameObject* group = nullptr;
     Optimizer* optimizer = nullptr;
@@ -40,9 +18,8 @@ struct OptimizerTest : StoryTest {
     OptimizerTest() {
         world.setHeadlessFrameTime(0.05f);
         player = &GameObject::create("Player");
-        hub = &GameObject::create("Hub").addComponent<StandInHub>();
+        hub = &GameObject::create("Hub").addComponent<CullingTestHub>();  // live while it exists
         hub->player = player;
-        MissionHub::setLive(hub);
         // Built switched off so that each case sets the fields before the loop starts.
         group = &GameObject::create("Blocks");
         group->setActive(false);

@@ -211,11 +211,24 @@ bool Engine::loadFirstScene(std::string& error) {
         error = "the build list " + SceneManager::assetRoot() + "/build.json names no scene";
         return false;
     }
+    // The loader's own line says why; it goes into the one line the caller prints (and into the
+    // log file), not to the terminal a second time.
+    log::Capture why;
+    log::setEcho(false);
     Scene s = options_.scene.empty() ? SceneManager::loadSceneNow(0) : SceneManager::loadSceneNow(options_.scene);
+    log::setEcho(true);
     if (!s.isValid()) {
         error = "cannot load the first scene '" + (options_.scene.empty() ? std::string("#0") : options_.scene) + "'";
+        for (const LogLine& l : why.lines())
+            if (l.level == LogLevel::Error) {
+                error += ": " + l.text;
+                break;
+            }
         return false;
     }
+    // What the load said on its way (warnings of a scene that did load) reaches the terminal too.
+    for (const LogLine& l : why.lines())
+        if (l.level != LogLevel::Info) std::fprintf(stderr, "%s%s\n", l.level == LogLevel::Error ? "Error: " : "Warning: ", l.text.c_str());
     return true;
 }
 

@@ -7,8 +7,10 @@
 #     python3 tools/scenegen/archery/gen.py
 import os
 import sys
-__file__ = os.path.abspath(__file__)
-exec(open(os.path.join(os.path.dirname(__file__), "..", "flow", "common.py")).read())
+# The interface helpers, palette and icons of the menu screens (they find their icon table
+# beside themselves).
+__file__ = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "flow", "common.py"))
+exec(open(__file__).read())
 
 # ---------------- the twenty levels ----------------
 # Targets to smash, arrows in the quiver, most fruit alive at once, fruit speed factor.
@@ -29,6 +31,8 @@ JUICE = {"Apple": ["#fff3c4", "#ffe08a", "#ff5a4a"], "Orange": ["#ffb23e", "#ffd
          "Watermelon": ["#ff4f6d", "#ff8aa0", "#2e7d32"], "Strawberry": ["#e8203a", "#ff6f86", "#ffe07a"]}
 
 GRASS = "#6fb446"
+PLAYER_LAYER = 9   # the layers the open world's arrows know: they pass through the player
+ARROW_LAYER = 12
 WOOD = "#9a6b3f"
 
 
@@ -114,7 +118,7 @@ def world():
 def archers():
     players = []
     for n, body, skin in CHARS:
-        players.append(node(n, active=False, tag="Player", comps=[
+        players.append(dict(layer=PLAYER_LAYER, **node(n, active=False, tag="Player", comps=[
             comp("PrimitiveFigure", {"bodyColor": body, "skinColor": skin}),
             comp("Animator", {"controller": "archery/Archer"}),
             comp("Rigidbody", {"isKinematic": True, "useGravity": False}),
@@ -130,7 +134,7 @@ def archers():
             prop("NockedArrow", "Arrow", (0.02, -0.05, 0), (-90, 0, 0), color="#d7a86e", accent="#ff5252", active=False),
             node("QuiverMount", (0.1, 0.3, -0.19), (8, 0, -28), scale=[0.72, 0.72, 0.72], children=[
                 prop("Quiver", "Quiver", (0, 0, 0), color="#8d5a34", accent="#ff5252")]),
-        ]))
+        ])))
     spot = node("PlayerSpot", (0, 0, 0), children=players)
     result = []
     for n, body, skin in CHARS:
@@ -179,13 +183,18 @@ def templates():
                                                     "lifetime": 1.4, "size": 0.5, "endSize": 0.9, "gravity": -1.5,
                                                     "startColor": [0.55, 0.52, 0.5, 0.8], "endColor": [0.6, 0.6, 0.6, 0],
                                                     "playOnEnable": True})])]))
-    kids.append(node("Arrow", active=False, tag="Arrow", comps=[
+    # The bow's arrow: the same Arrows behaviour as the open world's, on the arrow layer, so it
+    # flies through the archer who shot it and sticks in whatever else it strikes.
+    arrow = node("Arrow", active=False, tag="Arrow", comps=[
         comp("ArcheryProp", {"kind": "Arrow", "color": "#d7a86e", "accent": "#ff5252"}),
         comp("Rigidbody", {"mass": 0.05, "useGravity": True, "collisionDetectionMode": "ContinuousDynamic"}),
         comp("CapsuleCollider", {"radius": 0.04, "height": 0.8, "direction": 2}),
         comp("TrailRenderer", {"time": 0.22, "startWidth": 0.05, "endWidth": 0.0, "startColor": [1, 1, 1, 0.6],
                                "endColor": [1, 1, 1, 0]}),
-        comp("ArrowFlight", {"lifetime": 8})]))
+        comp("ArrowFlight", {"lifetime": 8}),
+        comp("Arrows")])
+    arrow["layer"] = ARROW_LAYER
+    kids.append(arrow)
     return [node("Templates", active=False, children=kids)]
 
 

@@ -193,8 +193,8 @@ placeholder("ArcheryGamePlay", "Archery", "The archery range is on its way.", "#
             [shape("Target", "Cylinder", "#e0533d", (0, 1.5, 6), (1.6, 0.05, 1.6), (90, 0, 0))])
 # ---------------- scenes in the town ----------------
 # The family environments and the mission levels stand in the town (assets/templates/Town.json,
-# written by tools/scenegen/town/gen.py); each frames its place from the town's "Views" spot of
-# of its place, and Dad stands at the place's "Figure" spot. The first placeholders' ground and
+# written by tools/scenegen/town/gen.py); each frames its place from the town's "Views" spot
+# of that place, and Dad stands at the place's "Figure" spot. The first placeholders' ground and
 # house stay in the scene, switched off, for scripts that name them.
 def town_views():
     src = open(os.path.join(ASSETS, "templates", "Town.json")).read()
