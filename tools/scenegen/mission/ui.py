@@ -379,7 +379,7 @@ def map_objects():
 def template():
     root = obj("GamePlayUI", [], [canvas(), map_objects()])
     root["components"] = [
-        comp("MissionSprites", {"frames": shape_specs()}),
+        comp("MissionSprites", {"shapes": shape_specs()}),
         comp("MiniMapUI", {"panels": {"miniMap": HUB_PATHS["MiniMap"], "bigMap": HUB_PATHS["BigMap"]},
                            "mapUI": {"playerIcon": HUB_PATHS["PlayerIcon"], "miniMapView": HUB_PATHS["MiniMapCamera"],
                                      "bigMapView": HUB_PATHS["BigMapCamera"], "mapPlane": HUB_PATHS["MapPlane"],
@@ -389,7 +389,7 @@ def template():
 
 def build():
     t = template()  # builds the tree first, so every frame is known
-    t["components"][0]["fields"]["frames"] = shape_specs()
+    t["components"][0]["fields"]["shapes"] = shape_specs()
     return t
 
 if __name__ == "__main__":
