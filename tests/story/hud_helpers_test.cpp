@@ -100,9 +100,20 @@ TEST_F(StoryTest, MissionSpritesMakesTheShapesTheTemplatesName) {
 TEST_F(MissionTest, PortraitCameraLooksAtThePlayersFaceFromTheFront) {
     player->transform().setPosition({5, 0, 5});
     player->transform().setRotation(Quaternion::euler(0, 90, 0));  // facing +x
+    // A carried arrow has a "Head" too, listed before the figure's points.
+    GameObject& arrow = GameObject::create("ShowArrow");
+    arrow.transform().setParent(&player->transform(), false);
+    GameObject& tip = GameObject::create("Head");
+    tip.transform().setParent(&arrow.transform(), false);
+    tip.transform().setLocalPosition({0, 0.9f, 0.4f});
+    GameObject& hips = GameObject::create("Hips");
+    hips.transform().setParent(&player->transform(), false);
+    hips.transform().setLocalPosition({0, 0.95f, 0});
+    GameObject& spine = GameObject::create("Spine");
+    spine.transform().setParent(&hips.transform(), false);
     GameObject& head = GameObject::create("Head");
-    head.transform().setParent(&player->transform(), false);
-    head.transform().setLocalPosition({0, 1.5f, 0});
+    head.transform().setParent(&spine.transform(), false);
+    head.transform().setLocalPosition({0, 0.55f, 0});
     GameObject& camObj = GameObject::create("PortraitCamera");
     camObj.addComponent<Camera>();
     auto& portrait = camObj.addComponent<PortraitCamera>();
