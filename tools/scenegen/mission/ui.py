@@ -360,7 +360,8 @@ def map_objects():
     def map_camera(name, size, depth, pos, rot):
         return obj(name, [comp("Camera", {"orthographic": True, "orthographicSize": size, "nearClipPlane": 0.3,
                                           "farClipPlane": 300, "clearFlags": "SolidColor", "backgroundColor": "#3d6b3a",
-                                          "cullingMask": 1 << MAP_LAYER, "depth": depth}, enabled=False)],
+                                          "cullingMask": 1 << MAP_LAYER, "depth": depth, "allowFog": False},
+                                     enabled=False)],
                    position=pos, rotation=rot)
     return obj("Map", [], [
         # the town's map plane stands at y = -40 (docs/town.md); override when it moves
