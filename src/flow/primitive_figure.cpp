@@ -8,11 +8,15 @@
 namespace dd {
 
 void PrimitiveFigure::Awake() {
-    if (Transform* torso = transform().find("Hips/Spine/Torso")) {
-        if (auto r = torso->gameObject().getComponent<MeshRenderer>()) body_ = r->sharedMaterial();
+    if (Transform* body = transform().find("Body")) {
+        if (auto r = body->gameObject().getComponent<MeshRenderer>(); r && r->sharedMaterials.size() > Figures::Top)
+            body_ = r->sharedMaterials[Figures::Top];
         return;
     }
-    Figure f = Figures::buildCharacter(gameObject(), bodyColor, skinColor);
+    FigureDef d = look;
+    d.top = bodyColor;
+    d.skin = skinColor;
+    Figure f = Figures::build(gameObject(), d);
     body_ = f.bodyMaterial;
     if (auto a = getComponent<Animator>()) a->rebind();
 }
@@ -26,6 +30,7 @@ Ref<Material> modelMaterial(const GameObject& model) {
 DD_REGISTER(PrimitiveFigure) {
     t.field("bodyColor", &PrimitiveFigure::bodyColor);
     t.field("skinColor", &PrimitiveFigure::skinColor);
+    t.field("look", &PrimitiveFigure::look);
 }
 
 }  // namespace dd

@@ -1,9 +1,12 @@
-// PrimitiveFigure: lets scene data place a person built from primitives (Figures) — the
-// selectable characters and the skin screen's preview model. It builds the figure under its
-// object when it wakes (once: a clone keeps the parts it copied) and rebinds an Animator on
-// the same object so that its poses reach the new points. Depends on core, render, anim.
+// PrimitiveFigure: lets scene data place a person (the platform's figure body, Figures) —
+// the selectable characters, the menu's family and the skin screen's preview model. It
+// builds the figure under its object when it wakes (once: a clone keeps the parts it copied)
+// and rebinds an Animator on the same object so that its poses reach the new points.
+// `look` describes the person (shape, hair, clothes); bodyColor and skinColor, when scene
+// data sets them, colour the shirt and the skin. Depends on core, render, anim.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/render/figures.h"
 #include "platform/render/material.h"
 
 namespace dd {
@@ -13,6 +16,7 @@ class PrimitiveFigure : public Behaviour {
 public:
     Color bodyColor{0.2f, 0.4f, 0.8f, 1};
     Color skinColor{0.96f, 0.78f, 0.64f, 1};
+    FigureDef look;
 
     void Awake() override;
     /// The material of the torso and upper arms (the one a skin texture goes on).

@@ -22,7 +22,7 @@ void PrimitiveShape::Awake() {
     filter->setMesh(Mesh::primitive(*kind));
     Ref<MeshRenderer> renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = Ref<MeshRenderer>(gameObject().addComponent<MeshRenderer>());
-    renderer->setSharedMaterial(makeColorMaterial(color));
+    renderer->setSharedMaterial(makeColorMaterial(color, gameObject()));
 }
 
 DD_REGISTER(PrimitiveShape) {

@@ -1,5 +1,6 @@
 #include "football/footballer_figure.h"
 
+#include "football/football_textures.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -7,18 +8,43 @@
 
 namespace dd {
 
+namespace {
+FigureDef footballerDef(const std::string& kit, const std::string& backNumber, const std::string& frontNumber, Color skin) {
+    FigureDef d;
+    d.kitTexture = kit;
+    d.backNumber = backNumber;
+    d.frontNumber = frontNumber;
+    d.skin = skin;
+    d.top = Color::white();
+    d.sleeves = Sleeves::Short;
+    d.legwear = Legwear::Shorts;
+    d.kitSocks = true;
+    d.bottom = {0.95f, 0.95f, 0.95f, 1};
+    d.shoes = {0.1f, 0.1f, 0.12f, 1};
+    return d;
+}
+}  // namespace
+
+Figure buildFootballer(GameObject& root, const std::string& kitTexture, const std::string& backNumber,
+                       const std::string& frontNumber, Color skin) {
+    ensureFootballTextures();
+    return Figures::build(root, footballerDef(kitTexture, backNumber, frontNumber, skin));
+}
+
 void FootballerFigure::Awake() {
     GameObject& go = gameObject();
     // A clone copies the built parts, so it must not build a second body.
     if (!built_ && !go.transform().find("Hips")) {
-        figure_ = kit.empty() ? Figures::buildCharacter(go, bodyColor, skinColor)
-                              : Figures::buildFootballer(go, kit, backNumber, frontNumber, skinColor);
-        if (handColor.a > 0) {
-            Ref<Material> gloves = makeColorMaterial(handColor);
-            for (const char* hand : {"LeftHandMesh", "RightHandMesh"})
-                if (auto* t = dynamic_cast<Transform*>(part(hand)))
-                    if (auto r = t->gameObject().getComponent<MeshRenderer>()) r->sharedMaterials = {gloves};
+        FigureDef d = kit.empty() ? FigureDef{} : footballerDef(kit, backNumber, frontNumber, skinColor);
+        if (kit.empty()) {
+            d.top = bodyColor;
+            d.skin = skinColor;
         }
+        d.shape = shape;
+        d.hairStyle = hairStyle;
+        d.hair = hairColor;
+        if (handColor.a > 0) d.gloves = handColor;
+        figure_ = Figures::build(go, d);
         if (hidden)
             for (auto& r : figure_.renderers)
                 if (r) r->setEnabled(false);
@@ -50,14 +76,13 @@ void FootballerFigure::Awake() {
 }
 
 Object* FootballerFigure::part(const std::string& name) {
-    if (name == "torso") return figure_.torso.get();
+    if (name == "torso" || name == "body") return figure_.torso.get();
     if (name == "skin") return figure_.skinMaterial.get();
     if (name == "legs") return figure_.legMaterial.get();
     if (name == "kit" || name == "back" || name == "front") {
         if (!figure_.torso) return nullptr;
         const auto& mats = figure_.torso->sharedMaterials;
-        if (name == "kit") return mats.empty() ? nullptr : mats.back().get();
-        const std::size_t i = name == "back" ? 0 : 1;
+        const std::size_t i = name == "back" ? Figures::BackNumber : name == "front" ? Figures::FrontNumber : Figures::Top;
         return mats.size() > i ? mats[i].get() : nullptr;
     }
     // A posable point, searched by name anywhere under the figure.
@@ -80,6 +105,9 @@ DD_REGISTER(FootballerFigure) {
     t.field("handColor", &FootballerFigure::handColor);
     t.field("hidden", &FootballerFigure::hidden);
     t.field("limbColliders", &FootballerFigure::limbColliders);
+    t.field("shape", &FootballerFigure::shape);
+    t.field("hairStyle", &FootballerFigure::hairStyle);
+    t.field("hairColor", &FootballerFigure::hairColor);
     t.field("bindings", &FootballerFigure::bindings);
 }
 

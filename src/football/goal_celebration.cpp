@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 
 namespace dd {
 
@@ -22,6 +23,8 @@ DD_REGISTER(GoalCelebration) {
     t.field("_cutFade", &GoalCelebration::_cutFade);
     t.field("distance", &GoalCelebration::distance);
     t.field("height", &GoalCelebration::height);
+    t.field("portraitDistance", &GoalCelebration::portraitDistance);
+    t.field("aimHeight", &GoalCelebration::aimHeight);
     t.field("glideTime", &GoalCelebration::glideTime);
     t.field("delay", &GoalCelebration::delay);
     t.field("cutFadeTime", &GoalCelebration::cutFadeTime);
@@ -106,9 +109,10 @@ void GoalCelebration::OnFinishShoot(bool isGoal, Area) {
     forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
     // In front of him and a little to his right, looking back at his chest.
     const Vector3 right{forward.z, 0, -forward.x};
-    toPos_ = k->position() + forward * distance + right * (distance * 0.25f) + Vector3(0, height, 0);
-    const Vector3 chest = k->position() + Vector3(0, 1.15f, 0);
-    toRot_ = Quaternion::lookRotation(chest - toPos_);
+    const float d = Screen::width() < Screen::height() ? portraitDistance : distance;
+    toPos_ = k->position() + forward * d + right * (d * 0.25f) + Vector3(0, height, 0);
+    const Vector3 aim = k->position() + Vector3(0, aimHeight, 0);
+    toRot_ = Quaternion::lookRotation(aim - toPos_);
     cam->transform().setPosition(fromPos_);
     cam->transform().setRotation(fromRot_);
     cam->setActive(true);

@@ -24,8 +24,13 @@ public:
     /// Full-screen image flashed at a new turn after a shot.
     Ref<Image> _cutFade;
     /// Where the camera ends up: metres in front of the kicker, its height, and how long it glides.
-    float distance = 3.6f;
+    float distance = 4.0f;
     float height = 1.55f;
+    /// The distance on a portrait screen, whose tall view would otherwise be filled by him.
+    float portraitDistance = 5.2f;
+    /// Height on him the camera looks at: above his chest, so that a banner at the top of the
+    /// screen stays clear of his head.
+    float aimHeight = 1.35f;
     float glideTime = 1.1f;
     /// Seconds after the goal before the camera starts to move (the net is seen bulging first).
     float delay = 0.35f;

@@ -1,5 +1,6 @@
 // The keeper's dive as it plays on the pitch: a figure with its measuring copy, a computer
 // shot at a corner, and how close the keeper's hands come to the ball by level.
+#include "football/footballer_figure.h"
 #include "football/goal_keeper_clone.h"
 #include "mechanics_fixture.h"
 #include "platform/render/figures.h"
@@ -17,10 +18,10 @@ protected:
         GameObject& clone = GameObject::create("KeeperClone");
         clone.transform().setPosition({0, -30, 0});
         clone.transform().setEulerAngles({0, 180, 0});
-        Figures::buildFootballer(clone, "Uniform/UniformFootball_Italy", "Numbers/number2", "Numbers/number2", Color::white());
+        buildFootballer(clone, "Uniform/UniformFootball_Italy", "Numbers/number2", "Numbers/number2", Color::white());
         GameObject& k = GameObject::create("Keeper");
         k.transform().setEulerAngles({0, 180, 0});
-        Figures::buildFootballer(k, "Uniform/UniformFootball_Italy", "Numbers/number1", "Numbers/number1", Color::white());
+        buildFootballer(k, "Uniform/UniformFootball_Italy", "Numbers/number1", "Numbers/number1", Color::white());
         world.beginBatch();
         clone.addComponent<Animator>().controller = "GoalKeeperClone";
         GoalKeeperClone& gc = clone.addComponent<GoalKeeperClone>();

@@ -100,7 +100,13 @@ struct ScenarioRunner::Impl {
     bool operand(const script::Operand& o, Value& out, std::string& err) {
         using K = script::Operand::Kind;
         switch (o.kind) {
-            case K::Number: out = Value(static_cast<float>(o.number)); return true;
+            case K::Number:
+                // Whole numbers stay exact (a balance of 2147483647 is not a float's 2147483648).
+                if (std::floor(o.number) == o.number && std::fabs(o.number) <= 2147483647.0)
+                    out = Value(static_cast<int>(o.number));
+                else
+                    out = Value(static_cast<float>(o.number));
+                return true;
             case K::Bool: out = Value(o.boolean); return true;
             case K::Text: out = Value(o.text); return true;
             case K::Null: out = Value(); return true;

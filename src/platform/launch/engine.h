@@ -30,6 +30,9 @@ public:
     int runHeadless();
 
     const LaunchOptions& options() const { return options_; }
+    /// The asset folder when --assets gives none: ../share/dadsday beside an installed binary,
+    /// else the checkout's assets folder.
+    static std::string defaultAssetRoot();
     const std::string& dataDir() const { return dataDir_; }
 
     // ---- ScenarioHost ----------------------------------------------------------------
@@ -52,6 +55,8 @@ public:
 private:
     void pumpEvents();
     int displayVsyncHz() const;
+    /// Prints the profile table and writes the trace (--profile).
+    void finishProfile();
     LaunchOptions options_;
     std::string dataDir_;
     std::unique_ptr<KeyValueStore> store_;

@@ -1,5 +1,8 @@
 #include "platform/render/draw2d.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/font.h"
 
 namespace dd {
@@ -40,6 +43,31 @@ void Draw2D::image(const Rect& r, const std::string& texture, const Color& c, in
     d.rect = r;
     d.color = c;
     d.texture = texture;
+    d.layer = layer;
+    submit(d);
+}
+
+void Draw2D::box(const Rect& r, const BoxStyle& s, int layer) {
+    const float radius = std::max(0.0f, std::min(s.radius, 0.5f * std::min(std::fabs(r.width), std::fabs(r.height))));
+    if (s.shadowColor.a > 0) {
+        DrawCommand d;
+        d.type = DrawCommand::Type::Rect;
+        d.rect = Rect(r.x + s.shadowOffset.x, r.y + s.shadowOffset.y, r.width, r.height);
+        d.color = s.shadowColor;
+        d.radius = radius;
+        d.softness = std::max(0.0f, s.shadowBlur);
+        d.layer = layer;
+        submit(d);
+    }
+    DrawCommand d;
+    d.type = DrawCommand::Type::Rect;
+    d.rect = r;
+    d.color = s.fill;
+    d.radius = radius;
+    d.borderWidth = std::max(0.0f, s.borderWidth);
+    d.borderColor = s.borderColor;
+    d.gradient = s.fillBottom.a > 0;
+    d.colorBottom = s.fillBottom;
     d.layer = layer;
     submit(d);
 }

@@ -10,6 +10,21 @@ DD_REGISTER(Light) {
     t.field("type", &Light::lightType);
     t.field("color", &Light::color);
     t.field("intensity", &Light::intensity);
+    t.field("shadows", &Light::shadows);
+    t.field("shadowStrength", &Light::shadowStrength);
+}
+
+DD_REGISTER(RenderEnvironment) {
+    t.field("skyColor", &RenderEnvironment::skyColor);
+    t.field("horizonColor", &RenderEnvironment::horizonColor);
+    t.field("ambientSkyColor", &RenderEnvironment::ambientSkyColor);
+    t.field("ambientGroundColor", &RenderEnvironment::ambientGroundColor);
+    t.field("clouds", &RenderEnvironment::clouds);
+    t.field("fog", &RenderEnvironment::fog);
+    t.field("fogColor", &RenderEnvironment::fogColor);
+    t.field("fogStart", &RenderEnvironment::fogStart);
+    t.field("fogEnd", &RenderEnvironment::fogEnd);
+    t.field("shadowDistance", &RenderEnvironment::shadowDistance);
 }
 
 namespace {
@@ -27,7 +42,17 @@ struct Settings {
     float fogEnd = 300;
     Color sky{0.32f, 0.55f, 0.86f, 1};
     Color horizon{0.78f, 0.86f, 0.95f, 1};
+    bool hemisphere = true;
+    Color ambientSky{0.46f, 0.5f, 0.58f, 1};
+    Color ambientGround{0.3f, 0.28f, 0.25f, 1};
+    float clouds = 0.45f;
+    float shadowDistance = 45;
 };
+std::vector<RenderEnvironment*>& environments() {
+    static auto* r = new std::vector<RenderEnvironment*>();  // lives for the whole run
+    return *r;
+}
+std::uint64_t nextEnvironmentOrder = 0;
 Settings& settings() {
     static Settings s;
     return s;
@@ -53,6 +78,22 @@ float& RenderSettings::fogStartDistance() { return settings().fogStart; }
 float& RenderSettings::fogEndDistance() { return settings().fogEnd; }
 Color& RenderSettings::skyColor() { return settings().sky; }
 Color& RenderSettings::horizonColor() { return settings().horizon; }
+bool& RenderSettings::hemisphereAmbient() { return settings().hemisphere; }
+Color& RenderSettings::ambientSkyColor() { return settings().ambientSky; }
+Color& RenderSettings::ambientGroundColor() { return settings().ambientGround; }
+float& RenderSettings::clouds() { return settings().clouds; }
+float& RenderSettings::shadowDistance() { return settings().shadowDistance; }
 void RenderSettings::reset() { settings() = Settings{}; }
+
+RenderEnvironment::RenderEnvironment() { environments().push_back(this); }
+RenderEnvironment::~RenderEnvironment() { std::erase(environments(), this); }
+void RenderEnvironment::OnEnable() { order_ = ++nextEnvironmentOrder; }
+
+Ref<RenderEnvironment> RenderEnvironment::current() {
+    RenderEnvironment* best = nullptr;
+    for (RenderEnvironment* e : environments())
+        if (e->isActiveAndEnabled() && !e->destroyPending() && (!best || e->order_ > best->order_)) best = e;
+    return Ref<RenderEnvironment>(best);
+}
 
 }  // namespace dd

@@ -19,11 +19,13 @@ DD_REGISTER(Material) {
     t.field("mainTextureOffset", &Material::mainTextureOffset);
     t.op("SetColor", static_cast<void (Material::*)(const std::string&, const Color&)>(&Material::setColor));
     t.op("GetColor", &Material::getColor);
+    t.op("SetFloat", &Material::setFloat);
 }
 
 namespace {
 struct Library {
     std::unordered_map<std::uint64_t, std::unique_ptr<Material>> owned;  // by instance id
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byObject;  // object → materials it frees
 };
 Library& library() {
     static auto* l = new Library();  // lives for the whole run
@@ -34,7 +36,7 @@ Library& library() {
 const std::vector<std::string>& Material::shaderNames() {
     static const std::vector<std::string> n = {"Diffuse",        "Transparent/Diffuse",     "Unlit/Color",
                                                "Unlit/Texture",  "Unlit/Transparent",       "Particles/Alpha Blended",
-                                               "Particles/Additive", "Standard"};
+                                               "Particles/Additive", "Standard", "Specular", "Transparent/Cutout/Diffuse"};
     return n;
 }
 
@@ -49,6 +51,7 @@ Ref<Material> Material::create(const std::string& name, const std::string& shade
 Ref<Material> Material::clone(const Material& source) {
     auto m = std::make_unique<Material>(source.name_ + " (Instance)", source.shader_);
     m->colors_ = source.colors_;
+    m->floats_ = source.floats_;
     m->mainTexture_ = source.mainTexture_;
     m->mainTextureScale = source.mainTextureScale;
     m->mainTextureOffset = source.mainTextureOffset;
@@ -68,6 +71,18 @@ void Material::destroyAsset(const Ref<Material>& m) {
     if (Material* p = m.get()) library().owned.erase(p->instanceId());
 }
 
+void Material::freeWith(std::uint64_t owner) { library().byObject[owner].push_back(instanceId()); }
+
+void Material::releaseOwnedBy(std::uint64_t owner) {
+    Library& l = library();
+    auto it = l.byObject.find(owner);
+    if (it == l.byObject.end()) return;
+    for (std::uint64_t id : it->second) l.owned.erase(id);
+    l.byObject.erase(it);
+}
+
+std::size_t Material::liveCount() { return library().owned.size(); }
+
 Material::Material(std::string name, std::string shader) : name_(std::move(name)), shader_(std::move(shader)) {
     colors_["_Color"] = Color::white();
 }
@@ -78,7 +93,7 @@ void Material::setShader(const std::string& shaderName) {
         log::error("Material '" + name_ + "': unknown shader '" + shaderName + "', keeping '" + shader_ + "'");
         return;
     }
-    shader_ = shaderName == "Standard" ? "Diffuse" : shaderName;
+    shader_ = shaderName == "Standard" ? "Specular" : shaderName;
 }
 
 void Material::setColor(const std::string& property, const Color& c) { colors_[property] = c; }
@@ -106,7 +121,25 @@ BlendMode Material::blendMode() const {
 
 int Material::renderQueue() const { return blendMode() == BlendMode::Opaque ? 2000 : 3000; }
 
-bool Material::lit() const { return shader_ == "Diffuse" || shader_ == "Transparent/Diffuse"; }
+bool Material::lit() const {
+    return shader_ == "Diffuse" || shader_ == "Specular" || shader_ == "Transparent/Diffuse" || shader_ == "Transparent/Cutout/Diffuse";
+}
+
+float Material::getFloat(const std::string& property, float fallback) const {
+    auto it = floats_.find(property);
+    return it != floats_.end() ? it->second : fallback;
+}
+
+float Material::glossiness() const {
+    if (shader_ == "Specular") return mathf::clamp01(getFloat("_Glossiness", 0.5f));
+    return lit() ? mathf::clamp01(getFloat("_Glossiness", 0.15f)) : 0.0f;
+}
+
+float Material::specularStrength() const {
+    if (!lit()) return 0;
+    if (shader_ == "Specular") return 0.25f + 0.75f * glossiness();
+    return 0.06f;
+}
 
 Color Material::tint() const {
     Color c = color();

@@ -1,8 +1,14 @@
 // Material: how a renderer colours its mesh — a shader by name, the main colour, named
 // colour properties ("_Color", "_TintColor", ...) and a main texture by resource name.
-// Shaders: "Diffuse" (lit, opaque), "Transparent/Diffuse" (lit, alpha blended, drawn after
-// the opaque pass, back to front), "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
-// "Particles/Alpha Blended", "Particles/Additive". Materials are shared assets owned by the
+// Shaders: "Diffuse" (lit, opaque, a faint sheen), "Specular" (lit, opaque, highlights as
+// glossy as "_Glossiness" says: balls, cars, metal, eyes), "Transparent/Diffuse" (lit, alpha
+// blended, drawn after the opaque pass, back to front), "Transparent/Cutout/Diffuse" (lit,
+// opaque where the texture's alpha is at least one half, holes elsewhere: shirt numbers,
+// leaves), "Unlit/Color", "Unlit/Texture", "Unlit/Transparent", "Particles/Alpha Blended",
+// "Particles/Additive"; "Standard" is taken as "Specular". Lit shaders take the sun with its
+// shadows, the sky's ambient light and the fog. Float properties: "_Glossiness" (0 matt .. 1
+// mirror-like), "_Metallic" (highlights take the surface colour), "_Offset" (depth bias in
+// steps towards the camera: decals and lines painted on a surface win over it). Materials are shared assets owned by the
 // material library and reached through Ref<Material>. Depends on core, texture.
 #pragma once
 #include <map>
@@ -29,6 +35,13 @@ public:
     static Ref<Material> find(const std::string& name);
     /// Frees a library material now; references to it become null.
     static void destroyAsset(const Ref<Material>& m);
+    /// Frees this material when the object of instance id owner is destroyed: for a material
+    /// made for one object's renderers, so a scene's materials go with its objects.
+    void freeWith(std::uint64_t owner);
+    /// Frees every material bound to the object of instance id owner (the render system calls it).
+    static void releaseOwnedBy(std::uint64_t owner);
+    /// Number of library materials alive.
+    static std::size_t liveCount();
     /// Names of the shaders the back ends know.
     static const std::vector<std::string>& shaderNames();
 
@@ -47,7 +60,11 @@ public:
     void setColor(const std::string& property, const Color& c);
     /// A named colour property; white when it was never set.
     Color getColor(const std::string& property) const;
-    bool hasProperty(const std::string& property) const { return colors_.count(property) != 0; }
+    bool hasProperty(const std::string& property) const { return colors_.count(property) != 0 || floats_.count(property) != 0; }
+    /// Sets a named number property ("_Glossiness", "_Metallic", "_Offset").
+    void setFloat(const std::string& property, float value) { floats_[property] = value; }
+    /// A named number property; fallback when it was never set.
+    float getFloat(const std::string& property, float fallback = 0) const;
 
     Ref<Texture> mainTexture() const { return mainTexture_; }
     void setMainTexture(const Ref<Texture>& t) { mainTexture_ = t; }
@@ -63,6 +80,12 @@ public:
     BlendMode blendMode() const;
     /// True for shaders that take the scene light.
     bool lit() const;
+    /// True for the cutout shader: pixels whose texture alpha is below one half are holes.
+    bool cutout() const { return shader_ == "Transparent/Cutout/Diffuse"; }
+    /// How glossy the highlights are (0..1) and how strong: "Specular" from "_Glossiness"
+    /// (0.5 unless set), "Diffuse" a faint broad sheen, unlit shaders none.
+    float glossiness() const;
+    float specularStrength() const;
     /// What the back ends multiply into every pixel: "_Color" times "_TintColor" when set.
     Color tint() const;
 
@@ -70,6 +93,7 @@ private:
     std::string name_;
     std::string shader_;
     std::map<std::string, Color> colors_;
+    std::map<std::string, float> floats_;
     Ref<Texture> mainTexture_;
 };
 

@@ -20,6 +20,7 @@ DD_REGISTER(Mesh) {
 namespace {
 struct Library {
     std::unordered_map<std::uint64_t, std::unique_ptr<Mesh>> owned;
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byObject;  // object → meshes it frees
     Ref<Mesh> primitives[6];
 };
 Library& library() {
@@ -169,6 +170,18 @@ void Mesh::destroyAsset(const Ref<Mesh>& m) {
     if (Mesh* p = m.get()) library().owned.erase(p->instanceId());
 }
 
+void Mesh::freeWith(std::uint64_t owner) { library().byObject[owner].push_back(instanceId()); }
+
+void Mesh::releaseOwnedBy(std::uint64_t owner) {
+    Library& l = library();
+    auto it = l.byObject.find(owner);
+    if (it == l.byObject.end()) return;
+    for (std::uint64_t id : it->second) l.owned.erase(id);
+    l.byObject.erase(it);
+}
+
+std::size_t Mesh::liveCount() { return library().owned.size(); }
+
 Mesh::Mesh(std::string name) : name_(std::move(name)) {}
 
 List<int> Mesh::triangles() const {
@@ -182,6 +195,7 @@ void Mesh::setVertices(std::vector<Vector3> v) {
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     if (colors_.size() != vertices_.size()) colors_.clear();
+    if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
     // Triangles that point past the new vertex list would read garbage; drop them.
     for (auto& s : submeshes_)
         for (int i : s)
@@ -202,6 +216,17 @@ void Mesh::setUV(std::vector<Vector2> uv) {
 }
 void Mesh::setColors(std::vector<Color> c) {
     colors_ = std::move(c);
+    touch();
+}
+
+void Mesh::setBoneWeights(std::vector<BoneWeight> w) {
+    if (w.size() != static_cast<std::size_t>(vertices_.count())) w.clear();
+    boneWeights_ = std::move(w);
+    touch();
+}
+
+void Mesh::setBindPoses(std::vector<Matrix4x4> poses) {
+    bindPoses_ = std::move(poses);
     touch();
 }
 
@@ -232,6 +257,8 @@ void Mesh::clear() {
     normals_.clear();
     uv_.clear();
     colors_.clear();
+    boneWeights_.clear();
+    bindPoses_.clear();
     for (auto& s : submeshes_) s.clear();
     bounds_ = Bounds{};
     touch();

@@ -17,6 +17,13 @@ namespace dd {
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 
+/// Up to four bones that move a vertex of a skinned mesh, and how much each one counts
+/// (the weights add up to 1). Indices are into the skinned renderer's bone list.
+struct BoneWeight {
+    int index[4] = {0, 0, 0, 0};
+    float weight[4] = {1, 0, 0, 0};
+};
+
 class Mesh final : public Object {
     DD_OBJECT(Mesh, Object)
 public:
@@ -26,6 +33,12 @@ public:
     static Ref<Mesh> primitive(PrimitiveType type);
     /// Frees a library mesh now; references to it become null.
     static void destroyAsset(const Ref<Mesh>& m);
+    /// Frees this mesh when the object of instance id owner is destroyed (a mesh built for it).
+    void freeWith(std::uint64_t owner);
+    /// Frees every mesh bound to the object of instance id owner (the render system calls it).
+    static void releaseOwnedBy(std::uint64_t owner);
+    /// Number of library meshes alive (primitives included).
+    static std::size_t liveCount();
 
     explicit Mesh(std::string name);
     const std::string& name() const { return name_; }
@@ -35,6 +48,10 @@ public:
     const List<Vector3>& normals() const { return normals_; }
     const List<Vector2>& uv() const { return uv_; }
     const List<Color>& colors() const { return colors_; }
+    /// Skinning: the bones of each vertex (empty for a rigid mesh) and, per bone, the matrix
+    /// from the mesh's space into that bone's space in the pose the mesh was built in.
+    const List<BoneWeight>& boneWeights() const { return boneWeights_; }
+    const std::vector<Matrix4x4>& bindPoses() const { return bindPoses_; }
     /// All triangle indices of every submesh, in submesh order.
     List<int> triangles() const;
     /// The indices of one submesh; raises IndexOutOfRangeError for a bad submesh.
@@ -47,6 +64,9 @@ public:
     void setNormals(std::vector<Vector3> n);
     void setUV(std::vector<Vector2> uv);
     void setColors(std::vector<Color> c);
+    /// Replaces the bone weights (one per vertex; another length is dropped) and the bind poses.
+    void setBoneWeights(std::vector<BoneWeight> w);
+    void setBindPoses(std::vector<Matrix4x4> poses);
     /// Replaces the triangles of a submesh (growing the submesh count if needed). Indices
     /// outside the vertex list or a count that is not a multiple of 3 are an error: nothing changes.
     bool setTriangles(std::vector<int> indices, int submesh = 0);
@@ -69,6 +89,8 @@ private:
     List<Vector3> normals_;
     List<Vector2> uv_;
     List<Color> colors_;
+    List<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindPoses_;
     List<List<int>> submeshes_{List<int>{}};
     Bounds bounds_;
     std::uint64_t version_ = 1;

@@ -26,6 +26,28 @@ struct MeshDraw {
     Matrix4x4 model;
     float distance = 0;  // from the camera, for sorting blended draws
     std::uint64_t owner = 0;  // instance id of the renderer
+    int bones = -1;           // skinned: first of its matrices in FrameData::bones (model is then unused); -1 rigid
+    int firstInstance = 0;    // instanced: its copies in FrameData::instances, each placed by model * instance
+    int instanceCount = 0;    // 0: one plain draw
+    bool receiveShadows = true;
+};
+
+/// One copy of an instanced mesh: where it stands (relative to its renderer) and its colour.
+struct MeshInstance {
+    Matrix4x4 model;
+    Color color = Color::white();
+};
+
+/// The sun's shadow map for the frame: the light's view of a box fitted round what the main
+/// camera sees near it, and the opaque casters inside that box.
+struct ShadowPass {
+    bool enabled = false;
+    Matrix4x4 viewProj;        // world to the shadow map's clip space
+    Vector3 direction;         // the way the light travels
+    float strength = 0.8f;     // 0: no darkening, 1: shadowed surfaces get ambient light only
+    float texelWorld = 0.02f;  // metres a shadow-map texel covers (for the depth bias)
+    int resolution = 2048;
+    std::vector<MeshDraw> casters;
 };
 
 /// Triangles of trails or particles in one texture and blend mode.
@@ -66,7 +88,11 @@ struct SceneLighting {
     Color lightColor = Color::white();
     float lightIntensity = 1;
     bool hasLight = false;
-    Color ambient;
+    Color ambient;                     // flat ambient (when the sky and ground colours are not used)
+    bool hemisphere = true;            // ambient from the sky above and the ground below
+    Color ambientSky, ambientGround;
+    float clouds = 0.5f;               // cloud cover of the sky, 0..1
+    float time = 0;                    // seconds, for drifting clouds
     bool fog = false;
     int fogMode = 3;
     Color fogColor;
@@ -78,6 +104,11 @@ struct FrameData {
     int width = 0, height = 0;
     SceneLighting lighting;
     std::vector<CameraView> cameras;  // lowest depth first
+    std::vector<Matrix4x4> bones;     // skinning matrices of every skinned draw, world space
+    std::vector<MeshInstance> instances;
+    ShadowPass shadow;
+    /// Screen rectangles the interface covers with opaque panels: the 3D pass skips them.
+    std::vector<Rect> overlayOccluders;
 };
 
 }  // namespace dd

@@ -1,13 +1,18 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/core/profiler.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/instanced_mesh_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/post_effect.h"
 #include "platform/render/screen.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
 
 namespace dd {
@@ -29,17 +34,16 @@ void tintBatch(EffectBatch& b, std::size_t firstVertex, const Color& tint) {
     for (std::size_t i = firstVertex; i < b.vertices.size(); ++i) b.vertices[i].color = b.vertices[i].color * tint;
 }
 
-void addEffects(CameraView& view, const Camera& cam, RendererComponent& r) {
+void addEffects(CameraView& view, const Vector3& camPos, const Vector3& camRight, const Vector3& camUp, RendererComponent& r) {
     Material* mat = r.sharedMaterial().get();
     EffectBatch batch;
-    const Vector3 camPos = cam.transform().position();
     if (auto* trail = dynamic_cast<TrailRenderer*>(&r)) {
         if (!trail->buildRibbon(camPos, batch.vertices, batch.indices)) return;
         batch.texture = mat ? mat->mainTexture().get() : nullptr;
         batch.blend = mat && mat->blendMode() == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
     } else if (auto* burst = dynamic_cast<ParticleBurst*>(&r)) {
         if (burst->particleCount() == 0) return;
-        burst->buildQuads(cam.transform().right(), cam.transform().up(), batch.vertices, batch.indices);
+        burst->buildQuads(camRight, camUp, batch.vertices, batch.indices);
         batch.texture = mat && mat->mainTexture() ? mat->mainTexture().get() : Textures::get("Default-Particle").get();
         batch.blend = burst->additive || (mat && mat->blendMode() == BlendMode::Additive) ? BlendMode::Additive : BlendMode::Alpha;
     } else {
@@ -50,13 +54,45 @@ void addEffects(CameraView& view, const Camera& cam, RendererComponent& r) {
     view.effects.push_back(std::move(batch));
 }
 
-}  // namespace
+// One renderer's mesh, prepared once a frame for every camera and the shadow map.
+struct Drawable {
+    RendererComponent* renderer = nullptr;
+    Mesh* mesh = nullptr;
+    Bounds bounds;
+    float radius = 0;
+    Matrix4x4 model;
+    int bones = -1;
+    int firstInstance = 0, instanceCount = 0;
+    int layerBit = 0;
+};
 
-FrameData RenderSystem::buildFrame() const {
-    FrameData f;
-    f.width = Screen::width();
-    f.height = Screen::height();
-    SceneLighting& L = f.lighting;
+// The six planes of a camera's view, for sphere tests without a matrix per test.
+struct Frustum {
+    Vector4 planes[6];
+    bool ortho = false;
+    static Frustum of(const Matrix4x4& viewProj) {
+        Frustum f;
+        const Vector4 r0 = viewProj.getRow(0), r1 = viewProj.getRow(1), r2 = viewProj.getRow(2), r3 = viewProj.getRow(3);
+        const Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float len = std::sqrt(p[i].x * p[i].x + p[i].y * p[i].y + p[i].z * p[i].z);
+            f.planes[i] = len > 0 ? Vector4{p[i].x / len, p[i].y / len, p[i].z / len, p[i].w / len} : p[i];
+        }
+        return f;
+    }
+    bool maySee(const Vector3& c, float radius) const {
+        for (const Vector4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// Big flat slabs (the ground, a pitch) only shade what is under them: leave them out of the shadow map.
+bool isGroundSlab(const Bounds& b) {
+    return b.extents.y < 0.08f && std::max(b.extents.x, b.extents.z) > 4.0f;
+}
+
+void fillLighting(SceneLighting& L) {
     if (Light* sun = Light::sun().get()) {
         L.hasLight = true;
         L.lightDirection = sun->transform().forward().normalized();
@@ -64,6 +100,24 @@ FrameData RenderSystem::buildFrame() const {
         L.lightIntensity = sun->intensity;
     }
     L.ambient = RenderSettings::ambientLight();
+    L.time = Time::unscaledTime();
+    if (RenderEnvironment* e = RenderEnvironment::current().get()) {
+        L.hemisphere = true;
+        L.ambientSky = e->ambientSkyColor;
+        L.ambientGround = e->ambientGroundColor;
+        L.fog = e->fog;
+        L.fogMode = static_cast<int>(FogMode::Linear);
+        L.fogColor = e->fogColor;
+        L.fogStart = e->fogStart;
+        L.fogEnd = e->fogEnd;
+        L.sky = e->skyColor;
+        L.horizon = e->horizonColor;
+        L.clouds = e->clouds;
+        return;
+    }
+    L.hemisphere = RenderSettings::hemisphereAmbient();
+    L.ambientSky = RenderSettings::ambientSkyColor();
+    L.ambientGround = RenderSettings::ambientGroundColor();
     L.fog = RenderSettings::fog();
     L.fogMode = static_cast<int>(RenderSettings::fogMode());
     L.fogColor = RenderSettings::fogColor();
@@ -72,6 +126,111 @@ FrameData RenderSystem::buildFrame() const {
     L.fogEnd = RenderSettings::fogEndDistance();
     L.sky = RenderSettings::skyColor();
     L.horizon = RenderSettings::horizonColor();
+    L.clouds = RenderSettings::clouds();
+}
+
+// Fits the sun's shadow map round the part of the main camera's view that is nearer than
+// the shadow distance: a sphere round that slice of the frustum (its size does not change
+// as the camera turns), its centre snapped to whole texels so edges do not crawl.
+// When what casts shadows in view (and the ground its shadows reach) is smaller than that
+// sphere, the map is fitted round it instead, so a small stage gets sharp shadows.
+bool fitShadow(ShadowPass& s, const Camera& cam, const Vector3& lightDir, float distance, const Bounds* casters) {
+    const float nearZ = cam.nearClipPlane, farZ = std::min(cam.farClipPlane, std::max(distance, nearZ + 1));
+    Vector3 corners[8];
+    int n = 0;
+    for (float z : {nearZ, farZ})
+        for (float y : {0.0f, 1.0f})
+            for (float x : {0.0f, 1.0f}) corners[n++] = cam.viewportToWorldPoint({x, y, z});
+    Vector3 centre = Vector3::zero();
+    for (const Vector3& c : corners) centre += c;
+    centre = centre * (1.0f / 8);
+    float radius = 0;
+    for (const Vector3& c : corners) radius = std::max(radius, Vector3::distance(c, centre));
+    if (casters) {
+        // The casters' box, grown by where their tops' shadows land on the level of their bottoms.
+        Bounds reach = *casters;
+        const float drop = std::max(0.2f, -lightDir.y);
+        const Vector3 mn = casters->min(), mx = casters->max();
+        for (float x : {mn.x, mx.x})
+            for (float z : {mn.z, mx.z}) reach.encapsulate(Vector3{x, mx.y, z} + lightDir * ((mx.y - mn.y) / drop));
+        const float r = reach.extents.magnitude();
+        if (r < radius) {
+            centre = reach.center;
+            radius = r;
+        }
+    }
+    // Sizes in steps of an eighth (at least 1 m) so the texels keep their size as things move.
+    radius = std::max(1.0f, std::pow(1.125f, std::ceil(std::log(std::max(radius, 1.0f)) / std::log(1.125f))));
+    if (!(radius > 0) || !std::isfinite(radius)) return false;
+    const Vector3 up = std::fabs(lightDir.y) > 0.95f ? Vector3::forward() : Vector3::up();
+    const float back = radius + 60;  // casters up to 60 m beyond the fitted sphere still throw shadows into it
+    Matrix4x4 view = Matrix4x4::lookAt(centre - lightDir * back, centre, up);
+    const float texel = 2 * radius / s.resolution;
+    const Vector3 lc = view.multiplyPoint3x4(centre);
+    const float sx = std::round(lc.x / texel) * texel - lc.x, sy = std::round(lc.y / texel) * texel - lc.y;
+    view = Matrix4x4::translate({-sx, -sy, 0}) * view;
+    s.viewProj = Matrix4x4::ortho(-radius, radius, -radius, radius, 0.05f, back + radius) * view;
+    s.direction = lightDir;
+    s.texelWorld = texel;
+    return true;
+}
+
+}  // namespace
+
+FrameData RenderSystem::buildFrame() const {
+    FrameData f;
+    f.width = Screen::width();
+    f.height = Screen::height();
+    fillLighting(f.lighting);
+    const float seconds = Time::unscaledTime();
+
+    // Every drawn mesh once: bounds, model matrix, skin and instances.
+    std::vector<Drawable> drawables;
+    std::vector<RendererComponent*> effects;
+    for (RendererComponent* r : RendererComponent::all()) {
+        if (!r->drawn()) continue;
+        Drawable d;
+        d.renderer = r;
+        d.layerBit = 1 << r->gameObject().layer();
+        if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(r)) {
+            d.mesh = inst->mesh().get();
+            if (!d.mesh || d.mesh->vertexCount() == 0 || inst->instances().empty()) continue;
+            d.model = inst->transform().localToWorldMatrix();
+            d.firstInstance = static_cast<int>(f.instances.size());
+            d.instanceCount = inst->count();
+            f.instances.insert(f.instances.end(), inst->instances().begin(), inst->instances().end());
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            d.mesh = mr->mesh().get();
+            if (!d.mesh || d.mesh->vertexCount() == 0) continue;
+            if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(mr); sk && !sk->bones.empty()) {
+                d.bones = static_cast<int>(f.bones.size());
+                if (!sk->skinMatrices(f.bones, seconds)) continue;
+                d.model = Matrix4x4::identity();
+            } else {
+                d.model = mr->transform().localToWorldMatrix();
+            }
+        } else {
+            effects.push_back(r);
+            continue;
+        }
+        d.bounds = r->bounds();
+        d.radius = d.bounds.extents.magnitude();
+        drawables.push_back(d);
+    }
+    auto draws = [&](const Drawable& d, float dist, auto&& emit) {
+        const int subs = d.mesh->subMeshCount();
+        const auto& mats = d.renderer->sharedMaterials;
+        for (std::size_t i = 0; i < mats.size(); ++i) {
+            Material* m = mats[i].get();
+            if (!m) continue;
+            MeshDraw md{d.mesh, std::min(static_cast<int>(i), subs - 1), m, d.model, dist, d.renderer->instanceId()};
+            md.bones = d.bones;
+            md.firstInstance = d.firstInstance;
+            md.instanceCount = d.instanceCount;
+            md.receiveShadows = d.renderer->receiveShadows;
+            emit(md);
+        }
+    };
 
     for (Camera* cam : Camera::allCameras()) {
         CameraView v;
@@ -87,28 +246,16 @@ FrameData RenderSystem::buildFrame() const {
         if (Ref<PostEffect> pe = cam->getComponent<PostEffect>(); pe && pe->isActiveAndEnabled()) {
             v.post = PostSettings{true, pe->vignette, pe->saturation, pe->contrast, pe->brightness, pe->tint};
         }
-        for (RendererComponent* r : RendererComponent::all()) {
-            if (!r->drawn()) continue;
-            if (!(cam->cullingMask & (1 << r->gameObject().layer()))) continue;
-            auto* mr = dynamic_cast<MeshRenderer*>(r);
-            if (!mr) {
-                addEffects(v, *cam, *r);
-                continue;
-            }
-            Mesh* mesh = mr->mesh().get();
-            if (!mesh || mesh->vertexCount() == 0) continue;
-            const Bounds b = mr->bounds();
-            if (!cam->maySee(b.center, b.extents.magnitude())) continue;
-            const Matrix4x4 model = mr->transform().localToWorldMatrix();
-            const float dist = Vector3::distance(v.position, b.center);
-            const int subs = mesh->subMeshCount();
-            for (std::size_t i = 0; i < mr->sharedMaterials.size(); ++i) {
-                Material* m = mr->sharedMaterials[i].get();
-                if (!m) continue;
-                MeshDraw d{mesh, std::min(static_cast<int>(i), subs - 1), m, model, dist, mr->instanceId()};
-                (m->renderQueue() >= 3000 ? v.transparent : v.opaque).push_back(d);
-            }
+        const Frustum frustum = Frustum::of(v.projection * v.view);
+        const Vector3 right = cam->transform().right(), up = cam->transform().up();
+        for (const Drawable& d : drawables) {
+            if (!(cam->cullingMask & d.layerBit)) continue;
+            if (!frustum.maySee(d.bounds.center, d.radius)) continue;
+            const float dist = Vector3::distance(v.position, d.bounds.center);
+            draws(d, dist, [&](const MeshDraw& md) { (md.material->renderQueue() >= 3000 ? v.transparent : v.opaque).push_back(md); });
         }
+        for (RendererComponent* r : effects)
+            if (cam->cullingMask & (1 << r->gameObject().layer())) addEffects(v, v.position, right, up, *r);
         std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
         std::stable_sort(v.transparent.begin(), v.transparent.end(),
                          [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
@@ -116,7 +263,48 @@ FrameData RenderSystem::buildFrame() const {
                          [](const EffectBatch& a, const EffectBatch& b) { return a.distance > b.distance; });
         f.cameras.push_back(std::move(v));
     }
+
+    // The sun's shadows, fitted to the main camera (the first camera when none is tagged).
+    Light* sun = Light::sun().get();
+    Camera* main = Camera::main().get();
+    if (!main && !Camera::allCameras().empty()) main = Camera::allCameras().front();
+    const float shadowDistance = RenderEnvironment::current() ? RenderEnvironment::current()->shadowDistance
+                                                              : RenderSettings::shadowDistance();
+    if (sun && sun->shadows && sun->shadowStrength > 0 && main && f.lighting.hasLight && shadowDistance > 0) {
+        ShadowPass& s = f.shadow;
+        s.strength = mathf::clamp01(sun->shadowStrength);
+        // What casts shadows where the main camera looks, nearer than the shadow distance.
+        const Matrix4x4 mainView = main->worldToCameraMatrix();
+        const Frustum seen = Frustum::of(main->projectionMatrix() * mainView);
+        Bounds cast;
+        bool any = false;
+        for (const Drawable& d : drawables) {
+            // Walls and stands still cast, but do not widen the fit: people's shadows stay sharp.
+            if (!d.renderer->castShadows || isGroundSlab(d.bounds) || !(main->cullingMask & d.layerBit) || d.radius > 8) continue;
+            if (!seen.maySee(d.bounds.center, d.radius) || mainView.multiplyPoint3x4(d.bounds.center).z - d.radius > shadowDistance)
+                continue;
+            if (!any) cast = d.bounds;
+            else cast.encapsulate(d.bounds);
+            any = true;
+        }
+        if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr)) {
+            const Frustum box = Frustum::of(s.viewProj);
+            for (const Drawable& d : drawables) {
+                if (!d.renderer->castShadows || isGroundSlab(d.bounds)) continue;
+                if (!box.maySee(d.bounds.center, d.radius)) continue;
+                draws(d, 0, [&](const MeshDraw& md) {
+                    if (md.material->renderQueue() < 3000) s.casters.push_back(md);
+                });
+            }
+            s.enabled = true;
+        }
+    }
     return f;
+}
+
+void RenderSystem::onDestroyed(GameObject& go) {
+    Material::releaseOwnedBy(go.instanceId());
+    Mesh::releaseOwnedBy(go.instanceId());
 }
 
 void RenderSystem::render() {
@@ -127,12 +315,29 @@ void RenderSystem::render() {
         return;
     }
     frame_ = buildFrame();
-    renderer_->drawScene(frame_);
+    // The overlay is known before the 3D pass, so the scene can skip what opaque panels cover.
     if (World::exists()) World::current().runGuiHooks();
     overlay_ = Draw2D::commands();
     std::stable_sort(overlay_.begin(), overlay_.end(), [](const DrawCommand& a, const DrawCommand& b) { return a.layer < b.layer; });
+    frame_.overlayOccluders = overlayOccluders(overlay_, frame_.width, frame_.height);
+    ProfileScope submit(ProfileSection::GpuSubmit);
+    renderer_->drawScene(frame_);
     renderer_->drawOverlay(overlay_);
     renderer_->present();
+}
+
+std::vector<Rect> RenderSystem::overlayOccluders(const std::vector<DrawCommand>& commands, int width, int height) {
+    // Large, unclipped, fully opaque plain rectangles; small ones are not worth a stencil pass.
+    std::vector<Rect> out;
+    const float minArea = 0.02f * static_cast<float>(width) * static_cast<float>(height);
+    for (const DrawCommand& c : commands) {
+        if (c.type != DrawCommand::Type::Rect || c.color.a < 1 || c.radius > 0 || c.softness > 0) continue;
+        if (c.gradient && c.colorBottom.a < 1) continue;
+        if (c.clip.width > 0 || c.clip.height > 0) continue;
+        if (std::fabs(c.rect.width * c.rect.height) < minArea) continue;
+        out.push_back(Rect::minMaxRect(c.rect.xMin(), c.rect.yMin(), c.rect.xMax(), c.rect.yMax()));
+    }
+    return out;
 }
 
 }  // namespace dd

@@ -23,6 +23,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    int msaa = 4;             // samples of anti-aliasing where the driver offers them; 0 or 1: none
     bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
     bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
     bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen
@@ -86,9 +87,14 @@ public:
 
     /// Builds the frame of the current scene without drawing it.
     FrameData buildFrame() const;
+    /// The screen rectangles that these overlay commands cover with big, fully opaque,
+    /// unclipped plain rectangles (the 3D pass need not shade under them).
+    static std::vector<Rect> overlayOccluders(const std::vector<DrawCommand>& commands, int width, int height);
 
     void beginFrame() override;
     void render() override;
+    /// Frees the materials and meshes made for the object.
+    void onDestroyed(GameObject& go) override;
     int order() const override { return 1000; }  // after other systems' drawing-list work
 
 private:

@@ -8,7 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
-#include "platform/render/font.h"
+#include "platform/render/surface_textures.h"
 
 namespace dd {
 
@@ -46,61 +46,18 @@ bool Texture::setPixels(std::vector<std::uint8_t> rgba) {
 
 namespace {
 
-enum class Pattern { Plain, VerticalStripes, Hoops, Checker, Halves, Sash };
-
-struct Kit {
-    const char* country;
-    Color main;
-    Color second;
-    Pattern pattern;
-};
-
-Color rgb(int r, int g, int b) { return Color::fromBytes(r, g, b); }
-
-const std::vector<Kit>& kits() {
-    static const std::vector<Kit> k = {
-        {"Brazil", rgb(255, 220, 0), rgb(0, 150, 60), Pattern::Plain},
-        {"Croatia", rgb(230, 30, 40), rgb(255, 255, 255), Pattern::Checker},
-        {"Mexico", rgb(0, 120, 70), rgb(255, 255, 255), Pattern::Plain},
-        {"Cameroon", rgb(0, 140, 70), rgb(220, 30, 40), Pattern::Halves},
-        {"Spain", rgb(200, 20, 30), rgb(255, 200, 0), Pattern::Plain},
-        {"Netherlands", rgb(255, 120, 0), rgb(255, 255, 255), Pattern::Plain},
-        {"Chile", rgb(210, 20, 30), rgb(0, 50, 150), Pattern::Plain},
-        {"Australia", rgb(255, 200, 30), rgb(0, 110, 60), Pattern::Sash},
-        {"Colombia", rgb(255, 215, 0), rgb(0, 50, 140), Pattern::Plain},
-        {"Greece", rgb(255, 255, 255), rgb(0, 90, 180), Pattern::VerticalStripes},
-        {"CoteDivoire", rgb(255, 130, 0), rgb(0, 150, 70), Pattern::Sash},
-        {"Japan", rgb(0, 40, 140), rgb(255, 255, 255), Pattern::Plain},
-        {"Uruguay", rgb(110, 170, 230), rgb(20, 20, 20), Pattern::Plain},
-        {"CostaRica", rgb(210, 20, 40), rgb(0, 40, 120), Pattern::Halves},
-        {"England", rgb(250, 250, 250), rgb(200, 20, 40), Pattern::Plain},
-        {"Italy", rgb(0, 90, 190), rgb(255, 255, 255), Pattern::Plain},
-        {"Switzerland", rgb(220, 0, 30), rgb(255, 255, 255), Pattern::Sash},
-        {"Ecuador", rgb(255, 220, 0), rgb(0, 60, 160), Pattern::Hoops},
-        {"France", rgb(20, 40, 110), rgb(230, 30, 50), Pattern::Plain},
-        {"Honduras", rgb(255, 255, 255), rgb(0, 100, 200), Pattern::Hoops},
-        {"Argentina", rgb(120, 190, 240), rgb(255, 255, 255), Pattern::VerticalStripes},
-        {"BosniaAndHerzegovina", rgb(0, 50, 160), rgb(255, 210, 0), Pattern::Sash},
-        {"Iran", rgb(255, 255, 255), rgb(0, 150, 60), Pattern::Halves},
-        {"Nigeria", rgb(0, 150, 80), rgb(255, 255, 255), Pattern::VerticalStripes},
-        {"Germany", rgb(255, 255, 255), rgb(20, 20, 20), Pattern::Hoops},
-        {"Portugal", rgb(150, 0, 30), rgb(0, 110, 50), Pattern::Halves},
-        {"Ghana", rgb(255, 255, 255), rgb(230, 180, 0), Pattern::Sash},
-        {"USA", rgb(20, 40, 100), rgb(255, 255, 255), Pattern::Hoops},
-        {"Belgium", rgb(200, 20, 30), rgb(20, 20, 20), Pattern::Checker},
-        {"Algeria", rgb(255, 255, 255), rgb(0, 130, 60), Pattern::VerticalStripes},
-        {"Russia", rgb(230, 30, 40), rgb(255, 255, 255), Pattern::Hoops},
-        {"Korea", rgb(220, 20, 50), rgb(10, 20, 60), Pattern::Checker},
-    };
-    return k;
-}
-
 struct Library {
     std::map<std::string, std::unique_ptr<Texture>> byName;
     std::vector<std::string> order;
     std::set<std::string> warned;
+    std::set<std::string> refused;  // names no generator makes, asked for before
     std::unique_ptr<Texture> fallback;
 };
+
+std::vector<std::pair<std::string, TextureGenerator>>& generators() {
+    static auto* g = new std::vector<std::pair<std::string, TextureGenerator>>();  // lives for the whole run
+    return *g;
+}
 
 void put(std::vector<std::uint8_t>& px, int w, int x, int y, const Color& c) {
     std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -108,61 +65,10 @@ void put(std::vector<std::uint8_t>& px, int w, int x, int y, const Color& c) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(std::lround(mathf::clamp01(ch[i]) * 255.0f));
 }
 
-std::vector<std::uint8_t> kitPixels(const Kit& k, int n) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            bool second = false;
-            const int cell = n / 8;
-            switch (k.pattern) {
-                case Pattern::Plain: break;
-                case Pattern::VerticalStripes: second = (x / cell) % 2 == 1; break;
-                case Pattern::Hoops: second = (y / cell) % 2 == 1; break;
-                case Pattern::Checker: second = ((x / cell) + (y / cell)) % 2 == 1; break;
-                case Pattern::Halves: second = x >= n / 2; break;
-                case Pattern::Sash: second = std::abs((x + y) - n) < n / 8; break;
-            }
-            // Collar and cuffs in the second colour make every kit two-coloured, plain ones too.
-            if (y >= n - n / 10 || y < n / 16) second = !second || k.pattern == Pattern::Plain;
-            put(px, n, x, y, second ? k.second : k.main);
-        }
-    }
-    return px;
-}
-
 std::vector<std::uint8_t> solid(int n, const Color& c) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) put(px, n, x, y, c);
-    return px;
-}
-
-std::vector<std::uint8_t> numberPixels(int number, int n) {
-    std::vector<std::uint8_t> cover;
-    Font::defaultFont().rasterize(std::to_string(number), n * 0.7f, n, n, cover);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
-    const Color paper = Color::white();
-    const Color ink = rgb(15, 20, 45);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            // The coverage bitmap is top-down; textures are stored bottom-up.
-            const float a = cover[(n - 1 - y) * n + x] / 255.0f;
-            put(px, n, x, y, Color::lerp(paper, ink, a));
-        }
-    return px;
-}
-
-std::vector<std::uint8_t> skinPixels(const Color& c, int n) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
-    const Color belt = Color::lerp(c, Color::white(), 0.45f);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const bool band = y >= n * 0.45f && y < n * 0.55f;
-            const float shade = 0.92f + 0.08f * ((x / 4 + y / 4) % 2);
-            Color col = band ? belt : c * shade;
-            col.a = 1;
-            put(px, n, x, y, col);
-        }
     return px;
 }
 
@@ -182,10 +88,6 @@ Library& library() {
         auto* l = new Library();  // lives for the whole run, like the object registry it uses
         addTo(*l, "white", 4, 4, solid(4, Color::white()));
         addTo(*l, "black", 4, 4, solid(4, Color::black()));
-        for (auto& k : kits()) addTo(*l, std::string("Uniform/UniformFootball_") + k.country, 64, 64, kitPixels(k, 64));
-        for (int i = 2; i <= 21; ++i) addTo(*l, "Numbers/number" + std::to_string(i), 64, 64, numberPixels(i, 64));
-        const Color skins[] = {rgb(30, 30, 36), rgb(200, 30, 30), rgb(30, 80, 200), rgb(30, 150, 60), rgb(140, 60, 180)};
-        for (int i = 0; i < 5; ++i) addTo(*l, "Skins/skin" + std::to_string(i), 32, 32, skinPixels(skins[i], 32));
         std::vector<std::uint8_t> dot(32 * 32 * 4);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
@@ -204,23 +106,56 @@ Library& library() {
     return *lib;
 }
 
+[[maybe_unused]] const bool surfacesRegistered = (Textures::addGenerator("Materials/", makeSurfaceTexture), true);
+
+// Runs the generator whose prefix matches name (the longest one), once per name.
+Texture* generate(Library& lib, const std::string& name) {
+    if (lib.refused.count(name)) return nullptr;
+    const TextureGenerator* best = nullptr;
+    std::size_t bestLen = 0;
+    for (auto& [prefix, g] : generators())
+        if (name.compare(0, prefix.size(), prefix) == 0 && (!best || prefix.size() > bestLen)) {
+            best = &g;
+            bestLen = prefix.size();
+        }
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    if (!best || !(*best)(name, w, h, px) || w < 1 || h < 1 || px.size() != static_cast<std::size_t>(w) * h * 4) {
+        lib.refused.insert(name);
+        return nullptr;
+    }
+    addTo(lib, name, w, h, std::move(px));
+    return lib.byName[name].get();
+}
+
+Texture* lookup(Library& lib, const std::string& name) {
+    auto it = lib.byName.find(name);
+    if (it != lib.byName.end()) return it->second.get();
+    return generate(lib, name);
+}
+
 }  // namespace
+
+void Textures::addGenerator(const std::string& prefix, TextureGenerator generator) {
+    auto& g = generators();
+    for (auto& [p, fn] : g)
+        if (p == prefix) {
+            fn = std::move(generator);
+            return;
+        }
+    g.emplace_back(prefix, std::move(generator));
+}
 
 Ref<Texture> Textures::get(const std::string& name) {
     Library& lib = library();
-    auto it = lib.byName.find(name);
-    if (it != lib.byName.end()) return Ref<Texture>(it->second.get());
+    if (Texture* t = lookup(lib, name)) return Ref<Texture>(t);
     if (lib.warned.insert(name).second) log::warning("Texture '" + name + "' not found; drawing the placeholder");
     return Ref<Texture>(lib.fallback.get());
 }
 
-Ref<Texture> Textures::find(const std::string& name) {
-    Library& lib = library();
-    auto it = lib.byName.find(name);
-    return it != lib.byName.end() ? Ref<Texture>(it->second.get()) : Ref<Texture>();
-}
+Ref<Texture> Textures::find(const std::string& name) { return Ref<Texture>(lookup(library(), name)); }
 
-bool Textures::exists(const std::string& name) { return library().byName.count(name) != 0; }
+bool Textures::exists(const std::string& name) { return lookup(library(), name) != nullptr; }
 
 Ref<Texture> Textures::add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba) {
     Library& lib = library();
@@ -242,14 +177,5 @@ Ref<Texture> Textures::add(const std::string& name, int width, int height, std::
 Ref<Texture> Textures::fallback() { return Ref<Texture>(library().fallback.get()); }
 
 std::vector<std::string> Textures::names() { return library().order; }
-
-const std::vector<std::string>& Textures::countryNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (auto& k : kits()) n.push_back(k.country);
-        return n;
-    }();
-    return names;
-}
 
 }  // namespace dd

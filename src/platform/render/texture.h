@@ -1,9 +1,13 @@
-// Textures: RGBA8 images the game names by resource path ("Uniform/UniformFootball_Brazil",
-// "Numbers/number7", "Skins/skin2", "white"). No image files ship with the game: every
-// named texture is generated on first use of the library. An unknown name gets a
-// magenta checker and one warning. Depends on core objects and reflection, the font.
+// Textures: RGBA8 images the game names by resource path ("white", "Materials/Brick",
+// "Uniform/UniformFootball_Brazil", ...). No image files ship with the game: every named
+// texture is generated. The library makes its own ("white", "black", "Default-Particle" and
+// the surface materials under "Materials/", see docs/rendering.md); the game registers
+// generators for its own families of names (kits and shirt numbers in football/, skins in
+// flow/), run the first time a name is asked for. An unknown name gets a magenta checker
+// and one warning. Depends on core objects and reflection.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +46,15 @@ private:
     std::uint64_t version_ = 1;
 };
 
+/// Makes the pixels of one texture of its family: fills width, height and rgba (bottom row
+/// first) and returns true, or returns false for a name it does not make.
+using TextureGenerator = std::function<bool(const std::string& name, int& width, int& height, std::vector<std::uint8_t>& rgba)>;
+
 class Textures {
 public:
+    /// Registers a generator for every name that starts with prefix (later registrations of
+    /// the same prefix replace earlier ones). Safe to call from static initialisers.
+    static void addGenerator(const std::string& prefix, TextureGenerator generator);
     /// The texture of this resource name; unknown names give the shared fallback (and one warning per name).
     static Ref<Texture> get(const std::string& name);
     /// The texture of this name, or null; never warns.
@@ -56,8 +67,6 @@ public:
     static Ref<Texture> fallback();
     /// Every known resource name, generated ones first.
     static std::vector<std::string> names();
-    /// The national kit names in the order of the game's country list.
-    static const std::vector<std::string>& countryNames();
 };
 
 }  // namespace dd

@@ -89,6 +89,7 @@ TEST_F(GlScreenshot, LitBoxBlendedQuadButtonAndFadeLandWhereExpected) {
     GameObject& sun = GameObject::create("Sun");
     sun.addComponent<Light>().intensity = 0.5f;  // shining along +z, straight onto the faces we see
     RenderSettings::ambientLight() = {0.2f, 0.2f, 0.2f, 1};
+    RenderSettings::hemisphereAmbient() = false;  // the flat ambient above, on every face
 
     GameObject& box = createPrimitive(PrimitiveType::Cube, "Box");
     box.transform().setLocalScale({2, 2, 2});
@@ -188,7 +189,12 @@ TEST_F(GlScreenshot, FiguresAndEffectsDrawWhereTheCameraProjectsThem) {
     GameObject& keeper = GameObject::create("Keeper");
     keeper.transform().setPosition({0.8f, 0, 0});
     keeper.transform().setEulerAngles({0, 180, 0});
-    Figures::buildFootballer(keeper, "Uniform/UniformFootball_Argentina", "Numbers/number10", "Numbers/number10", skin);
+    FigureDef kit;
+    kit.kitTexture = "Materials/Fabric";
+    kit.legwear = Legwear::Shorts;
+    kit.kitSocks = true;
+    kit.skin = skin;
+    Figures::build(keeper, kit);
     GameObject& confetti = GameObject::create("Confetti");
     confetti.transform().setPosition({0, 2.4f, 0});
     auto& burst = confetti.addComponent<ParticleBurst>();
@@ -201,13 +207,14 @@ TEST_F(GlScreenshot, FiguresAndEffectsDrawWhereTheCameraProjectsThem) {
     const Png png = load(shot("render_figures.png"));
     ASSERT_EQ(png.w, 1280);
     // The middle of the face, where the camera says the head is, shows lit skin.
-    const Vector3 face = cam.worldToScreenPoint(f.head->bounds().center + Vector3{0, 0, -0.12f});
+    // The cheek, below the eye and beside the nose (the figure faces -z here).
+    const Vector3 face = cam.worldToScreenPoint(f.headPoint->position() + Vector3{0.05f, 0.09f, -0.12f});
     const Color c = png.at(static_cast<int>(face.x), static_cast<int>(face.y));
     EXPECT_GT(c.r, 0.3f);
     EXPECT_GT(c.r, c.b);  // skin, not the blue shirt or the black background
     EXPECT_GT(c.g, c.b);
     // The shirt under it is blue.
-    const Vector3 chest = cam.worldToScreenPoint(f.torso->bounds().center);
+    const Vector3 chest = cam.worldToScreenPoint(dad.transform().find("Hips/Spine")->position() + Vector3{0, 0.2f, -0.1f});
     const Color s = png.at(static_cast<int>(chest.x), static_cast<int>(chest.y));
     EXPECT_GT(s.b, s.r);
     // Confetti shows up somewhere above the figures.

@@ -13,6 +13,7 @@
 #include "platform/render/draw2d.h"
 #include "platform/render/figures.h"
 #include "platform/render/font.h"
+#include "platform/render/instanced_mesh_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
@@ -22,6 +23,14 @@
 #include "platform/render/trail_renderer.h"
 
 namespace dd {
+
+static Transform* findDeep(Transform& t, const std::string& name) {
+    for (Transform* c : t.children()) {
+        if (c->gameObject().name() == name) return c;
+        if (Transform* r = findDeep(*c, name)) return r;
+    }
+    return nullptr;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -218,8 +227,8 @@ TEST_F(RenderTest, MaterialsNamedColoursShadersAndInstances) {
     shared->setShader("NoSuchShader");
     EXPECT_EQ(shared->shader(), "Transparent/Diffuse");
     EXPECT_EQ(logs.countLevel(LogLevel::Error), 1);
-    shared->setMainTexture("Uniform/UniformFootball_Italy");
-    EXPECT_EQ(shared->mainTextureName(), "Uniform/UniformFootball_Italy");
+    shared->setMainTexture("Materials/Brick");
+    EXPECT_EQ(shared->mainTextureName(), "Materials/Brick");
 
     GameObject& a = createPrimitive(PrimitiveType::Quad, "a");
     GameObject& b = createPrimitive(PrimitiveType::Quad, "b");
@@ -262,18 +271,194 @@ TEST_F(RenderTest, FrameSortsOpaqueThenBlendedAndCullsWhatCannotBeSeen) {
     EXPECT_EQ(v.transparent[1].owner, nearGlass.getComponent<MeshRenderer>()->instanceId());
 }
 
-TEST_F(RenderTest, ExtraMaterialsDrawTheirSubmeshes) {
-    makeCamera({0, 0, -5});
+TEST_F(RenderTest, FigureSlotsDrawTheirSubmeshesAndSkinWithThePoints) {
+    makeCamera({0, 1, -5});
     GameObject& g = GameObject::create("wall man");
-    Figure fig = Figures::buildFootballer(g, "Uniform/UniformFootball_Spain", "Numbers/number7", "Numbers/number9",
-                                          {0.9f, 0.7f, 0.55f, 1});
-    ASSERT_EQ(fig.torso->sharedMaterials.size(), 3u);
-    EXPECT_EQ(fig.torso->sharedMaterials[2]->mainTextureName(), "Uniform/UniformFootball_Spain");
+    FigureDef d;
+    d.kitTexture = "Materials/Fabric";
+    d.backNumber = "white";
+    d.frontNumber = "black";
+    Figure fig = Figures::build(g, d);
+    ASSERT_EQ(fig.torso->sharedMaterials.size(), static_cast<std::size_t>(Figures::SlotCount));
+    EXPECT_EQ(fig.torso->sharedMaterials[Figures::Top]->mainTextureName(), "Materials/Fabric");
+    EXPECT_EQ(fig.torso->sharedMaterials[Figures::BackNumber]->mainTextureName(), "white");
+    EXPECT_TRUE(fig.torso->sharedMaterials[Figures::FrontNumber]->cutout());
     world.stepFrames(1);
+    const FrameData& f = system->lastFrame();
     std::set<int> subs;
-    for (auto& d : system->lastFrame().cameras[0].opaque)
-        if (d.owner == fig.torso->instanceId()) subs.insert(d.submesh);
-    EXPECT_EQ(subs, (std::set<int>{0, 1, 2}));
+    int bones = -1;
+    for (auto& d2 : f.cameras[0].opaque)
+        if (d2.owner == fig.torso->instanceId()) {
+            subs.insert(d2.submesh);
+            bones = d2.bones;
+        }
+    // Numbers, kit, skin, legs, shoes, hair, face, hands; no armour or cape on a plain man.
+    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8}) EXPECT_TRUE(subs.count(slot)) << slot;
+    ASSERT_GE(bones, 0);
+    ASSERT_GE(f.bones.size(), static_cast<std::size_t>(bones) + Figures::pointNames().size() + 1);
+    // Skin matrices carry the rest pose to where the points are: at rest, the hand's matrix
+    // maps the hand's rest position onto the hand point.
+    Transform* hand = g.transform().find("Hips/Spine/LeftUpperArm/LeftLowerArm/LeftHand");
+    ASSERT_NE(hand, nullptr);
+    const Matrix4x4& m = f.bones[static_cast<std::size_t>(bones) + 5];
+    const Vector3 rest = hand->position();
+    EXPECT_LT(Vector3::distance(m.multiplyPoint3x4(rest), hand->position()), 1e-4f);
+    // Raising the arm moves the hand's matrix with it, and so the vertices weighted to it.
+    g.transform().find("Hips/Spine/LeftUpperArm")->setLocalEulerAngles({0, 0, -90});
+    world.stepFrames(1);
+    const Matrix4x4& raised = system->lastFrame().cameras[0].opaque.empty() ? m : system->lastFrame().bones[static_cast<std::size_t>(bones) + 5];
+    EXPECT_LT(Vector3::distance(raised.multiplyPoint3x4(rest), hand->position()), 1e-3f);
+    EXPECT_GT(Vector3::distance(hand->position(), rest), 0.3f);
+}
+
+TEST_F(RenderTest, BodyShapesStandOnTheirFeetAtTheirOwnHeights) {
+    struct Case {
+        BodyShape shape;
+        float minTop, maxTop;
+    };
+    const Case cases[] = {{BodyShape::Man, 1.72f, 1.9f},  {BodyShape::Woman, 1.6f, 1.78f}, {BodyShape::Granny, 1.48f, 1.66f},
+                          {BodyShape::Child, 1.1f, 1.3f}, {BodyShape::Guard, 1.78f, 1.98f}};
+    for (const Case& c : cases) {
+        FigureDef d;
+        d.shape = c.shape;
+        d.hairStyle = HairStyle::Bun;
+        d.helmet = c.shape == BodyShape::Guard;
+        d.breastplate = d.shoulderPads = d.cape = c.shape == BodyShape::Guard;
+        d.legwear = c.shape == BodyShape::Woman ? Legwear::Skirt : Legwear::Trousers;
+        GameObject& g = GameObject::create("person");
+        Figure f = Figures::build(g, d);
+        Mesh* mesh = f.body->mesh().get();
+        ASSERT_NE(mesh, nullptr);
+        const Bounds b = mesh->bounds();
+        EXPECT_NEAR(b.min().y, 0.0f, 0.02f) << static_cast<int>(c.shape);
+        EXPECT_GT(b.max().y, c.minTop) << static_cast<int>(c.shape);
+        EXPECT_LT(b.max().y, c.maxTop) << static_cast<int>(c.shape);
+        EXPECT_EQ(mesh->boneWeights().count(), mesh->vertexCount());
+        for (const BoneWeight& w : mesh->boneWeights()) {
+            ASSERT_NEAR(w.weight[0] + w.weight[1] + w.weight[2] + w.weight[3], 1.0f, 1e-4f);
+            ASSERT_LE(w.index[0], 15);
+            ASSERT_LE(w.index[1], 15);
+        }
+        const bool armoured = c.shape == BodyShape::Guard;
+        EXPECT_EQ(mesh->getTriangles(Figures::Armour).count() > 0, armoured);
+        EXPECT_EQ(mesh->getTriangles(Figures::Cape).count() > 0, armoured);
+        // The same kind of person shares one mesh; a figure's colours live in its own materials.
+        GameObject& twin = GameObject::create("twin");
+        FigureDef other = d;
+        other.top = Color::red();
+        Figure t = Figures::build(twin, other);
+        EXPECT_EQ(t.body->mesh(), f.body->mesh());
+        EXPECT_NE(t.bodyMaterial, f.bodyMaterial);
+        for (const std::string& s : Figures::socketNames()) EXPECT_NE(findDeep(g.transform(), s.c_str()), nullptr) << s;
+    }
+    // A taller guard is the same shape, scaled, points included.
+    FigureDef big;
+    big.shape = BodyShape::Guard;
+    big.heightScale = 1.2f;
+    GameObject& g = GameObject::create("big guard");
+    Figures::build(g, big);
+    EXPECT_NEAR(g.transform().find("Hips")->localPosition().y, 0.97f * 1.2f, 1e-4f);
+}
+
+TEST_F(RenderTest, EyesBlinkNowAndThenAndNotAllAtOnce) {
+    int shutA = 0, shutB = 0, together = 0;
+    GameObject& a = GameObject::create("a");
+    GameObject& b = GameObject::create("b");
+    Figure fa = Figures::build(a, FigureDef{});
+    Figure fb = Figures::build(b, FigureDef{});
+    for (int i = 0; i < 600; ++i) {
+        const float t = i / 60.0f;
+        const bool sa = fa.body->eyeOpening(t) < 0.5f, sb = fb.body->eyeOpening(t) < 0.5f;
+        shutA += sa;
+        shutB += sb;
+        together += sa && sb;
+    }
+    // About one blink every three to five seconds, each a tenth of a second or so.
+    EXPECT_GE(shutA, 6);
+    EXPECT_LE(shutA, 40);
+    EXPECT_GE(shutB, 6);
+    EXPECT_LT(together, std::min(shutA, shutB));
+}
+
+TEST_F(RenderTest, InstancedCopiesAndShadowCastersReachTheFrame) {
+    makeCamera({0, 3, -12}, {10, 0, 0});
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<Light>();
+    GameObject& crowd = GameObject::create("crowd");
+    FigureDef fan;
+    crowd.addComponent<MeshFilter>().sharedMesh = Figures::crowdMesh(fan, true);
+    auto& inst = crowd.addComponent<InstancedMeshRenderer>();
+    inst.setSharedMaterial(makeColorMaterial(Color::white()));
+    for (int i = 0; i < 40; ++i) inst.add({-10.0f + i * 0.5f, 0, 0}, Quaternion::identity(), Vector3::one(), Color::red());
+    GameObject& ground = createPrimitive(PrimitiveType::Cube, "ground");
+    ground.transform().setLocalScale({60, 0.1f, 60});
+    world.stepFrames(1);
+    const FrameData& f = system->lastFrame();
+    ASSERT_EQ(f.instances.size(), 40u);
+    const auto& opaque = f.cameras[0].opaque;
+    auto it = std::find_if(opaque.begin(), opaque.end(), [&](const MeshDraw& d) { return d.owner == inst.instanceId(); });
+    ASSERT_NE(it, opaque.end());
+    EXPECT_EQ(it->instanceCount, 40);
+    EXPECT_TRUE(inst.bounds().contains({-10, 1, 0}));
+    EXPECT_TRUE(inst.bounds().contains({9.5f, 1, 0}));
+    // The crowd casts; the ground slab only receives.
+    ASSERT_TRUE(f.shadow.enabled);
+    bool crowdCasts = false, groundCasts = false;
+    for (const MeshDraw& d : f.shadow.casters) {
+        crowdCasts |= d.owner == inst.instanceId();
+        groundCasts |= d.owner == ground.getComponent<MeshRenderer>()->instanceId();
+    }
+    EXPECT_TRUE(crowdCasts);
+    EXPECT_FALSE(groundCasts);
+    // The map covers the crowd: its middle projects inside the shadow map.
+    const Vector3 c = f.shadow.viewProj.multiplyPoint({0, 1, 0});
+    EXPECT_LT(std::fabs(c.x), 1.0f);
+    EXPECT_LT(std::fabs(c.y), 1.0f);
+}
+
+TEST(OverlayOccluders, OnlyBigOpaqueUnclippedPanelsCount) {
+    std::vector<DrawCommand> cmds;
+    auto rect = [&](Rect r, Color c) {
+        DrawCommand d;
+        d.rect = r;
+        d.color = c;
+        cmds.push_back(d);
+        return &cmds.back();
+    };
+    rect({0, 0, 1280, 720}, Color::white());
+    rect({0, 0, 1280, 720}, {1, 1, 1, 0.5f});
+    rect({10, 10, 20, 20}, Color::white());
+    rect({0, 0, 640, 720}, Color::white())->radius = 8;
+    rect({0, 0, 640, 720}, Color::white())->clip = Rect{0, 0, 100, 100};
+    const auto out = RenderSystem::overlayOccluders(cmds, 1280, 720);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], Rect(0, 0, 1280, 720));
+}
+
+TEST(Draw2DBox, ShadowThenBoxWithTheStyle) {
+    Draw2D::clear();
+    BoxStyle s;
+    s.fill = Color::red();
+    s.fillBottom = Color::blue();
+    s.radius = 500;  // more than half the box: clamped to a pill
+    s.borderWidth = 2;
+    s.borderColor = Color::white();
+    s.shadowColor = {0, 0, 0, 0.4f};
+    Draw2D::box({100, 100, 200, 60}, s, 3);
+    const auto& c = Draw2D::commands();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].rect, Rect(100, 96, 200, 60));
+    EXPECT_GT(c[0].softness, 0.0f);
+    EXPECT_EQ(c[1].radius, 30.0f);
+    EXPECT_TRUE(c[1].gradient);
+    EXPECT_EQ(c[1].colorBottom, Color::blue());
+    EXPECT_EQ(c[1].layer, 3);
+    s.shadowColor.a = 0;
+    Draw2D::clear();
+    Draw2D::box({0, 0, 10, 10}, s);
+    EXPECT_EQ(Draw2D::commands().size(), 1u);
+    Draw2D::clear();
 }
 
 // ---- trails and particles ----------------------------------------------------------------
@@ -347,44 +532,49 @@ TEST_F(RenderTest, ParticlesFlyFallAndDieAfterTheirLifetime) {
 
 // ---- textures and text -------------------------------------------------------------------
 
-TEST(TextureLibrary, EveryGameResourceIsGeneratedAndUnknownNamesWarnOnce) {
+TEST(TextureLibrary, GeneratorsMakeTheirFamiliesOnceAndUnknownNamesWarnOnce) {
     log::setEcho(false);
     log::Capture logs;
-    ASSERT_EQ(Textures::countryNames().size(), 32u);
-    std::set<std::string> kitLooks;
-    for (const auto& c : Textures::countryNames()) {
-        Ref<Texture> t = Textures::get("Uniform/UniformFootball_" + c);
-        ASSERT_NE(t, Textures::fallback()) << c;
-        // Two colours on every kit.
-        std::set<std::string> colours;
-        for (int y = 0; y < t->height(); y += 3)
-            for (int x = 0; x < t->width(); x += 3) colours.insert(t->getPixel(x, y).toHex());
-        EXPECT_GE(colours.size(), 2u) << c;
-        std::string look;
-        for (int i = 0; i < 64; i += 7) look += t->getPixel(i, 40 - i / 2).toHex();
-        kitLooks.insert(look);
+    int calls = 0;
+    Textures::addGenerator("Test/tile", [&](const std::string& name, int& w, int& h, std::vector<std::uint8_t>& px) {
+        ++calls;
+        if (name == "Test/tileBad") return false;
+        w = 2;
+        h = 2;
+        px.assign(16, name == "Test/tileRed" ? 200 : 10);
+        return true;
+    });
+    EXPECT_TRUE(Textures::exists("Test/tileRed"));
+    EXPECT_EQ(Textures::get("Test/tileRed"), Textures::get("Test/tileRed"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(Textures::get("Test/tileRed")->getPixel(0, 0).r, 200 / 255.0f, 1e-3f);
+    EXPECT_FALSE(Textures::find("Test/tileBad"));
+    EXPECT_FALSE(Textures::find("Test/tileBad"));
+    EXPECT_EQ(calls, 2);  // red once, the refused name once
+    // Every surface texture is there and tiles: opposite edges nearly match.
+    for (const char* name : {"Materials/Grass", "Materials/GrassStripes", "Materials/Asphalt", "Materials/Brick",
+                             "Materials/RoofTiles", "Materials/Wood", "Materials/Fabric", "Materials/Pavement",
+                             "Materials/Plaster", "Materials/Concrete", "Materials/Leaves", "Materials/Bark", "Materials/Metal"}) {
+        Ref<Texture> t = Textures::get(name);
+        ASSERT_NE(t, Textures::fallback()) << name;
+        // The seam between the last column and the first is no worse than a typical step between neighbours.
+        float edge = 0, inside = 0;
+        const int n = t->height(), w = t->width();
+        for (int y = 0; y < n; ++y) {
+            const Color l = t->getPixel(0, y), r = t->getPixel(w - 1, y);
+            edge += std::fabs(l.r - r.r) + std::fabs(l.g - r.g);
+            for (int x = 0; x + 1 < w; ++x) {
+                const Color a = t->getPixel(x, y), b = t->getPixel(x + 1, y);
+                inside += (std::fabs(a.r - b.r) + std::fabs(a.g - b.g)) / (w - 1);
+            }
+        }
+        EXPECT_LT(edge, inside * 3 + n * 0.03f) << name;
     }
-    EXPECT_GT(kitLooks.size(), 20u);
-    std::set<int> inkCounts;
-    for (int n = 2; n <= 21; ++n) {
-        Ref<Texture> t = Textures::get("Numbers/number" + std::to_string(n));
-        ASSERT_NE(t, Textures::fallback()) << n;
-        int ink = 0;
-        for (int y = 0; y < t->height(); ++y)
-            for (int x = 0; x < t->width(); ++x) ink += t->getPixel(x, y).r < 0.5f;
-        EXPECT_GT(ink, 40) << n;
-        inkCounts.insert(ink);
-    }
-    EXPECT_GT(inkCounts.size(), 12u);  // the digits really differ
-    std::set<std::string> skins;
-    for (int i = 0; i < 5; ++i) skins.insert(Textures::get("Skins/skin" + std::to_string(i))->getPixel(3, 3).toHex());
-    EXPECT_EQ(skins.size(), 5u);
     EXPECT_EQ(Textures::get("white")->getPixel(1, 1), Color::white());
     EXPECT_EQ(logs.count("not found"), 0);
-    EXPECT_EQ(Textures::get("Uniform/UniformFootball_None"), Textures::fallback());
-    EXPECT_EQ(Textures::get("Uniform/UniformFootball_None"), Textures::fallback());
+    EXPECT_EQ(Textures::get("Uniform/Nothing"), Textures::fallback());
+    EXPECT_EQ(Textures::get("Uniform/Nothing"), Textures::fallback());
     EXPECT_EQ(logs.count("not found"), 1);
-    EXPECT_FALSE(Textures::find("Numbers/number22"));
 }
 
 TEST(TextMetrics, MeasureGrowsWithTextAndSizeAndIgnoresTags) {
@@ -491,13 +681,6 @@ TEST_F(RenderTest, OverlayPassRunsOnGuiAndDrawsByLayer) {
 
 // ---- figures -------------------------------------------------------------------------------
 
-static Transform* findDeep(Transform& t, const std::string& name) {
-    for (Transform* c : t.children()) {
-        if (c->gameObject().name() == name) return c;
-        if (Transform* r = findDeep(*c, name)) return r;
-    }
-    return nullptr;
-}
 
 TEST_F(RenderTest, CharacterHasEveryNamedPointInPlace) {
     GameObject& root = GameObject::create("npc");
@@ -513,7 +696,7 @@ TEST_F(RenderTest, CharacterHasEveryNamedPointInPlace) {
     EXPECT_LT(pos("LeftHand").x, 5);  // left is -x for a figure facing +z
     EXPECT_GT(pos("RightHand").x, 5);
     EXPECT_NEAR(pos("LeftFoot").y, 0.07f, 0.05f);
-    EXPECT_EQ(f.renderers.size(), 2u + 2 * 6);
+    ASSERT_EQ(f.renderers.size(), 1u);  // one smooth body
     // Posing a point moves what hangs on it.
     Transform& arm = *findDeep(root.transform(), "LeftUpperArm");
     const Vector3 handBefore = pos("LeftHand");

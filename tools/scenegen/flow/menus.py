@@ -54,9 +54,9 @@ write("MainMenu", [
     ads_manager(),
     canvas("MenuCanvas", [
         shadowed("Title", "Dad's Day", at((0, 1), (56, -30), (720, 130), (0, 1)), 110, align="MiddleLeft",
-                 comps=[pat((0.5, 1), (0, -110), (680, 130), (0.5, 1))]),
+                 comps=[pat((0.5, 1), (0, -110), (680, 130), (0.5, 1), align="MiddleCenter")]),
         label("Tagline", "Be the best dad in town!", at((0, 1), (62, -160), (720, 50), (0, 1)), 36, NAVY, "MiddleLeft",
-              comps=[pat((0.5, 1), (0, -236), (680, 50), (0.5, 1))]),
+              comps=[pat((0.5, 1), (0, -236), (680, 50), (0.5, 1), align="MiddleCenter")]),
         button("PlayButton", "PLAY", at((0, 0.5), (60, 6), (380, 116)), ORANGE,
                [call("/Managers", "MenuManager", "play")], 60, icon_name="play_arrow",
                extra=[{"type": "SimpleAnimation", "enabled": False, "fields": {"clip": "Pulse", "clips": [pulse]}},

@@ -1,15 +1,26 @@
 // The window back end: SDL2 window and OpenGL 3.3 core context through libepoxy. Every frame
-// is drawn into an off-screen target of the window's drawable size and then copied to the
-// window, so screenshots read the same pixels on any display (a hidden window or Xvfb too).
+// is drawn into an off-screen target of the window's drawable size (multisampled when the
+// driver offers it, then resolved) and copied to the window, so screenshots read the same
+// pixels on any display (a hidden window or Xvfb too).
+//
+// A frame: the sun's shadow map (depth of the casters from the light), then per camera the
+// opaque draws grouped into instanced draws (same mesh, submesh, texture and shader: one
+// call, whatever the colours), the sky behind them, the blended draws back to front and
+// the effects; the interface last, its opaque quads front to back before the blended ones.
+// Screen areas under big opaque interface panels are masked out of the 3D pass by stencil.
 // Depends on SDL2, libepoxy, stb_image_write; nothing outside this module sees them.
 #include <epoxy/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/render/backends/gl_shaders.h"
 #include "platform/render/font.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
@@ -21,147 +32,6 @@
 
 namespace dd {
 namespace {
-
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uST;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUV = aUV * uST.xy + uST.zw;
-    vColor = aColor;
-    gl_Position = uViewProj * w;
-})";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uTex;
-uniform vec4 uTint;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uFog;
-uniform vec4 uFogParams;
-uniform vec3 uFogColor;
-uniform vec3 uCamPos;
-out vec4 frag;
-void main() {
-    vec4 c = texture(uTex, vUV) * uTint * vColor;
-    if (uLit == 1) {
-        float len = length(vNormal);
-        float nd = len > 1e-5 ? max(dot(vNormal / len, -uLightDir), 0.0) : 1.0;
-        c.rgb *= uAmbient + uLightColor * nd;
-    }
-    if (uFog == 1) {
-        float d = distance(vWorld, uCamPos);
-        float f;
-        if (uFogParams.x < 1.5) f = clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
-        else if (uFogParams.x < 2.5) f = exp(-uFogParams.y * d);
-        else f = exp(-(uFogParams.y * d) * (uFogParams.y * d));
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
-    frag = c;
-})";
-
-const char* kEffectVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-})";
-
-const char* kEffectFs = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 frag;
-void main() { frag = texture(uTex, vUV) * vColor; })";
-
-const char* kOverlayVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-const char* kOverlayFs = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 frag;
-void main() { frag = texture(uTex, vUV) * vColor; })";
-
-// Full-screen passes: a triangle pair from the vertex id, no buffers.
-const char* kQuadVs = R"(#version 330 core
-out vec2 vUV;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1.0 : 0.0,
-                  (gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1.0 : 0.0);
-    vUV = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-const char* kSkyFs = R"(#version 330 core
-in vec2 vUV;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-out vec4 frag;
-void main() {
-    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
-    vec3 ground = uHorizon * 0.55;
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uSky, pow(clamp(dir.y, 0.0, 1.0), 0.6))
-                          : mix(uHorizon, ground, clamp(-dir.y * 4.0, 0.0, 1.0));
-    frag = vec4(c, 1.0);
-})";
-
-const char* kPostFs = R"(#version 330 core
-in vec2 vUV;
-uniform sampler2D uTex;
-uniform float uVignette;
-uniform float uSaturation;
-uniform float uContrast;
-uniform float uBrightness;
-uniform vec3 uTint;
-out vec4 frag;
-void main() {
-    vec3 c = texture(uTex, vUV).rgb * uBrightness;
-    c = (c - 0.5) * uContrast + 0.5;
-    float l = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(vec3(l), c, uSaturation) * uTint;
-    float d = distance(vUV, vec2(0.5)) * 1.41421;
-    c *= 1.0 - uVignette * smoothstep(0.45, 1.0, d);
-    frag = vec4(clamp(c, 0.0, 1.0), 1.0);
-})";
 
 GLuint compile(GLenum type, const char* src, std::string& err) {
     GLuint s = glCreateShader(type);
@@ -216,48 +86,151 @@ struct GpuTexture {
     GLuint tex = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    bool opaque = true;  // every pixel's alpha is 255
 };
 
 struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int w = 0, h = 0;
+    GLuint fbo = 0, color = 0, colorRb = 0, depth = 0;
+    int w = 0, h = 0, samples = 0;
 };
 
 void destroyTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
+    if (t.colorRb) glDeleteRenderbuffers(1, &t.colorRb);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = Target{};
 }
 
-bool makeTarget(Target& t, int w, int h) {
+// A colour texture (or, multisampled, a colour renderbuffer) with depth and stencil.
+bool makeTarget(Target& t, int w, int h, int samples = 0) {
     destroyTarget(t);
     t.w = w;
     t.h = h;
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    t.samples = samples;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &t.colorRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.colorRb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorRb);
+    } else {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    }
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void uniformMatrix(GLuint prog, const char* name, const Matrix4x4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(prog, name), 1, GL_FALSE, m.m);
+// One instance as the mesh shader reads it (attributes 6..12).
+struct GpuInstance {
+    float model[16];
+    float tint[4];
+    float paint[4];
+    float params[4];  // first bone or -1, glossiness, highlight strength, receives shadows
+};
+
+// What must be equal for draws to share one instanced call.
+struct BatchKey {
+    const GpuMesh* mesh;
+    int submesh;
+    GLuint texture;
+    int lit, cutout, mirrored, offset, additive;
+    float st[4];
+    bool operator<(const BatchKey& o) const {
+        return std::tie(mesh, submesh, texture, lit, cutout, mirrored, offset, additive, st[0], st[1], st[2], st[3]) <
+               std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset, o.additive, o.st[0], o.st[1],
+                        o.st[2], o.st[3]);
+    }
+};
+
+struct Batch {
+    BatchKey key;
+    std::size_t first = 0;  // in the frame's instance buffer
+    std::vector<GpuInstance> items;
+};
+
+struct MeshUniforms {
+    GLint viewProj, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, lit, cutout, shadowOn, shadowStrength,
+        shadowTexel, lightDir, lightColor, ambientSky, ambientGround, fog, fogParams, fogColor, camPos;
+    void find(GLuint p) {
+        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+        viewProj = u("uViewProj");
+        st = u("uST");
+        bones = u("uBones");
+        shadowVP = u("uShadowVP");
+        shadowNormalOffset = u("uShadowNormalOffset");
+        tex = u("uTex");
+        shadowMap = u("uShadowMap");
+        lit = u("uLit");
+        cutout = u("uCutout");
+        shadowOn = u("uShadowOn");
+        shadowStrength = u("uShadowStrength");
+        shadowTexel = u("uShadowTexel");
+        lightDir = u("uLightDir");
+        lightColor = u("uLightColor");
+        ambientSky = u("uAmbientSky");
+        ambientGround = u("uAmbientGround");
+        fog = u("uFog");
+        fogParams = u("uFogParams");
+        fogColor = u("uFogColor");
+        camPos = u("uCamPos");
+    }
+};
+
+// Overlay vertex: position, uv, colour, (centre-relative position, half size), (radius,
+// border, softness, depth), border colour.
+struct OverlayVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float lx, ly, hx, hy;
+    float radius, border, soft, depth;
+    float br, bg, bb, ba;
+};
+
+void uniformMatrix(GLint loc, const Matrix4x4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
+void uniformRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+// Tileable value noise for the clouds.
+std::vector<std::uint8_t> cloudNoise(int n) {
+    auto hash = [](int x, int y) {
+        unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+    };
+    std::vector<float> acc(static_cast<std::size_t>(n) * n, 0);
+    float total = 0;
+    for (int oct = 0, cells = 4; oct < 5; ++oct, cells *= 2) {
+        const float amp = std::pow(0.55f, static_cast<float>(oct));
+        total += amp;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float fx = static_cast<float>(x) * cells / n, fy = static_cast<float>(y) * cells / n;
+                const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+                float tx = fx - x0, ty = fy - y0;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                auto h = [&](int i, int j) { return hash((i % cells) + oct * 1000, (j % cells) + oct * 7000); };
+                const float a = h(x0, y0), b = h(x0 + 1, y0), c = h(x0, y0 + 1), d = h(x0 + 1, y0 + 1);
+                acc[static_cast<std::size_t>(y) * n + x] += amp * ((a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty);
+            }
+    }
+    std::vector<std::uint8_t> out(acc.size());
+    for (std::size_t i = 0; i < acc.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(acc[i] / total, 0.0f, 1.0f) * 255.0f);
+    return out;
 }
-void uniformColor(GLuint prog, const char* name, const Color& c) {
-    glUniform4f(glGetUniformLocation(prog, name), c.r, c.g, c.b, c.a);
-}
-void uniformRgb(GLuint prog, const char* name, const Color& c) { glUniform3f(glGetUniformLocation(prog, name), c.r, c.g, c.b); }
 
 class GlRenderer final : public Renderer {
 public:
@@ -266,14 +239,16 @@ public:
             for (auto& [id, m] : meshes_) freeMesh(m);
             for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
             destroyTarget(scene_);
+            destroyTarget(msaa_);
             destroyTarget(post_);
-            GLuint texs[] = {white_, atlas_};
-            glDeleteTextures(2, texs);
-            GLuint bufs[] = {effectVbo_, effectEbo_, overlayVbo_};
-            glDeleteBuffers(3, bufs);
+            if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+            GLuint texs[] = {white_, atlas_, cloud_, shadowTex_, bonesTex_};
+            glDeleteTextures(5, texs);
+            GLuint bufs[] = {effectVbo_, effectEbo_, overlayVbo_, instanceVbo_, bonesBuf_};
+            glDeleteBuffers(5, bufs);
             GLuint vaos[] = {effectVao_, overlayVao_, emptyVao_};
             glDeleteVertexArrays(3, vaos);
-            for (GLuint p : {meshProg_, effectProg_, overlayProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (GLuint p : {meshProg_, shadowProg_, effectProg_, overlayProg_, skyProg_, postProg_}) glDeleteProgram(p);
             SDL_GL_DeleteContext(ctx_);
         }
         if (window_) SDL_DestroyWindow(window_);
@@ -303,7 +278,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the window only receives finished frames
         int w = std::max(o.width, 64), h = std::max(o.height, 64);
         if (o.portrait && w > h) std::swap(w, h);
         if (!o.portrait && h > w) std::swap(w, h);
@@ -330,18 +305,25 @@ public:
             return false;
         }
         std::string err;
-        meshProg_ = program(kMeshVs, kMeshFs, err);
-        effectProg_ = meshProg_ ? program(kEffectVs, kEffectFs, err) : 0;
-        overlayProg_ = effectProg_ ? program(kOverlayVs, kOverlayFs, err) : 0;
-        skyProg_ = overlayProg_ ? program(kQuadVs, kSkyFs, err) : 0;
-        postProg_ = skyProg_ ? program(kQuadVs, kPostFs, err) : 0;
+        meshProg_ = program(glsl::kMeshVs, glsl::kMeshFs, err);
+        shadowProg_ = meshProg_ ? program(glsl::kMeshVs, glsl::kShadowFs, err) : 0;
+        effectProg_ = shadowProg_ ? program(glsl::kEffectVs, glsl::kEffectFs, err) : 0;
+        overlayProg_ = effectProg_ ? program(glsl::kOverlayVs, glsl::kOverlayFs, err) : 0;
+        skyProg_ = overlayProg_ ? program(glsl::kQuadVs, glsl::kSkyFs, err) : 0;
+        postProg_ = skyProg_ ? program(glsl::kQuadVs, glsl::kPostFs, err) : 0;
         if (!postProg_) {
             error = "OpenGL shader build failed: " + err;
             return false;
         }
+        mu_.find(meshProg_);
+        su_.find(shadowProg_);
         const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* rend = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         description_ = std::string("OpenGL ") + (ver ? ver : "?") + " (" + (rend ? rend : "?") + ")";
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples_ = std::min(o.msaa, static_cast<int>(maxSamples));
+        if (samples_ < 2) samples_ = 0;
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &white_);
@@ -354,10 +336,10 @@ public:
         glGenTextures(1, &atlas_);
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // The atlas is top-down and so are its v coordinates: upload as is.
+        // The atlas is top-down and so are its v coordinates: upload as is. Its corner cell is
+        // solid, so plain boxes sample it and batch with the text.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      font.atlas().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -365,6 +347,28 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        whiteU_ = 2.0f / font.atlasWidth();
+        whiteV_ = 2.0f / font.atlasHeight();
+
+        const std::vector<std::uint8_t> noise = cloudNoise(128);
+        glGenTextures(1, &cloud_);
+        glBindTexture(GL_TEXTURE_2D, cloud_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 128, 128, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+        // Skinning matrices: a buffer texture of three rows per matrix.
+        glGenBuffers(1, &bonesBuf_);
+        glBindBuffer(GL_TEXTURE_BUFFER, bonesBuf_);
+        glBufferData(GL_TEXTURE_BUFFER, 16 * sizeof(float), nullptr, GL_STREAM_DRAW);
+        glGenTextures(1, &bonesTex_);
+        glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, bonesBuf_);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+
+        glGenBuffers(1, &instanceVbo_);
 
         glGenVertexArrays(1, &emptyVao_);
         glGenVertexArrays(1, &effectVao_);
@@ -385,12 +389,12 @@ public:
         glGenBuffers(1, &overlayVbo_);
         glBindVertexArray(overlayVao_);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        const GLsizei os = sizeof(OverlayVertex);
+        const int parts[6][2] = {{2, 0}, {2, 2}, {4, 4}, {4, 8}, {4, 12}, {4, 16}};
+        for (int i = 0; i < 6; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, parts[i][0], GL_FLOAT, GL_FALSE, os, reinterpret_cast<void*>(parts[i][1] * sizeof(float)));
+        }
         glBindVertexArray(0);
 
         float ddpi = 0;
@@ -403,7 +407,9 @@ public:
     }
 
     bool headless() const override { return false; }
-    std::string description() const override { return description_; }
+    std::string description() const override {
+        return description_ + (samples_ > 1 ? ", " + std::to_string(samples_) + "x MSAA" : std::string());
+    }
     bool quitRequested() const override { return quit_; }
 
     void beginFrame() override {
@@ -420,79 +426,65 @@ public:
 
     void drawScene(const FrameData& frame) override {
         ++frameNo_;
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-        glViewport(0, 0, scene_.w, scene_.h);
+        uploadBones(frame);
+        shadowOn_ = frame.shadow.enabled && frame.lighting.hasLight;
+        if (shadowOn_) drawShadowMap(frame);
+        const Target& t = samples_ > 1 ? msaa_ : scene_;
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, t.w, t.h);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const CameraView& v : frame.cameras) drawCamera(frame, v);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        masked_ = markOccluders(frame.overlayOccluders, t.w, t.h);
+        for (const CameraView& v : frame.cameras) drawCamera(frame, v, t);
+        glDisable(GL_STENCIL_TEST);
+        if (samples_ > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+            glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         pruneCaches();
     }
 
     void drawOverlay(const std::vector<DrawCommand>& commands) override {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
         glViewport(0, 0, scene_.w, scene_.h);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(overlayProg_);
         glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(scene_.w), float(scene_.h));
         glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
-        verts_.clear();
-        GLuint curTex = 0;
-        Rect curClip{0, 0, 0, 0};
-        auto flush = [&] {
-            if (verts_.empty()) return;
-            glBindTexture(GL_TEXTURE_2D, curTex);
-            glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-            glBufferData(GL_ARRAY_BUFFER, verts_.size() * sizeof(float), verts_.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 8));
-            verts_.clear();
-        };
-        auto state = [&](GLuint tex, const Rect& clip) {
-            if (tex == curTex && clip == curClip) return;
-            flush();
-            curTex = tex;
-            if (clip != curClip) {
-                curClip = clip;
-                if (clip.width > 0 && clip.height > 0) {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(int(clip.xMin()), int(clip.yMin()), int(std::ceil(clip.width)), int(std::ceil(clip.height)));
-                } else {
-                    glDisable(GL_SCISSOR_TEST);
-                }
-            }
-        };
-        const Font& font = Font::defaultFont();
-        for (const DrawCommand& c : commands) {
-            switch (c.type) {
-                case DrawCommand::Type::Rect:
-                    state(white_, c.clip);
-                    quad(c.rect, 0, 0, 1, 1, c.color);
-                    break;
-                case DrawCommand::Type::Image: {
-                    Texture* t = c.texture.empty() ? nullptr : Textures::find(c.texture).get();
-                    state(t ? texture(*t) : white_, c.clip);
-                    quad(c.rect, 0, 0, 1, 1, c.color);
-                    break;
-                }
-                case DrawCommand::Type::Text: {
-                    glyphs_.clear();
-                    font.layout(c, glyphs_);
-                    state(atlas_, c.clip);
-                    for (auto& g : glyphs_) quad(g.rect, g.u0, g.v0, g.u1, g.v1, g.color);
-                    break;
-                }
-            }
-        }
-        flush();
+        const float n = static_cast<float>(commands.size()) + 2;
+        auto depthOf = [n](std::size_t i) { return 1.0f - 2.0f * (static_cast<float>(i) + 1) / n; };
+        // Opaque quads first, nearest (latest) first, writing depth: whatever they cover later
+        // fails the depth test and is never shaded.
+        glDisable(GL_BLEND);
+        for (std::size_t i = commands.size(); i-- > 0;)
+            if (isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
+        flushOverlay();
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (!isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
+        flushOverlay();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
+        curClip_ = Rect{0, 0, 0, 0};
+        curTex_ = 0;
     }
 
     void present() override {
@@ -500,7 +492,7 @@ public:
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SDL_GL_SwapWindow(window_);
         drawn_ = true;
@@ -533,19 +525,19 @@ private:
         dw = std::max(dw, 1);
         dh = std::max(dh, 1);
         if (dw == scene_.w && dh == scene_.h && scene_.fbo) return true;
-        const bool ok = makeTarget(scene_, dw, dh);
+        bool ok = makeTarget(scene_, dw, dh);
+        if (samples_ > 1 && !makeTarget(msaa_, dw, dh, samples_)) {
+            // The driver refused the multisampled target: draw without it.
+            destroyTarget(msaa_);
+            samples_ = 0;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawn_ = false;
         Screen::setSize(dw, dh);
         return ok;
     }
 
-    void quad(const Rect& r, float u0, float v0, float u1, float v1, const Color& c) {
-        const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
-        const float v[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
-                               {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-        for (auto& p : v) verts_.insert(verts_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
-    }
+    // ---- meshes, textures ---------------------------------------------------------------
 
     static void freeMesh(GpuMesh& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -565,26 +557,31 @@ private:
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-            const GLsizei s = 12 * sizeof(float);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(3 * sizeof(float)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(6 * sizeof(float)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(8 * sizeof(float)));
+            const GLsizei s = 20 * sizeof(float);
+            const int parts[6][2] = {{3, 0}, {3, 3}, {2, 6}, {4, 8}, {4, 12}, {4, 16}};
+            for (int i = 0; i < 6; ++i) {
+                glEnableVertexAttribArray(i);
+                glVertexAttribPointer(i, parts[i][0], GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(parts[i][1] * sizeof(float)));
+            }
+            for (int i = 6; i <= 12; ++i) {
+                glEnableVertexAttribArray(i);
+                glVertexAttribDivisor(i, 1);
+            }
         }
         const int n = m.vertexCount();
         const bool hasN = m.normals().count() == n, hasUV = m.uv().count() == n, hasC = m.colors().count() == n;
+        const bool hasW = m.boneWeights().count() == n;
         std::vector<float> data;
-        data.reserve(static_cast<std::size_t>(n) * 12);
+        data.reserve(static_cast<std::size_t>(n) * 20);
         for (int i = 0; i < n; ++i) {
             const Vector3 p = m.vertices()[i];
             const Vector3 nr = hasN ? m.normals()[i] : Vector3::zero();
             const Vector2 t = hasUV ? m.uv()[i] : Vector2::zero();
             const Color c = hasC ? m.colors()[i] : Color::white();
-            data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, t.x, t.y, c.r, c.g, c.b, c.a});
+            const BoneWeight w = hasW ? m.boneWeights()[i] : BoneWeight{};
+            data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, t.x, t.y, c.r, c.g, c.b, c.a,
+                                     float(w.index[0]), float(w.index[1]), float(w.index[2]), float(w.index[3]),
+                                     w.weight[0], w.weight[1], w.weight[2], w.weight[3]});
         }
         std::vector<std::uint32_t> idx;
         g.submeshes.clear();
@@ -602,10 +599,10 @@ private:
         return g;
     }
 
-    GLuint texture(const Texture& t) {
+    GpuTexture& gpuTexture(const Texture& t) {
         GpuTexture& g = textures_[t.instanceId()];
         g.lastUsed = frameNo_;
-        if (g.tex && g.version == t.version()) return g.tex;
+        if (g.tex && g.version == t.version()) return g;
         if (!g.tex) glGenTextures(1, &g.tex);
         glBindTexture(GL_TEXTURE_2D, g.tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
@@ -616,9 +613,17 @@ private:
         const GLint wrap = t.wrapMode == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.opaque = true;
+        const auto& px = t.pixels();
+        for (std::size_t i = 3; i < px.size(); i += 4)
+            if (px[i] != 255) {
+                g.opaque = false;
+                break;
+            }
         g.version = t.version();
-        return g.tex;
+        return g;
     }
+    GLuint texture(const Texture& t) { return gpuTexture(t).tex; }
 
     void pruneCaches() {
         // Meshes and textures unused for a few seconds are gone or hidden; free their GPU copies.
@@ -641,7 +646,262 @@ private:
         }
     }
 
-    void drawCamera(const FrameData& frame, const CameraView& v) {
+    // ---- batching -------------------------------------------------------------------------
+
+    void uploadBones(const FrameData& frame) {
+        bonesData_.clear();
+        bonesData_.reserve(frame.bones.size() * 12);
+        for (const Matrix4x4& m : frame.bones)
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) bonesData_.push_back(m.m[c * 4 + r]);
+        if (bonesData_.empty()) bonesData_.assign(12, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, bonesBuf_);
+        glBufferData(GL_TEXTURE_BUFFER, bonesData_.size() * sizeof(float), bonesData_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
+
+    // Appends the instances of one draw to a batch list; merge: join an equal batch seen before.
+    void collect(const FrameData& frame, const MeshDraw& d, std::vector<Batch>& batches, std::map<BatchKey, std::size_t>* merge) {
+        GpuMesh& g = mesh(*d.mesh);
+        if (d.submesh < 0 || d.submesh >= static_cast<int>(g.submeshes.size()) || g.submeshes[d.submesh].second == 0) return;
+        const Material& m = *d.material;
+        Texture* tex = m.mainTexture().get();
+        BatchKey key{&g, d.submesh, tex ? texture(*tex) : white_, m.lit() ? 1 : 0, m.cutout() ? 1 : 0, 0,
+                     static_cast<int>(std::lround(m.getFloat("_Offset", 0))), m.blendMode() == BlendMode::Additive ? 1 : 0,
+                     {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y}};
+        const Color tint = m.tint();
+        GpuInstance in{};
+        std::memcpy(in.tint, &tint, sizeof in.tint);
+        in.paint[0] = in.paint[1] = in.paint[2] = 1;
+        in.paint[3] = mathf::clamp01(m.getFloat("_Metallic", 0));
+        in.params[0] = static_cast<float>(d.bones);
+        in.params[1] = m.glossiness();
+        in.params[2] = m.specularStrength();
+        in.params[3] = d.receiveShadows ? 1.0f : 0.0f;
+        auto add = [&](const Matrix4x4& model, const Color* paint) {
+            GpuInstance i = in;
+            std::memcpy(i.model, model.m, sizeof i.model);
+            if (paint) {
+                i.paint[0] = paint->r;
+                i.paint[1] = paint->g;
+                i.paint[2] = paint->b;
+            }
+            BatchKey k = key;
+            k.mirrored = d.bones < 0 && model.determinant() < 0 ? 1 : 0;
+            if (merge) {
+                auto [it, fresh] = merge->emplace(k, batches.size());
+                if (fresh) batches.push_back(Batch{k, 0, {}});
+                batches[it->second].items.push_back(i);
+            } else {
+                if (batches.empty() || batches.back().key < k || k < batches.back().key) batches.push_back(Batch{k, 0, {}});
+                batches.back().items.push_back(i);
+            }
+        };
+        if (d.instanceCount > 0) {
+            for (int j = 0; j < d.instanceCount; ++j) {
+                const MeshInstance& mi = frame.instances[static_cast<std::size_t>(d.firstInstance + j)];
+                add(d.model * mi.model, &mi.color);
+            }
+        } else {
+            add(d.model, nullptr);
+        }
+    }
+
+    // Uploads every batch's instances into one buffer and records where each starts.
+    void uploadInstances(std::vector<Batch>& batches) {
+        instData_.clear();
+        for (Batch& b : batches) {
+            b.first = instData_.size();
+            instData_.insert(instData_.end(), b.items.begin(), b.items.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, instData_.size() * sizeof(GpuInstance), instData_.data(), GL_STREAM_DRAW);
+    }
+
+    void drawBatch(const Batch& b, const MeshUniforms& u, bool colour) {
+        const BatchKey& k = b.key;
+        const auto [first, count] = k.mesh->submeshes[k.submesh];
+        glBindVertexArray(k.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const GLsizei s = sizeof(GpuInstance);
+        const std::size_t base = b.first * sizeof(GpuInstance);
+        for (int i = 0; i < 7; ++i)
+            glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+        glUniform4f(u.st, k.st[0], k.st[1], k.st[2], k.st[3]);
+        glUniform1i(u.cutout, k.cutout);
+        if (colour) glUniform1i(u.lit, k.lit);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, k.texture);
+        // A mirrored transform turns the winding round.
+        glFrontFace(k.mirrored ? GL_CCW : GL_CW);
+        // Decals and lines: biased towards the camera so they win over the surface they lie on.
+        // (The shadow pass keeps its own bias.)
+        const bool offset = colour && k.offset != 0;
+        if (offset) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -static_cast<float>(k.offset));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4),
+                                static_cast<GLsizei>(b.items.size()));
+        if (offset) glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // ---- shadows --------------------------------------------------------------------------
+
+    void drawShadowMap(const FrameData& frame) {
+        const ShadowPass& s = frame.shadow;
+        if (!shadowFbo_ || shadowRes_ != s.resolution) {
+            if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+            if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+            shadowRes_ = s.resolution;
+            glGenTextures(1, &shadowTex_);
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowRes_, shadowRes_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &shadowFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log::error("Render: the shadow map target is not available; drawing without shadows");
+                shadowRes_ = -1;
+            }
+        }
+        if (shadowRes_ <= 0) {
+            shadowOn_ = false;
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadowRes_, shadowRes_);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.5f, 4.0f);
+        glUseProgram(shadowProg_);
+        uniformMatrix(su_.viewProj, s.viewProj);
+        glUniform1i(su_.tex, 0);
+        glUniform1i(su_.bones, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
+        glActiveTexture(GL_TEXTURE0);
+        batches_.clear();
+        merge_.clear();
+        for (const MeshDraw& d : s.casters) collect(frame, d, batches_, &merge_);
+        uploadInstances(batches_);
+        for (const Batch& b : batches_) drawBatch(b, su_, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+
+    // ---- the 3D pass ----------------------------------------------------------------------
+
+    // Writes 1 into the stencil under big opaque interface panels; true when any.
+    bool markOccluders(const std::vector<Rect>& rects, int w, int h) {
+        if (rects.empty()) return false;
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(overlayProg_);
+        glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(w), float(h));
+        glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(overlayVao_);
+        overlayVerts_.clear();
+        for (const Rect& r : rects) {
+            DrawCommand c;
+            c.rect = r;
+            quad(c, 0, 0);
+        }
+        curTex_ = white_;
+        flushOverlay();
+        curTex_ = 0;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glDepthMask(GL_TRUE);
+        return true;
+    }
+
+    void setLighting(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
+        glUseProgram(meshProg_);
+        uniformMatrix(mu_.viewProj, viewProj);
+        const SceneLighting& L = frame.lighting;
+        const Vector3 ld = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
+        const Color lc = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
+        glUniform3f(mu_.lightDir, ld.x, ld.y, ld.z);
+        uniformRgb(mu_.lightColor, lc);
+        uniformRgb(mu_.ambientSky, L.hemisphere ? L.ambientSky : L.ambient);
+        uniformRgb(mu_.ambientGround, L.hemisphere ? L.ambientGround : L.ambient);
+        glUniform1i(mu_.fog, L.fog ? 1 : 0);
+        glUniform4f(mu_.fogParams, float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd);
+        uniformRgb(mu_.fogColor, L.fogColor);
+        glUniform3f(mu_.camPos, v.position.x, v.position.y, v.position.z);
+        glUniform1i(mu_.tex, 0);
+        glUniform1i(mu_.bones, 1);
+        glUniform1i(mu_.shadowMap, 2);
+        glUniform1i(mu_.shadowOn, shadowOn_ ? 1 : 0);
+        if (shadowOn_) {
+            uniformMatrix(mu_.shadowVP, frame.shadow.viewProj);
+            glUniform1f(mu_.shadowStrength, frame.shadow.strength);
+            glUniform1f(mu_.shadowTexel, 1.0f / std::max(1, shadowRes_));
+            glUniform1f(mu_.shadowNormalOffset, frame.shadow.texelWorld * 2.5f);
+        } else {
+            uniformMatrix(mu_.shadowVP, Matrix4x4::identity());
+            glUniform1f(mu_.shadowNormalOffset, 0);
+        }
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void drawSky(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProg_);
+        glUniform1f(glGetUniformLocation(skyProg_, "uDepth"), 1.0f);
+        uniformMatrix(glGetUniformLocation(skyProg_, "uInvViewProj"), viewProj.inverse());
+        glUniform3f(glGetUniformLocation(skyProg_, "uCamPos"), v.position.x, v.position.y, v.position.z);
+        const SceneLighting& L = frame.lighting;
+        uniformRgb(glGetUniformLocation(skyProg_, "uSky"), L.sky);
+        uniformRgb(glGetUniformLocation(skyProg_, "uHorizon"), L.horizon);
+        uniformRgb(glGetUniformLocation(skyProg_, "uGround"), L.hemisphere ? L.ambientGround : L.horizon * 0.55f);
+        const Vector3 ld = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
+        glUniform3f(glGetUniformLocation(skyProg_, "uSunDir"), ld.x, ld.y, ld.z);
+        uniformRgb(glGetUniformLocation(skyProg_, "uSunColor"), L.hasLight ? L.lightColor * L.lightIntensity : Color::black());
+        glUniform1f(glGetUniformLocation(skyProg_, "uClouds"), mathf::clamp01(L.clouds));
+        glUniform1f(glGetUniformLocation(skyProg_, "uTime"), L.time);
+        glUniform1i(glGetUniformLocation(skyProg_, "uCloudTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cloud_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawCamera(const FrameData& frame, const CameraView& v, const Target& target) {
         const bool post = v.post.enabled;
         const int vx = static_cast<int>(v.pixelRect.x), vy = static_cast<int>(v.pixelRect.y);
         const int vw = std::max(1, static_cast<int>(v.pixelRect.width)), vh = std::max(1, static_cast<int>(v.pixelRect.height));
@@ -650,14 +910,16 @@ private:
             glBindFramebuffer(GL_FRAMEBUFFER, post_.fbo);
             glViewport(0, 0, vw, vh);
             glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_STENCIL_TEST);
             // The camera's own target starts from what is under it when it clears only depth.
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
             glViewport(vx, vy, vw, vh);
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
+            if (masked_) glEnable(GL_STENCIL_TEST);
         }
         glDepthMask(GL_TRUE);
         const Matrix4x4 viewProj = v.projection * v.view;
@@ -666,22 +928,7 @@ private:
                 glClearColor(v.background.r, v.background.g, v.background.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case CameraClearFlags::Skybox: {
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                glUseProgram(skyProg_);
-                uniformMatrix(skyProg_, "uInvViewProj", viewProj.inverse());
-                glUniform3f(glGetUniformLocation(skyProg_, "uCamPos"), v.position.x, v.position.y, v.position.z);
-                uniformRgb(skyProg_, "uSky", frame.lighting.sky);
-                uniformRgb(skyProg_, "uHorizon", frame.lighting.horizon);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 6);
-                glDepthMask(GL_TRUE);
-                break;
-            }
+            case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
@@ -690,37 +937,44 @@ private:
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glUseProgram(meshProg_);
-        uniformMatrix(meshProg_, "uViewProj", viewProj);
-        const SceneLighting& L = frame.lighting;
-        Vector3 ld = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
-        const Color lc = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
-        glUniform3f(glGetUniformLocation(meshProg_, "uLightDir"), ld.x, ld.y, ld.z);
-        uniformRgb(meshProg_, "uLightColor", lc);
-        uniformRgb(meshProg_, "uAmbient", L.ambient);
-        glUniform1i(glGetUniformLocation(meshProg_, "uFog"), L.fog ? 1 : 0);
-        glUniform4f(glGetUniformLocation(meshProg_, "uFogParams"), float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd);
-        uniformRgb(meshProg_, "uFogColor", L.fogColor);
-        glUniform3f(glGetUniformLocation(meshProg_, "uCamPos"), v.position.x, v.position.y, v.position.z);
-        glUniform1i(glGetUniformLocation(meshProg_, "uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
+        setLighting(frame, v, viewProj);
 
+        // Opaque: equal draws merged into instanced batches, nearest batch first.
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (const MeshDraw& d : v.opaque) drawMesh(d);
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        for (const MeshDraw& d : v.transparent) {
-            if (d.material->blendMode() == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            drawMesh(d);
+        batches_.clear();
+        merge_.clear();
+        for (const MeshDraw& d : v.opaque) collect(frame, d, batches_, &merge_);
+        const std::size_t opaqueBatches = batches_.size();
+        // Blended: in their back-to-front order, neighbours that match still share a call.
+        for (const MeshDraw& d : v.transparent) collect(frame, d, batches_, nullptr);
+        uploadInstances(batches_);
+        for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(batches_[i], mu_, true);
+
+        if (v.clearFlags == CameraClearFlags::Skybox) {
+            drawSky(frame, v, viewProj);
+            glEnable(GL_CULL_FACE);
+            setLighting(frame, v, viewProj);
+        }
+
+        if (opaqueBatches < batches_.size()) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            for (std::size_t i = opaqueBatches; i < batches_.size(); ++i) {
+                if (batches_[i].key.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                drawBatch(batches_[i], mu_, true);
+            }
         }
 
         if (!v.effects.empty()) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             glUseProgram(effectProg_);
-            uniformMatrix(effectProg_, "uViewProj", viewProj);
+            uniformMatrix(glGetUniformLocation(effectProg_, "uViewProj"), viewProj);
             glUniform1i(glGetUniformLocation(effectProg_, "uTex"), 0);
+            glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(effectVao_);
             for (const EffectBatch& b : v.effects) {
                 if (b.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -738,45 +992,124 @@ private:
         glBindVertexArray(0);
 
         if (post) {
-            glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
             glViewport(vx, vy, vw, vh);
+            if (masked_) glEnable(GL_STENCIL_TEST);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             glUseProgram(postProg_);
+            glUniform1f(glGetUniformLocation(postProg_, "uDepth"), 0.0f);
             glBindTexture(GL_TEXTURE_2D, post_.color);
             glUniform1i(glGetUniformLocation(postProg_, "uTex"), 0);
             glUniform1f(glGetUniformLocation(postProg_, "uVignette"), v.post.vignette);
             glUniform1f(glGetUniformLocation(postProg_, "uSaturation"), v.post.saturation);
             glUniform1f(glGetUniformLocation(postProg_, "uContrast"), v.post.contrast);
             glUniform1f(glGetUniformLocation(postProg_, "uBrightness"), v.post.brightness);
-            uniformRgb(postProg_, "uTint", v.post.tint);
+            uniformRgb(glGetUniformLocation(postProg_, "uTint"), v.post.tint);
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 6);
             glBindVertexArray(0);
         }
         glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
     }
 
-    void drawMesh(const MeshDraw& d) {
-        GpuMesh& g = mesh(*d.mesh);
-        if (d.submesh < 0 || d.submesh >= static_cast<int>(g.submeshes.size())) return;
-        auto [first, count] = g.submeshes[d.submesh];
-        if (count == 0) return;
-        const Material& m = *d.material;
-        uniformMatrix(meshProg_, "uModel", d.model);
-        const Matrix4x4 nm = d.model.inverse().transpose();
-        const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
-        glUniformMatrix3fv(glGetUniformLocation(meshProg_, "uNormalMat"), 1, GL_FALSE, n3);
-        glUniform4f(glGetUniformLocation(meshProg_, "uST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        uniformColor(meshProg_, "uTint", m.tint());
-        glUniform1i(glGetUniformLocation(meshProg_, "uLit"), m.lit() ? 1 : 0);
-        Texture* t = m.mainTexture().get();
-        glBindTexture(GL_TEXTURE_2D, t ? texture(*t) : white_);
-        // A mirrored transform turns the winding round.
-        glFrontFace(d.model.determinant() < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4));
+    // ---- the interface pass -----------------------------------------------------------------
+
+    bool isOpaque(const DrawCommand& c) {
+        if (c.type == DrawCommand::Type::Text) return false;
+        if (c.color.a < 1 || c.radius > 0 || c.softness > 0) return false;
+        if (c.gradient && c.colorBottom.a < 1) return false;
+        if (c.borderWidth > 0 && c.borderColor.a < 1) return false;
+        if (c.type == DrawCommand::Type::Image && !c.texture.empty()) {
+            Texture* t = Textures::find(c.texture).get();
+            if (t && !gpuTexture(*t).opaque) return false;
+        }
+        return true;
+    }
+
+    void setOverlayState(GLuint tex, const Rect& clip) {
+        if (tex == curTex_ && clip == curClip_) return;
+        flushOverlay();
+        curTex_ = tex;
+        if (clip != curClip_) {
+            curClip_ = clip;
+            if (clip.width > 0 && clip.height > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(int(clip.xMin()), int(clip.yMin()), int(std::ceil(clip.width)), int(std::ceil(clip.height)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+    }
+
+    void flushOverlay() {
+        if (overlayVerts_.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, curTex_);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+        glBufferData(GL_ARRAY_BUFFER, overlayVerts_.size() * sizeof(OverlayVertex), overlayVerts_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayVerts_.size()));
+        overlayVerts_.clear();
+    }
+
+    // One quad of a command: rounded, bordered or soft boxes grow by their softness so the
+    // blur fits; text glyphs and plain quads pass a huge half size so the edge never cuts.
+    void quad(const DrawCommand& c, float depth, int mode, float u0 = 0, float v0 = 0, float u1 = 0, float v1 = 0,
+              const Rect* glyph = nullptr, const Color* glyphColor = nullptr) {
+        Rect r = glyph ? *glyph : c.rect;
+        const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hx = (x1 - x0) * 0.5f, hy = (y1 - y0) * 0.5f;
+        const bool shaped = !glyph && (c.radius > 0 || c.softness > 0 || c.borderWidth > 0);
+        const float grow = shaped ? c.softness : 0;
+        const float qx0 = x0 - grow, qy0 = y0 - grow, qx1 = x1 + grow, qy1 = y1 + grow;
+        const float big = 1e6f;
+        const Color top = glyphColor ? *glyphColor : c.color;
+        const Color bottom = glyphColor ? *glyphColor : (c.gradient ? c.colorBottom : c.color);
+        if (mode == 0) u0 = u1 = whiteU_, v0 = v1 = whiteV_;
+        auto vert = [&](float x, float y, float u, float v, const Color& col) {
+            OverlayVertex o{x, y, u, v, col.r, col.g, col.b, col.a, x - cx, y - cy, shaped ? hx : big, shaped ? hy : big,
+                            shaped ? std::min(c.radius, std::min(hx, hy)) : 0, shaped ? c.borderWidth : 0,
+                            shaped ? c.softness : 0, depth, c.borderColor.r, c.borderColor.g, c.borderColor.b, c.borderColor.a};
+            overlayVerts_.push_back(o);
+        };
+        // Texture v runs as the commands give it: text atlas rows top-down, images bottom-up.
+        const float uA = mode == 0 ? u0 : (grow > 0 ? u0 - (u1 - u0) * grow / std::max(1e-3f, x1 - x0) : u0);
+        const float uB = mode == 0 ? u1 : (grow > 0 ? u1 + (u1 - u0) * grow / std::max(1e-3f, x1 - x0) : u1);
+        const float vA = mode == 0 ? v0 : (grow > 0 ? v0 - (v1 - v0) * grow / std::max(1e-3f, y1 - y0) : v0);
+        const float vB = mode == 0 ? v1 : (grow > 0 ? v1 + (v1 - v0) * grow / std::max(1e-3f, y1 - y0) : v1);
+        vert(qx0, qy0, uA, vA, bottom);
+        vert(qx1, qy0, uB, vA, bottom);
+        vert(qx1, qy1, uB, vB, top);
+        vert(qx0, qy0, uA, vA, bottom);
+        vert(qx1, qy1, uB, vB, top);
+        vert(qx0, qy1, uA, vB, top);
+    }
+
+    void addCommand(const DrawCommand& c, float depth) {
+        switch (c.type) {
+            case DrawCommand::Type::Rect:
+                setOverlayState(atlas_, c.clip);
+                quad(c, depth, 0);
+                break;
+            case DrawCommand::Type::Image: {
+                Texture* t = c.texture.empty() ? nullptr : Textures::find(c.texture).get();
+                if (!t) {
+                    setOverlayState(atlas_, c.clip);
+                    quad(c, depth, 0);
+                } else {
+                    setOverlayState(texture(*t), c.clip);
+                    quad(c, depth, 1, 0, 0, 1, 1);
+                }
+                break;
+            }
+            case DrawCommand::Type::Text: {
+                glyphs_.clear();
+                Font::defaultFont().layout(c, glyphs_);
+                setOverlayState(atlas_, c.clip);
+                for (const GlyphQuad& g : glyphs_) quad(c, depth, 2, g.u0, g.v0, g.u1, g.v1, &g.rect, &g.color);
+                break;
+            }
+        }
     }
 
     SDL_Window* window_ = nullptr;
@@ -785,15 +1118,28 @@ private:
     bool ownsEvents_ = true;
     bool quit_ = false;
     bool drawn_ = false;
+    bool masked_ = false;
+    bool shadowOn_ = false;
+    int samples_ = 0;
     std::string description_;
-    Target scene_, post_;
-    GLuint meshProg_ = 0, effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
-    GLuint white_ = 0, atlas_ = 0;
+    Target scene_, msaa_, post_;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowRes_ = 0;
+    GLuint meshProg_ = 0, shadowProg_ = 0, effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
+    MeshUniforms mu_{}, su_{};
+    GLuint white_ = 0, atlas_ = 0, cloud_ = 0, bonesBuf_ = 0, bonesTex_ = 0, instanceVbo_ = 0;
+    float whiteU_ = 0, whiteV_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0, effectEbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0, emptyVao_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::uint64_t frameNo_ = 0;
-    std::vector<float> verts_;
+    std::vector<float> bonesData_;
+    std::vector<Batch> batches_;
+    std::map<BatchKey, std::size_t> merge_;
+    std::vector<GpuInstance> instData_;
+    std::vector<OverlayVertex> overlayVerts_;
+    GLuint curTex_ = 0;
+    Rect curClip_{0, 0, 0, 0};
     std::vector<GlyphQuad> glyphs_;
 };
 

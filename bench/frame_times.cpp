@@ -1,0 +1,113 @@
+// Frame-time distribution of the real window: loads each scene named on the command line
+// into the game's own engine with the OpenGL back end, lets it settle, then times every
+// frame (update, render and swap: the swap waits for the software rasteriser, so the wall
+// time is what the player waits) with a fixed 1/60 s step and no frame limiter. Prints the
+// percentiles, the worst frame, the share of frames over the 60 fps budget and the process
+// CPU time per frame (the GL driver's worker threads included). Baseline in the same run and
+// window: the same scene with every root object switched off (clear, copy and swap only).
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0-3 env LP_NUM_THREADS=4
+//       build/test/bench/frame_times --frames 600 MainMenu FootBallGame
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/launch/engine.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Stats {
+    std::vector<double> ms;
+    double cpuMs = 0;
+};
+
+Stats measure(dd::Engine& engine, int frames) {
+    using Clock = std::chrono::steady_clock;
+    Stats s;
+    s.ms.reserve(frames);
+    const double cpu0 = cpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
+        engine.stepFrame(1.0f / 60.0f);
+        s.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    s.cpuMs = (cpuSeconds() - cpu0) * 1000.0 / frames;
+    return s;
+}
+
+double pct(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p / 100.0 * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void print(const std::string& name, const Stats& s) {
+    const double over = static_cast<double>(std::count_if(s.ms.begin(), s.ms.end(), [](double m) { return m > 1000.0 / 60; }));
+    std::printf("%-28s p50 %6.2f  p90 %6.2f  p95 %6.2f  p99 %6.2f  max %6.2f ms   over 16.7 ms %5.1f %%   cpu %6.2f ms/frame\n",
+                name.c_str(), pct(s.ms, 50), pct(s.ms, 90), pct(s.ms, 95), pct(s.ms, 99), pct(s.ms, 100),
+                100.0 * over / s.ms.size(), s.cpuMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600, warmup = 120;
+    bool portrait = false;
+    std::vector<std::string> scenes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
+        else if (a == "--warmup" && i + 1 < argc) warmup = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--portrait") portrait = true;
+        else scenes.push_back(a);
+    }
+    if (scenes.empty()) scenes = {"MainMenu", "FootBallGame"};
+    dd::log::setEcho(false);
+    dd::LaunchOptions o;
+    o.windowed = true;
+    o.portrait = portrait;
+    if (portrait) std::swap(o.width, o.height);
+    o.seed = 7;
+    o.ads = "off";
+    o.dataDir = "/tmp/dadsday-frame-times";
+    o.scene = scenes.front();
+    dd::Engine engine(o);
+    std::string error;
+    if (!engine.start(error) || !engine.loadFirstScene(error)) {
+        std::fprintf(stderr, "frame_times: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%d frames a scene at %dx%d, fixed 1/60 s steps, no limiter\n", frames, o.width, o.height);
+    for (const std::string& name : scenes) {
+        if (dd::SceneManager::getActiveScene().name != name && !dd::SceneManager::loadSceneNow(name).isValid()) {
+            std::fprintf(stderr, "frame_times: cannot load '%s'\n", name.c_str());
+            return 1;
+        }
+        for (int i = 0; i < warmup; ++i) engine.stepFrame(1.0f / 60.0f);
+        print(name, measure(engine, frames));
+        // Baseline: nothing in the scene is active, so the frame is the window's own cost.
+        std::vector<dd::GameObject*> roots;
+        for (const auto& g : engine.world().objects())
+            if (g && !g->transform().parent()) roots.push_back(g.get());
+        for (dd::GameObject* g : roots) g->setActive(false);
+        for (int i = 0; i < 30; ++i) engine.stepFrame(1.0f / 60.0f);
+        print(name + " (baseline: empty)", measure(engine, frames / 2));
+    }
+    return 0;
+}

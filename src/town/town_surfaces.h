@@ -1,0 +1,24 @@
+// Town surfaces: the kinds of material the town is made of (plaster, brick, roof tiles,
+// glass, foliage, asphalt, ...). Every scenery mesh keeps one submesh per surface kind and
+// colours its pieces with vertex colours, so the whole town shares one material per kind
+// and repeated pieces can share meshes. Depends on core and render/material.
+#pragma once
+#include "platform/core/reflection.h"
+#include "platform/render/material.h"
+
+namespace dd {
+
+enum class Surface {
+    Plaster, Brick, RoofTiles, Trim, Glass, Wood, Metal, Bark, Leaves, Asphalt, Paving, Kerb, Grass, Water,
+    Marking, Fabric, Glow, Stone, Soil, MapFlat, Count
+};
+DD_ENUM(Surface, {"Plaster", 0}, {"Brick", 1}, {"RoofTiles", 2}, {"Trim", 3}, {"Glass", 4}, {"Wood", 5}, {"Metal", 6},
+        {"Bark", 7}, {"Leaves", 8}, {"Asphalt", 9}, {"Paving", 10}, {"Kerb", 11}, {"Grass", 12}, {"Water", 13},
+        {"Marking", 14}, {"Fabric", 15}, {"Glow", 16}, {"Stone", 17}, {"Soil", 18}, {"MapFlat", 19})
+
+/// The shared material of a surface kind, made on first use (and again if it was freed).
+Ref<Material> townMaterial(Surface s);
+/// "Town/Brick" and so on.
+const char* surfaceName(Surface s);
+
+}  // namespace dd
