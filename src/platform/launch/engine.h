@@ -44,6 +44,7 @@ public:
     std::string activeScene() override;
     bool pointerPressAt(GameObject& target, std::string& error) override;
     void touch(int phase, float x, float y) override;
+    void fingerTouch(int finger, int phase, float x, float y) override;
     void key(const std::string& name, bool down) override;
     void axis(const std::string& name, float value) override;
     void button(const std::string& name, bool down) override;
