@@ -65,8 +65,8 @@ void TownProp::buildMesh(MeshBuilder& b) const {
     b.shadeHeight = std::min(s.y, 1.2f);
     b.groundShade = 0.72f;
     switch (kind) {
-        case PropKind::Crate: crate(b, Vector3::zero(), s, color); break;
-        case PropKind::CrateStack: {
+        case TownPropKind::Crate: crate(b, Vector3::zero(), s, color); break;
+        case TownPropKind::CrateStack: {
             crate(b, {-s.x * 0.52f, 0, 0}, s, color);
             crate(b, {s.x * 0.52f, 0, rnd.range(-0.1f, 0.1f)}, s, shade(color, 0.92f));
             b.push({rnd.range(-0.2f, 0.2f) * s.x, s.y, 0}, rnd.range(-20, 20));
@@ -74,7 +74,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.pop();
             break;
         }
-        case PropKind::Barrel: {
+        case TownPropKind::Barrel: {
             const float r = s.x / 2;
             b.surface = Surface::Metal;
             b.color = color;
@@ -85,7 +85,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.disc({0, s.y + 0.005f, 0}, r * 0.85f, 10);
             break;
         }
-        case PropKind::Bin: {
+        case TownPropKind::Bin: {
             b.surface = Surface::Metal;
             b.color = color;
             b.box({-s.x / 2, 0.08f, -s.z / 2}, {s.x / 2, s.y - 0.06f, s.z / 2}, F::Sides);
@@ -99,7 +99,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::Skip: {
+        case TownPropKind::Skip: {
             b.surface = Surface::Metal;
             b.color = color;
             b.box({-s.x / 2, 0.15f, -s.z / 2}, {s.x / 2, s.y - 0.1f, s.z / 2}, F::Sides);
@@ -115,7 +115,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
                 for (float sz : {-1.0f, 1.0f}) b.boxAt({sx * (s.x / 2 - 0.2f), 0.08f, sz * (s.z / 2 - 0.2f)}, {0.16f, 0.16f, 0.16f}, F::Sides);
             break;
         }
-        case PropKind::PostBox: {
+        case TownPropKind::PostBox: {
             b.surface = Surface::Metal;
             b.color = kDark;
             b.cylinder(Vector3::zero(), 0.28f, 0.12f, 10, true);
@@ -128,7 +128,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.box({-0.09f, 0.72f, 0.21f}, {0.09f, 0.86f, 0.26f}, F::Front);
             break;
         }
-        case PropKind::Planter: {
+        case TownPropKind::Planter: {
             b.surface = Surface::Stone;
             b.color = color;
             b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, F::Sides);
@@ -143,7 +143,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::FlowerBed: {
+        case TownPropKind::FlowerBed: {
             b.surface = Surface::Stone;
             b.color = kStone;
             b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, 0.16f, s.z / 2}, F::Sides);
@@ -170,7 +170,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::Fountain: {
+        case TownPropKind::Fountain: {
             const float r = s.x, rim = 0.3f;
             const int n = 20;
             b.surface = Surface::Stone;
@@ -192,7 +192,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.blob({0, 2.35f, 0}, {0.16f, 0.3f, 0.16f}, 3, 6, 0.2f, 5);
             break;
         }
-        case PropKind::Pond: {
+        case TownPropKind::Pond: {
             // Water with a ragged stony rim, reeds and lily pads; size.x and size.z are the radii.
             const int n = 24;
             std::vector<float> k(n);
@@ -233,7 +233,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::Bollard: {
+        case TownPropKind::Bollard: {
             b.surface = Surface::Metal;
             b.color = color;
             b.cylinder(Vector3::zero(), 0.1f, s.y, 8, false);
@@ -243,7 +243,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.cylinder({0, s.y - 0.2f, 0}, 0.105f, 0.08f, 8, false);
             break;
         }
-        case PropKind::BusShelter: {
+        case TownPropKind::BusShelter: {
             const float w = s.x / 2, h = s.y, d = s.z;
             b.surface = Surface::Metal;
             b.color = color;
@@ -272,7 +272,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.pop();
             break;
         }
-        case PropKind::PicnicTable: {
+        case TownPropKind::PicnicTable: {
             const float w = s.x / 2;
             b.surface = Surface::Wood;
             b.color = color;
@@ -286,7 +286,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::Swings: {
+        case TownPropKind::Swings: {
             const float w = s.x / 2, h = s.y;
             b.surface = Surface::Metal;
             b.color = color;
@@ -311,7 +311,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::Slide: {
+        case TownPropKind::Slide: {
             const float h = s.y;
             b.surface = Surface::Metal;
             b.color = color;
@@ -334,7 +334,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.pop();
             break;
         }
-        case PropKind::Goal: {
+        case TownPropKind::Goal: {
             const float w = s.x / 2, h = s.y, d = s.z;
             b.surface = Surface::Trim;
             b.color = kWhite;
@@ -352,7 +352,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             for (float side : {-1.0f, 1.0f}) b.quad({-w, h, 0}, {w, h, 0}, {w, 0, -d}, {-w, 0, -d}, Vector3(0, side, -side));
             break;
         }
-        case PropKind::Hoop: {
+        case TownPropKind::Hoop: {
             b.surface = Surface::Metal;
             b.color = color;
             b.cylinder(Vector3::zero(), 0.08f, s.y, 8, true);
@@ -370,7 +370,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             }
             break;
         }
-        case PropKind::Sign: {
+        case TownPropKind::Sign: {
             b.surface = Surface::Metal;
             b.color = Color{0.6f, 0.62f, 0.64f, 1};
             b.cylinder(Vector3::zero(), 0.04f, s.y, 6, true);
@@ -381,13 +381,13 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.box({-s.x / 2 + 0.06f, s.y - s.z + 0.06f, 0.08f}, {s.x / 2 - 0.06f, s.y - 0.06f, 0.085f}, F::Front);
             break;
         }
-        case PropKind::Rock: {
+        case TownPropKind::Rock: {
             b.surface = Surface::Stone;
             b.color = color;
             b.blob({0, s.y * 0.3f, 0}, {s.x / 2, s.y * 0.75f, s.z / 2}, 3, 6, 0.28f, static_cast<std::uint32_t>(seed), false);
             break;
         }
-        case PropKind::Parasol: {
+        case TownPropKind::Parasol: {
             b.surface = Surface::Metal;
             b.color = kDark;
             b.cylinder(Vector3::zero(), 0.25f, 0.05f, 8, true);
@@ -406,7 +406,7 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.cylinder({0, 0.72f, 0}, 0.45f, 0.04f, 10, true, true);
             break;
         }
-        case PropKind::Hydrant: {
+        case TownPropKind::Hydrant: {
             b.surface = Surface::Metal;
             b.color = color;
             b.cylinder(Vector3::zero(), 0.14f, 0.1f, 8, true);

@@ -9,11 +9,11 @@
 
 namespace dd {
 
-enum class PropKind {
+enum class TownPropKind {
     Crate, CrateStack, Barrel, Bin, Skip, PostBox, Planter, FlowerBed, Fountain, Pond, Bollard, BusShelter, PicnicTable,
     Swings, Slide, Goal, Hoop, Sign, Rock, Parasol, Hydrant
 };
-DD_ENUM(PropKind, {"Crate", 0}, {"CrateStack", 1}, {"Barrel", 2}, {"Bin", 3}, {"Skip", 4}, {"PostBox", 5}, {"Planter", 6},
+DD_ENUM(TownPropKind, {"Crate", 0}, {"CrateStack", 1}, {"Barrel", 2}, {"Bin", 3}, {"Skip", 4}, {"PostBox", 5}, {"Planter", 6},
         {"FlowerBed", 7}, {"Fountain", 8}, {"Pond", 9}, {"Bollard", 10}, {"BusShelter", 11}, {"PicnicTable", 12},
         {"Swings", 13}, {"Slide", 14}, {"Goal", 15}, {"Hoop", 16}, {"Sign", 17}, {"Rock", 18}, {"Parasol", 19},
         {"Hydrant", 20})
@@ -21,7 +21,7 @@ DD_ENUM(PropKind, {"Crate", 0}, {"CrateStack", 1}, {"Barrel", 2}, {"Bin", 3}, {"
 class TownProp : public TownMesh {
     DD_OBJECT(TownProp, TownMesh)
 public:
-    PropKind kind = PropKind::Crate;
+    TownPropKind kind = TownPropKind::Crate;
     Vector3 size = Vector3::one();
     Color color{0.66f, 0.48f, 0.3f, 1};
     Color accentColor{0.3f, 0.5f, 0.3f, 1};

@@ -70,30 +70,23 @@ TEST_F(StoryTest, TurnedSpriteShowsTheCopyNearestTheObjectsTurn) {
     EXPECT_LT(up->getPixel(n * 7 / 8, n / 2).a, 0.1f);
 }
 
-TEST_F(StoryTest, MissionSpritesMakesTheShapesTheTemplateNames) {
+TEST_F(StoryTest, MissionSpritesMakesTheFramesTheTemplateNames) {
     GameObject& root = GameObject::create("Interface");
     root.setActive(false);
     auto& sprites = root.addComponent<MissionSprites>();
-    RoundedShapeSpec card;
-    card.width = 120;
-    card.height = 60;
-    card.radius = 20;
-    card.shade = 0.25f;
-    RoundedShapeSpec frame = card;
+    FrameSpec frame;
+    frame.width = 120;
+    frame.height = 60;
+    frame.radius = 20;
     frame.thickness = 6;
-    sprites.shapes.push_back(card);
-    sprites.shapes.push_back(frame);
+    sprites.frames.push_back(frame);
     root.setActive(true);
-    ASSERT_TRUE(Textures::exists("Mission/Round/120x60r20s25"));
     ASSERT_TRUE(Textures::exists("Mission/Frame/120x60r20t6"));
     EXPECT_TRUE(Textures::exists("Mission/Sword"));
-    Ref<Texture> c = Textures::find("Mission/Round/120x60r20s25");
-    EXPECT_LT(c->getPixel(0, 0).a, 0.05f) << "a rounded corner is transparent";
-    EXPECT_GT(c->getPixel(60, 30).a, 0.99f);
-    EXPECT_GT(c->getPixel(60, 58).r, c->getPixel(60, 2).r) << "the shade darkens the bottom";
     Ref<Texture> f = Textures::find("Mission/Frame/120x60r20t6");
     EXPECT_LT(f->getPixel(60, 30).a, 0.05f) << "a frame is open in the middle";
     EXPECT_GT(f->getPixel(60, 2).a, 0.99f);
+    EXPECT_LT(f->getPixel(0, 0).a, 0.05f) << "and rounded at the corners";
 }
 
 TEST_F(MissionTest, PortraitCameraLooksAtThePlayersFaceFromTheFront) {

@@ -101,12 +101,12 @@ TEST_F(TownMeshTest, EveryKindBuildsAConsistentlyWoundMesh) {
         {"ground", [&]() -> TownMesh& { return piece<TownGround>([](auto& g) { g.extent = 100; }); }},
     };
     for (const auto& c : cases) expectConsistent(c.make(), c.name);
-    for (int k = 0; k <= static_cast<int>(PropKind::Hydrant); ++k)
+    for (int k = 0; k <= static_cast<int>(TownPropKind::Hydrant); ++k)
         expectConsistent(piece<TownProp>([k](auto& p) {
-                             p.kind = static_cast<PropKind>(k);
+                             p.kind = static_cast<TownPropKind>(k);
                              p.size = {1.5f, 1.2f, 1.5f};
                          }),
-                         std::string("prop ") + EnumNames<PropKind>::info().nameOf(k));
+                         std::string("prop ") + EnumNames<TownPropKind>::info().nameOf(k));
     for (int k = 0; k <= static_cast<int>(FenceKind::Hedge); ++k)
         expectConsistent(piece<TownFence>([k](auto& f) { f.kind = static_cast<FenceKind>(k); }),
                          std::string("fence ") + EnumNames<FenceKind>::info().nameOf(k));

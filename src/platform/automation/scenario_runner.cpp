@@ -100,7 +100,13 @@ struct ScenarioRunner::Impl {
     bool operand(const script::Operand& o, Value& out, std::string& err) {
         using K = script::Operand::Kind;
         switch (o.kind) {
-            case K::Number: out = Value(static_cast<float>(o.number)); return true;
+            case K::Number:
+                // Whole numbers stay exact (a balance of 2147483647 is not a float's 2147483648).
+                if (std::floor(o.number) == o.number && std::fabs(o.number) <= 2147483647.0)
+                    out = Value(static_cast<int>(o.number));
+                else
+                    out = Value(static_cast<float>(o.number));
+                return true;
             case K::Bool: out = Value(o.boolean); return true;
             case K::Text: out = Value(o.text); return true;
             case K::Null: out = Value(); return true;
@@ -323,13 +329,17 @@ struct ScenarioRunner::Impl {
             if (!g) return fail(c, "click " + c.args[0] + ": not an object");
             if (!r.host_.pointerPressAt(*g, err)) return fail(c, "click " + c.args[0] + ": " + err);
         } else if (v == "touch") {
+            double finger = 0;
             if (c.args[0] == "up") {
-                r.host_.touch(2, 0, 0);
+                if (c.args.size() > 1) parseNumber(c.args[1], finger);
+                r.host_.fingerTouch(static_cast<int>(finger), 2, 0, 0);
             } else {
                 double x = 0, y = 0;
                 parseNumber(c.args[1], x);
                 parseNumber(c.args[2], y);
-                r.host_.touch(c.args[0] == "down" ? 0 : 1, static_cast<float>(x), static_cast<float>(y));
+                if (c.args.size() > 3) parseNumber(c.args[3], finger);
+                r.host_.fingerTouch(static_cast<int>(finger), c.args[0] == "down" ? 0 : 1, static_cast<float>(x),
+                                    static_cast<float>(y));
             }
             frame();
         } else if (v == "swipe") {

@@ -51,6 +51,9 @@ std::string UiStyle::shapeTexture(int width, int height, float radius, float sha
     }
     auto tex = Textures::add(name, width, height, std::move(px));
     tex->wrapMode = WrapMode::Clamp;
+    // Drawn within a few pixels of its own size: plain sampling looks the same and costs the
+    // software renderer far less than filtered, mip-mapped reads.
+    tex->filterMode = FilterMode::Point;
     return name;
 }
 
