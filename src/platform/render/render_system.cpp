@@ -246,6 +246,7 @@ FrameData RenderSystem::buildFrame() const {
         v.projection = cam->projectionMatrix();
         v.position = cam->transform().position();
         v.farClip = cam->farClipPlane;
+        v.fog = cam->allowFog;
         if (Ref<PostEffect> pe = cam->getComponent<PostEffect>(); pe && pe->isActiveAndEnabled()) {
             v.post = PostSettings{true, pe->vignette, pe->saturation, pe->contrast, pe->brightness, pe->tint};
         }

@@ -35,13 +35,13 @@ def sword_parts(blade=0.9, steel=STEEL, hilt=LEATHER, guard=GOLD):
     ]
 
 def hand_sword(name="HandSword", blade=0.9, active=True, steel=STEEL):
-    return attach(name, "RightHand", sword_parts(blade, steel), (0, -0.04, 0.02), (0, 0, 0), active=active,
+    return attach(name, "RightGrip", sword_parts(blade, steel), (0, 0, 0), (0, 0, 0), active=active,
                   comps=[comp("Weapons", {"weaponName": "Sword", "weoponOriginPoint": "./" + name + "/Blade",
-                                          "weoponHitRadius": 0.55})])
+                                          "weoponHitRadius": 0.85})])
 
 def back_sword(name="ShowSword", active=False):
     # across the back, the hilt over the right shoulder
-    return attach(name, "Spine", sword_parts(0.8), (0.2, 0.44, -0.21), (60, -90, 0), active=active)
+    return attach(name, "BackSocket", sword_parts(0.8), (0.2, 0.18, -0.05), (60, -90, 0), active=active)
 
 def bow_parts(with_arrow_rest=True):
     # in the left hand's space: the stave along z, bowing away from the archer (-y when the arm
@@ -70,51 +70,28 @@ def hand_bow(player_path):
     nocked = obj("ShowArrow", [], [obj("Model", [], arrow_parts(0.78), position=[0, -0.55, 0], rotation=[90, 0, 0])],
                  position=[0.0, 0.15, 0.0], active=False)
     aim = obj("BowAimPoint", position=[0.04, -0.35, 0.02])
-    return attach("HandBow", "LeftHand", bow_parts() + [nocked, aim], (0, -0.05, 0), (0, 0, 0), active=False)
+    return attach("HandBow", "LeftGrip", bow_parts() + [nocked, aim], (0, 0, 0), (0, 0, 0), active=False)
 
 def back_bow():
     # flat across the back, from the left hip up to the right shoulder
-    return attach("ShowBow", "Spine", bow_parts(), (0.0, 0.24, -0.22), (-55, 90, 0))
+    return attach("ShowBow", "BackSocket", bow_parts(), (0.0, -0.02, -0.06), (-55, 90, 0))
 
 def quiver():
-    return attach("Quiver", "Spine", [
+    return attach("Quiver", "BackSocket", [
         shape("Case", "Cylinder", LEATHER, (0, 0, 0), (0.1, 0.22, 0.1)),
         shape("Rim", "Cylinder", GOLD, (0, 0.22, 0), (0.11, 0.015, 0.11)),
         shape("Feathers", "Cube", "#e0533d", (0, 0.3, 0), (0.07, 0.1, 0.07)),
-    ], (0.14, 0.18, -0.17), (0, 0, -22))
-
-# ---------------- armour (stand-ins on today's figures) ----------------
-def armour(kind, steel):
-    parts = []
-    if kind in ("Knight", "BruteKnight"):
-        parts.append(attach("Helmet", "Head", [
-            shape("Dome", "Sphere", steel, (0, 0.12, 0), (0.33, 0.3, 0.35)),
-            shape("Brim", "Cylinder", steel, (0, 0.04, 0), (0.36, 0.02, 0.37)),
-            shape("Visor", "Cube", "#20252d", (0, 0.09, 0.15), (0.2, 0.035, 0.04)),
-            shape("Crest", "Cube", "#b3262c", (0, 0.29, -0.02), (0.04, 0.08, 0.28)),
-        ]))
-    if kind in ("Warrior", "Brute"):
-        parts.append(attach("Cap", "Head", [shape("Cap", "Sphere", "#5a3b22", (0, 0.14, -0.01), (0.3, 0.18, 0.31))]))
-    if kind in ("Knight", "BruteKnight", "Brute"):
-        parts.append(attach("Breastplate", "Spine", [
-            shape("Plate", "Cube", steel, (0, 0.24, 0.05), (0.42, 0.36, 0.3)),
-            shape("Belt", "Cube", "#4a3220", (0, 0.03, 0.02), (0.4, 0.06, 0.28)),
-        ]))
-    if kind in ("Knight", "BruteKnight"):
-        for side, x in (("Left", -1), ("Right", 1)):
-            parts.append(attach(side + "Pauldron", side + "UpperArm",
-                                [shape("Pad", "Sphere", steel, (0, -0.02, 0), (0.2, 0.16, 0.2))], (0, 0, 0)))
-    if kind == "Warrior":
-        parts.append(attach("Tabard", "Spine", [shape("Cloth", "Cube", "#b3262c", (0, 0.14, 0.12), (0.3, 0.42, 0.05))]))
-    return parts
+    ], (0.14, -0.08, -0.02), (0, 0, -22))
 
 # ---------------- bodies ----------------
-def body(name, body_color, skin, layer, tag="Untagged", controller="characters/Humanoid", scale=1.0, extra=(), children=(),
-         active=True, ground_check=0.3, jump=7.5, spatial=True):
+def body(name, body_color, skin, layer, tag="Untagged", controller="characters/Humanoid", look=None, height=1.8, radius=0.3,
+         extra=(), children=(), active=True, ground_check=0.3, jump=7.5, spatial=True):
+    figure = {"bodyColor": body_color, "skinColor": skin}
+    if look: figure["look"] = look
     comps = [
-        comp("PrimitiveFigure", {"bodyColor": body_color, "skinColor": skin}),
+        comp("PrimitiveFigure", figure),
         # no friction on the body: it slides off ledges and walls instead of sticking to them
-        comp("CapsuleCollider", {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0],
+        comp("CapsuleCollider", {"radius": radius, "height": height, "center": [0, height / 2, 0],
                                  "material": {"dynamicFriction": 0, "staticFriction": 0, "frictionCombine": "Minimum"}}),
         comp("Rigidbody", {"mass": 70, "angularDrag": 0.05, "interpolation": "Interpolate",
                            "collisionDetectionMode": "Discrete"}),
@@ -125,9 +102,7 @@ def body(name, body_color, skin, layer, tag="Untagged", controller="characters/H
         comp("AnimationEvents", {"FootStepClip": "Sound/footstep", "SwordSlashClip": "Sound/sword_swing",
                                  "BowReadyClip": "Sound/bow_ready"}),
     ] + list(extra)
-    o = obj(name, comps, list(children), active=active, tag=tag, layer=layer)
-    if scale != 1: o["scale"] = [scale] * 3
-    return o
+    return obj(name, comps, list(children), active=active, tag=tag, layer=layer)
 
 def map_icon(sprite, scale=12):
     return obj("MapIcon", [comp("MapIcon", {"sprite": sprite})], active=False, layer=MAP_LAYER, scale=[scale] * 3)
@@ -139,11 +114,11 @@ def world_canvas(bar_color):
                                           "maxDistance": 28})], [
         obj("HealthBar", [comp("RectTransform", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 4],
                                                  "sizeDelta": [w, h], "pivot": [0.5, 0]}),
-                          comp("Image", {"color": rgba("#0b1626", 0.8), "cornerRadius": 7, "raycastTarget": False}),
+                          comp("Image", {"color": rgba("#0b1626", 0.8), "cornerRadius": h / 2, "raycastTarget": False}),
                           comp("Slider", {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False, "transition": "None",
                                           "fillRect": "./Canvas/HealthBar/Fill"})], [
             obj("Fill", [comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]}),
-                         comp("Image", {"color": bar_color, "cornerRadius": 5, "raycastTarget": False})]),
+                         comp("Image", {"color": bar_color, "cornerRadius": (h - 4) / 2, "shade": 0.3, "raycastTarget": False})]),
         ], active=False),
         obj("LockButton", [comp("RectTransform", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 24],
                                                   "sizeDelta": [52, 52], "pivot": [0.5, 0]}),
@@ -154,16 +129,29 @@ def world_canvas(bar_color):
         ]),
     ])
 
-GUARDS = {  # type: tunic, skin, build, armour steel, bar colour, sight range, sight angle
+GUARDS = {  # type: tunic, skin, height scale, armour steel, bar colour, sight range, sight angle
     "Warrior": ("#8e2b2b", "#e5b58f", 1.0, STEEL, "#e0533d", 12, 90),
-    "Knight": ("#44546b", "#f0c8a0", 1.05, "#b9c2cf", "#e0533d", 13, 90),
-    "Brute": ("#5b3f25", "#c98f6b", 1.16, "#8d9196", "#ff8c1a", 11, 80),
-    "BruteKnight": ("#2f353f", "#d9a77f", 1.26, "#7f8894", "#ff4d5e", 12, 85),
-    "other": ("#6f7a5c", "#f0c8a0", 0.95, STEEL, "#e0533d", 10, 90),
+    "Knight": ("#44546b", "#f0c8a0", 1.04, "#b9c2cf", "#e0533d", 13, 90),
+    "Brute": ("#5b3f25", "#c98f6b", 1.1, "#8d9196", "#ff8c1a", 11, 80),
+    "BruteKnight": ("#2f353f", "#d9a77f", 1.16, "#7f8894", "#ff4d5e", 12, 85),
+    "other": ("#6f7a5c", "#f0c8a0", 0.96, STEEL, "#e0533d", 10, 90),
+}
+# how each type looks: the guard build, armour pieces, a cape, gloves, hair
+LOOKS = {
+    "Warrior": {"shape": "Guard", "shoulderPads": True, "cape": True, "capeColor": "#7a1f22", "gloves": "#4a3220",
+                "hairStyle": "Short", "hair": "#3b2414", "sleeves": "Long", "bottom": "#3a2a1c"},
+    "Knight": {"shape": "Guard", "helmet": True, "breastplate": True, "shoulderPads": True, "gloves": "#5d6570",
+               "sleeves": "Long", "bottom": "#2b3442"},
+    "Brute": {"shape": "Guard", "girth": 1.22, "breastplate": True, "hairStyle": "Bald", "beard": True, "hair": "#2a1a10",
+              "gloves": "#3b2a1a", "sleeves": "None", "bottom": "#3d2c1e"},
+    "BruteKnight": {"shape": "Guard", "girth": 1.18, "helmet": True, "breastplate": True, "shoulderPads": True, "cape": True,
+                    "capeColor": "#1c1f26", "gloves": "#3a3f47", "sleeves": "Long", "bottom": "#22262d"},
+    "other": {"shape": "Man", "hairStyle": "Side", "hair": "#6b4a2b", "sleeves": "Long", "bottom": "#4a4f3a"},
 }
 
 def guard_template(kind):
     tunic, skin, build, steel, bar, radius, angle = GUARDS[kind]
+    look = dict(LOOKS[kind], heightScale=build, armour=steel)
     blade = 1.1 if kind == "BruteKnight" else 0.9
     enemy = comp("Enemy", {"enemyType": kind, "viewRadius": radius, "viewAngle": angle, "meshResolution": 0.5,
                            "targetMask": {"value": 1 << PLAYER}, "obstacleMask": {"value": 1 << OBSTACLES},
@@ -177,22 +165,28 @@ def guard_template(kind):
         world_canvas(bar),
         hand_sword("Sword", blade, steel=steel),
         map_icon("Mission/MapGuard"),
-    ] + armour(kind, steel)
-    o = body("Guard_" + kind, tunic, skin, ENEMY, tag="Enemy", scale=build,
+    ]
+    girth = look.get("girth", 1.0)
+    o = body("Guard_" + kind, tunic, skin, ENEMY, tag="Enemy", look=look, height=1.9 * build, radius=0.32 * girth,
              extra=[agent, enemy, comp("MapMarker2", {"targetIcon": "./MapIcon", "isStandingObj": False})], children=children)
     return o
 
-TOWNSFOLK = [  # shirt, skin
-    ("#f2a541", "#f0c8a0"), ("#4aa3a2", "#8d5a3b"), ("#c1568c", "#f2c7a5"), ("#7a8f3c", "#c98f6b"), ("#e8e2d6", "#f0c8a0"),
+TOWNSFOLK = [  # shirt, skin, look
+    ("#f2a541", "#f0c8a0", {"shape": "Man", "hairStyle": "Short", "hair": "#3b2414", "bottom": "#3b4a6b"}),
+    ("#4aa3a2", "#8d5a3b", {"shape": "Woman", "hairStyle": "Ponytail", "hair": "#1f140c", "legwear": "Skirt", "bottom": "#2b2f45"}),
+    ("#c1568c", "#f2c7a5", {"shape": "Granny", "hairStyle": "Bun", "hair": "#d8d4cc", "sleeves": "Long", "legwear": "Skirt",
+                            "bottom": "#5a4a6a"}),
+    ("#7a8f3c", "#c98f6b", {"shape": "Man", "hairStyle": "Curly", "hair": "#241810", "beard": True, "bottom": "#4a3b2a"}),
+    ("#e8e2d6", "#f0c8a0", {"shape": "Woman", "hairStyle": "Long", "hair": "#b07a3a", "sleeves": "Long", "bottom": "#6b4a3a"}),
 ]
 
 def townsperson_template(i):
-    shirt, skin = TOWNSFOLK[i]
+    shirt, skin, look = TOWNSFOLK[i]
     ai = comp("AI", {"patrollIdleStateTime": 6, "patrollingRadius": 14})
     agent = comp("NavMeshAgent", {"speed": 0.5, "stoppingDistance": 0.6, "acceleration": 2, "angularSpeed": 240,
                                   "radius": 0.35, "height": 1.9})
     near = comp("SphereCollider", {"isTrigger": True, "radius": 1.6, "center": [0, 0.9, 0]})
-    return body("Townsperson_%d" % i, shirt, skin, DEFAULT, extra=[agent, near, ai])
+    return body("Townsperson_%d" % i, shirt, skin, DEFAULT, look=look, extra=[agent, near, ai])
 
 CHARACTERS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"), ("Sporty", "#3baa5c", "#f2c7a5"),
               ("Captain", "#8e5cc8", "#8d5a3b")]

@@ -88,7 +88,7 @@ def local(p, origin, yaw, k):
 
 def guard(name, kind, pos, yaw, route=None, wander=None):
     o = {"template": "Characters/Guard_" + kind, "name": name, "position": list(pos), "rotation": [0, yaw, 0]}
-    k = 1.0 / people.GUARDS[kind][2]  # the route hangs under the guard's scaled build
+    k = 1.0  # the figure's own height scale leaves the guard's object unscaled
     if route:
         o["children"] = [obj("Route", [comp("WayPointGenerator", {
             "type": "FollowWaypoints", "waypoints": ["./Route/P%d" % i for i in range(len(route))]})],
