@@ -10,14 +10,15 @@
 
 namespace dd {
 
-DD_REGISTER(FrameSpec) {
-    t.field("width", &FrameSpec::width);
-    t.field("height", &FrameSpec::height);
-    t.field("radius", &FrameSpec::radius);
-    t.field("thickness", &FrameSpec::thickness);
+DD_REGISTER(RoundedShapeSpec) {
+    t.field("width", &RoundedShapeSpec::width);
+    t.field("height", &RoundedShapeSpec::height);
+    t.field("radius", &RoundedShapeSpec::radius);
+    t.field("shade", &RoundedShapeSpec::shade);
+    t.field("thickness", &RoundedShapeSpec::thickness);
 }
 
-DD_REGISTER(MissionSprites) { t.field("frames", &MissionSprites::frames); }
+DD_REGISTER(MissionSprites) { t.field("shapes", &MissionSprites::shapes); }
 
 DD_REGISTER(TurnedSprite) {
     t.field("sprite", &TurnedSprite::sprite);
@@ -476,6 +477,25 @@ void ensureMissionSprites() {
     mapIcons();
 }
 
+std::string roundedSprite(int w, int h, int r, float shade) {
+    w = std::clamp(w, 2, 2048);
+    h = std::clamp(h, 2, 2048);
+    const int shadePct = static_cast<int>(std::lround(mathf::clamp01(shade) * 100));
+    const std::string name = "Mission/Round/" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(r) + "s" +
+                             std::to_string(shadePct);
+    if (Textures::exists(name)) return name;
+    Painter p(w, h);
+    const float unit = 2.0f / static_cast<float>(std::min(w, h));  // icon units per texel
+    const V half{w * 0.5f * unit, h * 0.5f * unit};
+    const float s = shadePct / 100.0f;
+    p.fill(box({0, 0}, half, std::min(static_cast<float>(r), std::min(w, h) * 0.5f) * unit), [&](V q) {
+        const float t = 1 - s * (1 - mathf::clamp01(0.5f + q.y / (2 * half.y)));
+        return Color(t, t, t, 1);
+    });
+    p.add(name);
+    return name;
+}
+
 std::string frameSprite(int w, int h, int r, int t) {
     w = std::clamp(w, 2, 2048);
     h = std::clamp(h, 2, 2048);
@@ -533,7 +553,10 @@ std::string turnedSprite(const std::string& sprite, int degrees) {
 
 void MissionSprites::Awake() {
     ensureMissionSprites();
-    for (const FrameSpec& f : frames) frameSprite(f.width, f.height, f.radius, f.thickness);
+    for (const RoundedShapeSpec& s : shapes) {
+        if (s.thickness > 0) frameSprite(s.width, s.height, s.radius, s.thickness);
+        else roundedSprite(s.width, s.height, s.radius, s.shade);
+    }
 }
 
 void TurnedSprite::LateUpdate() {

@@ -1,7 +1,7 @@
 // The mission interface's sprites, drawn in code from signed-distance shapes: white icons
 // that the interface tints (sword, bow, jump, eye open and closed, coin, padlock, map and
 // panel icons), round button bodies and rings, the joystick, the map icons in their own
-// colours, the rounded frames (bezels) the template asks for, and copies of a sprite turned
+// colours, the rounded shapes and frames the templates ask for, and copies of a sprite turned
 // in steps (the interface draws images upright). Names start with "Mission/".
 // Depends on dd_render (Textures).
 #pragma once
@@ -15,19 +15,22 @@ namespace dd {
 
 /// Makes every fixed mission sprite once (later calls do nothing).
 void ensureMissionSprites();
-/// The name of a white rounded-rectangle frame: a ring of thickness t inside w x h texels with
-/// corner radius r; made on first use.
+/// The name of a white rounded rectangle of w x h texels, corner radius r, with a light
+/// top-to-bottom shade (0..1); made on first use.
+std::string roundedSprite(int w, int h, int r, float shade = 0);
+/// The name of a rounded-rectangle frame (a ring of thickness t inside w x h, radius r).
 std::string frameSprite(int w, int h, int r, int t);
 /// The name of `sprite` turned counter-clockwise by degrees (whole degrees), made on first use.
 std::string turnedSprite(const std::string& sprite, int degrees);
 
-/// A frame the template uses: size in texels, corner radius, ring thickness.
-struct FrameSpec {
-    DD_STRUCT(FrameSpec)
+/// A rounded shape the template uses: size in texels, radius, shade; thickness > 0 makes a frame.
+struct RoundedShapeSpec {
+    DD_STRUCT(RoundedShapeSpec)
     int width = 64;
     int height = 64;
     int radius = 16;
-    int thickness = 4;
+    float shade = 0;
+    int thickness = 0;
 };
 
 /// Put on the root of the mission interface: makes its sprites when it wakes, before the
@@ -35,7 +38,7 @@ struct FrameSpec {
 class MissionSprites : public Behaviour {
     DD_OBJECT(MissionSprites, Behaviour)
 public:
-    List<FrameSpec> frames;
+    List<RoundedShapeSpec> shapes;
     void Awake() override;
 };
 

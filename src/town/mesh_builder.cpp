@@ -45,9 +45,9 @@ int MeshBuilder::submesh() {
 }
 
 // p are in the current frame; the polygon is turned so that its front faces `outward`.
-void MeshBuilder::emit(const Vector3* p, int n, Vector3 outward) {
+void MeshBuilder::emit(const Vector3* p, int n, Vector3 outward, const Vector2* uvs) {
     // A quad bent out of its plane (a jittered blob, a sloping edge) is two flat triangles.
-    if (n == 4) {
+    if (n == 4 && !uvs) {
         const Vector3 a = place(p[0]), b = place(p[1]), c = place(p[2]), d = place(p[3]);
         const Vector3 n1 = Vector3::cross(b - a, c - a), n2 = Vector3::cross(c - a, d - a);
         const float l1 = n1.magnitude(), l2 = n2.magnitude();
@@ -58,48 +58,62 @@ void MeshBuilder::emit(const Vector3* p, int n, Vector3 outward) {
             return;
         }
     }
-    Vector3 w[4];
-    for (int i = 0; i < n; ++i) w[i] = place(p[i]);
-    // Newell's normal copes with the collapsed corners of poles and cone tips.
-    Vector3 nr = Vector3::zero();
+    Vector3 w[4], l[4];
+    Vector2 t[4];
     for (int i = 0; i < n; ++i) {
-        const Vector3 a = w[i], b = w[(i + 1) % n];
-        nr.x += (a.y - b.y) * (a.z + b.z);
-        nr.y += (a.z - b.z) * (a.x + b.x);
-        nr.z += (a.x - b.x) * (a.y + b.y);
+        l[i] = p[i];
+        w[i] = place(p[i]);
+        if (uvs) t[i] = uvs[i];
     }
+    // Newell's normal copes with the collapsed corners of poles and cone tips.
+    auto newell = [n](const Vector3* q) {
+        Vector3 r = Vector3::zero();
+        for (int i = 0; i < n; ++i) {
+            const Vector3 a = q[i], b = q[(i + 1) % n];
+            r.x += (a.y - b.y) * (a.z + b.z);
+            r.y += (a.z - b.z) * (a.x + b.x);
+            r.z += (a.x - b.x) * (a.y + b.y);
+        }
+        return r;
+    };
+    Vector3 nr = newell(w);
     const float len = nr.magnitude();
     if (len < 1e-9f) return;
     nr = nr / len;
     const Vector3 out = turn(outward);
     if (out.sqrMagnitude() > 0 && Vector3::dot(nr, out) < 0) {
         std::swap(w[1], w[n - 1]);
+        std::swap(l[1], l[n - 1]);
+        std::swap(t[1], t[n - 1]);
         nr = nr * -1.0f;
     }
+    // UVs run in metres over the part's own frame, so tile rows follow a turned roof's ridge.
+    const Vector3 nl = newell(l);
+    const float ax = std::fabs(nl.x), ay = std::fabs(nl.y), az = std::fabs(nl.z);
     const int sm = submesh();
     const int base = static_cast<int>(pos_.size());
-    const float ax = std::fabs(nr.x), ay = std::fabs(nr.y), az = std::fabs(nr.z);
     for (int i = 0; i < n; ++i) {
-        const Vector3 v = w[i];
+        const Vector3 v = w[i], q = l[i];
         pos_.push_back(v);
         nrm_.push_back(nr);
-        if (ay >= ax && ay >= az) uv_.push_back({v.x, v.z});
-        else if (ax >= az) uv_.push_back({nr.x > 0 ? -v.z : v.z, v.y});
-        else uv_.push_back({nr.z > 0 ? v.x : -v.x, v.y});
+        if (uvs) uv_.push_back(t[i]);
+        else if (ay >= ax && ay >= az) uv_.push_back({q.x, q.z});
+        else if (ax >= az) uv_.push_back({nl.x > 0 ? -q.z : q.z, q.y});
+        else uv_.push_back({nl.z > 0 ? q.x : -q.x, q.y});
         Color c = color;
         if (shadeHeight > 0 && v.y < shadeHeight) {
             const float k = groundShade + (1 - groundShade) * clamp01(v.y / shadeHeight);
             c = shade(c, k);
         }
-        col_.push_back(c);
+        col_.push_back(surfaceTint(surface, c));
     }
-    auto& t = tris_[static_cast<std::size_t>(sm)];
+    auto& tri = tris_[static_cast<std::size_t>(sm)];
     auto area = [&](int a, int b, int c) {
         // Slivers (collapsed poles, float dust) draw nothing and only confuse normals.
         return Vector3::cross(w[b] - w[a], w[c] - w[a]).sqrMagnitude() > 1e-10f;
     };
-    if (area(0, 1, 2)) t.insert(t.end(), {base, base + 1, base + 2});
-    if (n == 4 && area(0, 2, 3)) t.insert(t.end(), {base, base + 2, base + 3});
+    if (area(0, 1, 2)) tri.insert(tri.end(), {base, base + 1, base + 2});
+    if (n == 4 && area(0, 2, 3)) tri.insert(tri.end(), {base, base + 2, base + 3});
 }
 
 void MeshBuilder::quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward) {
@@ -110,6 +124,13 @@ void MeshBuilder::quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outwa
 void MeshBuilder::tri(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
     const Vector3 p[3] = {a, b, c};
     emit(p, 3, outward);
+}
+
+void MeshBuilder::quadUV(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc, Vector2 ud,
+                         Vector3 outward) {
+    const Vector3 p[4] = {a, b, c, d};
+    const Vector2 uv[4] = {ua, ub, uc, ud};
+    emit(p, 4, outward, uv);
 }
 
 void MeshBuilder::box(Vector3 mn, Vector3 mx, unsigned faces) {

@@ -40,6 +40,9 @@ public:
     void quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward = Vector3::zero());
     /// A flat triangle, the same way.
     void tri(Vector3 a, Vector3 b, Vector3 c, Vector3 outward = Vector3::zero());
+    /// A quad with its own texture coordinates (for cut-out textures that span a whole part).
+    void quadUV(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc, Vector2 ud,
+                Vector3 outward = Vector3::zero());
     /// An axis-aligned box from mn to mx (in the current frame), with the chosen faces.
     void box(Vector3 mn, Vector3 mx, unsigned faces = AllFaces);
     /// Same from its centre and full size.
@@ -71,7 +74,7 @@ private:
         Quaternion r;
     };
     int submesh();
-    void emit(const Vector3* p, int n, Vector3 normal);
+    void emit(const Vector3* p, int n, Vector3 normal, const Vector2* uvs = nullptr);
     Vector3 place(Vector3 p) const;
     Vector3 turn(Vector3 v) const;
 

@@ -24,7 +24,8 @@ int TownBatch::Merge() {
     const Matrix4x4 toLocal = transform().worldToLocalMatrix();
     int taken = 0;
     for (const Ref<TownMesh>& piece : getComponentsInChildren<TownMesh>()) {
-        if (!piece->batch || &piece->gameObject() == &gameObject() || !piece->isActiveAndEnabled()) continue;
+        if (!piece->batch || piece->drawsAsInstances() || &piece->gameObject() == &gameObject() || !piece->isActiveAndEnabled())
+            continue;
         Ref<Mesh> m = piece->builtMesh();
         Ref<MeshRenderer> r = piece->getComponent<MeshRenderer>();
         if (!m || !r) continue;

@@ -2,7 +2,8 @@
 // per surface, so a block draws in a handful of calls instead of one or more per piece. It
 // runs once before the first frame (when every piece below it has built its mesh): it takes
 // each active TownMesh beneath it that allows batching, bakes its placement into the merged
-// vertices and switches that piece's own renderer off. Colliders and navigation obstacles stay
+// vertices and switches that piece's own renderer off. Pieces that draw as instances of a
+// shared mesh (trees, lamps, benches, cars, stalls) keep drawing themselves. Colliders and navigation obstacles stay
 // on the pieces. Scenery that must move or hide on its own opts out (TownMesh.batch). Depends
 // on town_mesh, render.
 #pragma once

@@ -12,6 +12,8 @@ public:
     Color woodColor{0.62f, 0.42f, 0.25f, 1};
     Color metalColor{0.18f, 0.2f, 0.22f, 1};
 
+    bool drawsAsInstances() const override { return true; }
+
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;

@@ -47,6 +47,8 @@ namespace {
 
 using F = MeshBuilder::Face;
 constexpr unsigned kProud = F::Front | F::Left | F::Right | F::Top | F::Bottom;
+// Window frames and sills: their undersides are never looked at.
+constexpr unsigned kFrame = F::Front | F::Left | F::Right | F::Top;
 
 const Color kGlass{0.30f, 0.40f, 0.50f, 1};
 const Color kGlassSky{0.62f, 0.74f, 0.84f, 1};
@@ -236,23 +238,23 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 // Frame, glass, glazing bars, sill.
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                b.box({x - ww / 2 - 0.09f, yb - 0.09f, 0}, {x + ww / 2 + 0.09f, y1 + 0.09f, 0.05f}, kProud);
+                b.box({x - ww / 2 - 0.09f, yb - 0.09f, 0}, {x + ww / 2 + 0.09f, y1 + 0.09f, 0.05f}, kFrame);
                 pane(b, x - ww / 2, x + ww / 2, yb, y1, 0.055f, rnd.next() < 0.22f);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
                 if (homely || bigWindows) {
-                    b.box({x - 0.03f, yb, 0.05f}, {x + 0.03f, y1, 0.09f}, kProud);
+                    b.box({x - 0.03f, yb, 0.05f}, {x + 0.03f, y1, 0.09f}, F::Front);
                     b.box({x - ww / 2, yb + (y1 - yb) * 0.62f - 0.03f, 0.05f}, {x + ww / 2, yb + (y1 - yb) * 0.62f + 0.03f, 0.09f},
-                          kProud);
+                          F::Front);
                     if (bigWindows) {
-                        b.box({x - ww / 4 - 0.03f, yb, 0.05f}, {x - ww / 4 + 0.03f, y1, 0.09f}, kProud);
-                        b.box({x + ww / 4 - 0.03f, yb, 0.05f}, {x + ww / 4 + 0.03f, y1, 0.09f}, kProud);
+                        b.box({x - ww / 4 - 0.03f, yb, 0.05f}, {x - ww / 4 + 0.03f, y1, 0.09f}, F::Front);
+                        b.box({x + ww / 4 - 0.03f, yb, 0.05f}, {x + ww / 4 + 0.03f, y1, 0.09f}, F::Front);
                     }
                 }
                 if (!balcony) {
                     b.surface = Surface::Stone;
                     b.color = mix(trimColor, kStone, 0.35f);
-                    b.box({x - ww / 2 - 0.15f, yb - 0.16f, 0}, {x + ww / 2 + 0.15f, yb - 0.07f, 0.16f}, kProud);
+                    b.box({x - ww / 2 - 0.15f, yb - 0.16f, 0}, {x + ww / 2 + 0.15f, yb - 0.07f, 0.16f}, kFrame);
                 }
                 if (shutters && homely) {
                     b.surface = Surface::Wood;
@@ -327,7 +329,7 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
     const float ov = std::max(roofOverhang, 0.0f);
     const float pitch = clamp(roofPitch, 10.0f, 60.0f) * Deg2Rad;
     if (roof == RoofKind::Flat) {
-        b.surface = Surface::Paving;
+        b.surface = Surface::Stone;
         b.color = roofColor;
         b.quad({-W / 2, H, -D / 2}, {-W / 2, H, D / 2}, {W / 2, H, D / 2}, {W / 2, H, -D / 2}, Vector3::up());
         // Parapet with a coping.

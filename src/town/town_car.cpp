@@ -37,7 +37,7 @@ void TownCar::buildMesh(MeshBuilder& b) const {
     if (kind == CarKind::Hatch) rt = -hl + 0.45f, ft = hl - 1.55f, fb = hl - 1.0f;
     if (van) rb = -hl + 0.05f, rt = -hl + 0.1f, ft = hl - 1.15f, fb = hl - 0.55f;
 
-    b.surface = Surface::Metal;
+    b.surface = Surface::Paint;
     b.color = bodyColor;
     b.box({-hw, sill, -hl + 0.08f}, {hw, belt, hl - 0.08f}, F::AllFaces);
     // Cabin: glass sides leaning in, painted roof.
@@ -50,7 +50,7 @@ void TownCar::buildMesh(MeshBuilder& b) const {
     b.quad(br, tbr, tfr, fr, Vector3::right());
     b.quad(fl, tfl, tfr, fr, Vector3(0, 0.6f, 1));
     b.quad(bl, tbl, tbr, br, Vector3(0, 0.6f, -1));
-    b.surface = Surface::Metal;
+    b.surface = Surface::Paint;
     b.color = bodyColor;
     b.box({-ri - 0.02f, top - 0.05f, rt - 0.02f}, {ri + 0.02f, top, ft + 0.02f}, F::AllFaces);
     // Pillars between the side windows (and the van's panelled load space).

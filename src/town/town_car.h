@@ -18,6 +18,8 @@ public:
     /// Length, height and width of the body (for its collider).
     Vector3 size() const;
 
+    bool drawsAsInstances() const override { return true; }
+
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;

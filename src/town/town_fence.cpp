@@ -48,37 +48,20 @@ void TownFence::buildMesh(MeshBuilder& b) const {
         }
     };
     switch (kind) {
-        case FenceKind::Picket: {
-            b.surface = Surface::Wood;
-            b.color = color;
-            posts(2.0f, 0.1f, H + 0.05f, faceless);
-            b.color = shade(color, 0.94f);
-            b.box({x0, H * 0.25f, 0.05f}, {-x0, H * 0.25f + 0.08f, 0.09f}, F::Front | F::Back | F::Top | F::Bottom);
-            b.box({x0, H * 0.7f, 0.05f}, {-x0, H * 0.7f + 0.08f, 0.09f}, F::Front | F::Back | F::Top | F::Bottom);
-            b.color = color;
-            const int n = std::max(1, static_cast<int>(L / 0.24f));
-            for (int i = 0; i < n; ++i) {
-                const float x = x0 + (static_cast<float>(i) + 0.5f) * L / static_cast<float>(n);
-                // Pickets are boards: their thin edges are left out.
-                b.box({x - 0.045f, 0.04f, 0.09f}, {x + 0.045f, H - 0.08f, 0.115f}, F::Front | F::Back);
-                b.tri({x - 0.045f, H - 0.08f, 0.115f}, {x, H, 0.115f}, {x + 0.045f, H - 0.08f, 0.115f}, Vector3::forward());
-                b.tri({x - 0.045f, H - 0.08f, 0.09f}, {x, H, 0.09f}, {x + 0.045f, H - 0.08f, 0.09f}, Vector3::back());
-            }
-            break;
-        }
+        case FenceKind::Picket:
         case FenceKind::Railing: {
-            b.surface = Surface::Metal;
-            b.color = color;
-            posts(2.5f, 0.08f, H + 0.08f, faceless);
-            b.color = capColor;
-            b.box({x0, H - 0.06f, -0.03f}, {-x0, H, 0.03f}, F::Front | F::Back | F::Top | F::Bottom);
-            b.box({x0, 0.12f, -0.03f}, {-x0, 0.18f, 0.03f}, F::Front | F::Back | F::Top | F::Bottom);
-            b.color = color;
-            const int n = std::max(1, static_cast<int>(L / 0.2f));
-            for (int i = 0; i < n; ++i) {
-                const float x = x0 + (static_cast<float>(i) + 0.5f) * L / static_cast<float>(n);
-                b.box({x - 0.015f, 0.18f, -0.015f}, {x + 0.015f, H - 0.06f, 0.015f}, F::Front | F::Back);
-            }
+            // Posts, and between them one cut-out sheet of boards (or bars) seen from both sides.
+            const bool picket = kind == FenceKind::Picket;
+            b.surface = picket ? Surface::Wood : Surface::Metal;
+            b.color = picket ? shade(color, 0.95f) : color;
+            posts(picket ? 2.0f : 2.5f, picket ? 0.1f : 0.08f, H + (picket ? 0.05f : 0.08f), faceless);
+            b.surface = picket ? Surface::Pickets : Surface::Railings;
+            b.color = picket ? color : capColor;
+            const float z = picket ? 0.06f : 0.0f;
+            const Vector3 p0{x0, 0, z}, p1{x0, H, z}, p2{-x0, H, z}, p3{-x0, 0, z};
+            const Vector2 t0{0, 0}, t1{0, 1}, t2{L, 1}, t3{L, 0};
+            b.quadUV(p0, p1, p2, p3, t0, t1, t2, t3, Vector3::forward());
+            b.quadUV(p0, p1, p2, p3, t0, t1, t2, t3, Vector3::back());
             break;
         }
         case FenceKind::LowWall:

@@ -22,6 +22,7 @@ public:
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;
+    bool castsShadows() const override { return false; }
 };
 
 }  // namespace dd

@@ -17,6 +17,8 @@ public:
     Color poleColor{0.22f, 0.25f, 0.28f, 1};
     Color glowColor{1.0f, 0.93f, 0.72f, 1};
 
+    bool drawsAsInstances() const override { return true; }
+
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;

@@ -47,6 +47,7 @@ void TownMesh::Rebuild() {
     List<Ref<Material>> mats;
     for (Surface sf : s.surfaces) mats.push_back(townMaterial(sf));
     renderer->setMaterials(mats);
+    renderer->castShadows = castsShadows();
 }
 
 int TownMesh::triangleCount() const { return mesh_ ? mesh_->triangles().count() / 3 : 0; }

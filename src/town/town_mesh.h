@@ -34,12 +34,17 @@ public:
 
     /// Meshes built so far in this run and shared between pieces.
     static int sharedMeshCount();
+    /// Kinds repeated all over town with a handful of shapes (trees, lamps, benches, cars,
+    /// stalls) draw best as instances of their shared meshes: a TownBatch leaves them alone.
+    virtual bool drawsAsInstances() const { return false; }
 
 protected:
     /// Everything the shape depends on, as text: equal keys share a mesh.
     virtual std::string meshKey() const = 0;
     /// Fills b with the shape, in the object's local space (y up, ground at 0).
     virtual void buildMesh(MeshBuilder& b) const = 0;
+    /// Flat ground and the map only receive shadows.
+    virtual bool castsShadows() const { return true; }
 
 private:
     Ref<Mesh> mesh_;

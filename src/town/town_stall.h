@@ -17,6 +17,8 @@ public:
     /// Picks the produce on show.
     int seed = 1;
 
+    bool drawsAsInstances() const override { return true; }
+
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;

@@ -21,6 +21,8 @@ public:
     Color leafColor{0.33f, 0.58f, 0.25f, 1};
     int variant = 0;
 
+    bool drawsAsInstances() const override { return true; }
+
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;

@@ -70,19 +70,27 @@ TEST_F(StoryTest, TurnedSpriteShowsTheCopyNearestTheObjectsTurn) {
     EXPECT_LT(up->getPixel(n * 7 / 8, n / 2).a, 0.1f);
 }
 
-TEST_F(StoryTest, MissionSpritesMakesTheFramesTheTemplateNames) {
+TEST_F(StoryTest, MissionSpritesMakesTheShapesTheTemplatesName) {
     GameObject& root = GameObject::create("Interface");
     root.setActive(false);
     auto& sprites = root.addComponent<MissionSprites>();
-    FrameSpec frame;
-    frame.width = 120;
-    frame.height = 60;
-    frame.radius = 20;
+    RoundedShapeSpec card;
+    card.width = 120;
+    card.height = 60;
+    card.radius = 20;
+    card.shade = 0.25f;
+    RoundedShapeSpec frame = card;
     frame.thickness = 6;
-    sprites.frames.push_back(frame);
+    sprites.shapes.push_back(card);
+    sprites.shapes.push_back(frame);
     root.setActive(true);
+    ASSERT_TRUE(Textures::exists("Mission/Round/120x60r20s25"));
     ASSERT_TRUE(Textures::exists("Mission/Frame/120x60r20t6"));
     EXPECT_TRUE(Textures::exists("Mission/Sword"));
+    Ref<Texture> c = Textures::find("Mission/Round/120x60r20s25");
+    EXPECT_LT(c->getPixel(0, 0).a, 0.05f) << "a rounded corner is transparent";
+    EXPECT_GT(c->getPixel(60, 30).a, 0.99f);
+    EXPECT_GT(c->getPixel(60, 58).r, c->getPixel(60, 2).r) << "the shade darkens the bottom";
     Ref<Texture> f = Textures::find("Mission/Frame/120x60r20t6");
     EXPECT_LT(f->getPixel(60, 30).a, 0.05f) << "a frame is open in the middle";
     EXPECT_GT(f->getPixel(60, 2).a, 0.99f);
@@ -92,9 +100,20 @@ TEST_F(StoryTest, MissionSpritesMakesTheFramesTheTemplateNames) {
 TEST_F(MissionTest, PortraitCameraLooksAtThePlayersFaceFromTheFront) {
     player->transform().setPosition({5, 0, 5});
     player->transform().setRotation(Quaternion::euler(0, 90, 0));  // facing +x
+    // A carried arrow has a "Head" too, listed before the figure's points.
+    GameObject& arrow = GameObject::create("ShowArrow");
+    arrow.transform().setParent(&player->transform(), false);
+    GameObject& tip = GameObject::create("Head");
+    tip.transform().setParent(&arrow.transform(), false);
+    tip.transform().setLocalPosition({0, 0.9f, 0.4f});
+    GameObject& hips = GameObject::create("Hips");
+    hips.transform().setParent(&player->transform(), false);
+    hips.transform().setLocalPosition({0, 0.95f, 0});
+    GameObject& spine = GameObject::create("Spine");
+    spine.transform().setParent(&hips.transform(), false);
     GameObject& head = GameObject::create("Head");
-    head.transform().setParent(&player->transform(), false);
-    head.transform().setLocalPosition({0, 1.5f, 0});
+    head.transform().setParent(&spine.transform(), false);
+    head.transform().setLocalPosition({0, 0.55f, 0});
     GameObject& camObj = GameObject::create("PortraitCamera");
     camObj.addComponent<Camera>();
     auto& portrait = camObj.addComponent<PortraitCamera>();

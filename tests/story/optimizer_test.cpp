@@ -5,6 +5,9 @@
 #include "story/optimizer.h"
 
 namespace dd {
+// The mission tests' stand-in hub, live while it exists; the culler only asks it for its player.
+using CullingTestHub = StandInHub;
+
 namespace test {
 namespace {
 

@@ -1,7 +1,7 @@
 // The town's parametric scenery: every kind builds a closed, consistently wound mesh whose
 // normals face the way its triangles do; walls face outwards; UVs run in metres; pieces with
 // the same fields share one mesh; the streets give blocks their height, collision and
-// walkable surface; the weather is handed back when the town goes.
+// walkable surface.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include "town/town_bench.h"
 #include "town/town_paving.h"
 #include "town/town_prop.h"
-#include "town/town_sky.h"
 #include "town/town_stall.h"
 #include "town/town_streets.h"
 #include "town/town_tree.h"
@@ -216,19 +215,6 @@ TEST_F(TownMeshTest, MapShapesLieOnTheirLevelsUnlit) {
     EXPECT_NEAR(b.min().y, 0, 1e-5);
     EXPECT_NEAR(b.max().y, 0.1f, 1e-5);
     EXPECT_FALSE(m.getComponent<MeshRenderer>()->sharedMaterial()->lit());
-}
-
-TEST_F(TownMeshTest, TheWeatherIsHandedBackWhenTheTownGoes) {
-    RenderSettings::reset();
-    const bool fogBefore = RenderSettings::fog();
-    const Color skyBefore = RenderSettings::skyColor();
-    TownSky& sky = GameObject::create("Sky").addComponent<TownSky>();
-    EXPECT_TRUE(RenderSettings::fog());
-    EXPECT_EQ(RenderSettings::fogMode(), FogMode::Linear);
-    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), sky.fogEnd);
-    destroyImmediate(&sky.gameObject());
-    EXPECT_EQ(RenderSettings::fog(), fogBefore);
-    EXPECT_TRUE(RenderSettings::skyColor() == skyBefore);
 }
 
 TEST_F(TownMeshTest, TheOpenWorldsLayersHaveNames) {

@@ -30,7 +30,7 @@
 #include "story/optimizer.h"
 #include "town/town_layers.h"
 #include "town/town_mesh.h"
-#include "town/town_sky.h"
+#include "platform/render/light.h"
 
 namespace dd {
 namespace {
@@ -229,7 +229,7 @@ TEST_F(TownSceneTest, CullingGroupsAreTightEnoughForTheHazeToHideTheirEdge) {
     ASSERT_TRUE(opt);
     EXPECT_FLOAT_EQ(opt->OptimizerRadius, 150);
     EXPECT_FLOAT_EQ(opt->Timer, 1);
-    const float fogEnd = town()->getComponent<TownSky>()->fogEnd;
+    const float fogEnd = town()->getComponent<RenderEnvironment>()->fogEnd;
     Transform& blocks = opt->transform();
     ASSERT_GT(blocks.childCount(), 40);
     float widest = 0;

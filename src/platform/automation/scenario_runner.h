@@ -54,7 +54,8 @@ struct ScenarioResult {
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioHost& host, std::ostream& out);
-    /// Log lines count for `log "TEXT"` from the runner's creation on, so create it before the game starts.
+    /// Log lines count for `log "TEXT"` from the runner's creation (or its previous run) on, so
+    /// create it before the game starts.
     /// Parses and runs a script text; `name` is used in messages.
     ScenarioResult run(const std::string& text, const std::string& name);
     /// Reads and runs a script file.

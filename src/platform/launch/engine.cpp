@@ -26,6 +26,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw2d.h"
+#include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
@@ -117,6 +118,9 @@ bool Engine::start(std::string& error) {
         w.ownsEvents = false;
         // The display's vertical sync paces the default rate; another rate is the limiter's.
         w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
+        // Graphics quality: "render.msaa" samples (0 off), "render.shadows" on or off.
+        w.msaa = static_cast<int>(Settings::getFloat("render.msaa", static_cast<float>(w.msaa)));
+        RenderSettings::shadows() = Settings::getBool("render.shadows", true);
         std::string why;
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -15,9 +15,11 @@ void Loader::setFields() {
         Job& job = jobs_[i];
         Component* c = job.component;
         const TypeInfo& t = c->type();
-        for (const Layer& layer : job.layers)
+        for (std::size_t l = job.firstLayer; l != Layer::kNoLayer; l = layers_[l].next) {
+            const Layer& layer = layers_[l];
             for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it)
                 setField(c, t, job.typeName, it.key(), *it, layer);
+        }
         if (job.enabled) static_cast<Behaviour*>(c)->setEnabled(job.enabled->get<bool>());
     }
 }

@@ -231,6 +231,8 @@ void Loader::components(GameObject& go, const SceneJson& d, const FileRef& f, co
     const SceneJson* list = find(d, "components");
     if (!list) return;
     if (!list->is_array()) fail(f, at, "components", "expected an array, got " + kindOf(*list));
+    const std::string* rootKept = nullptr;  // this object's paths, kept once for all its layers
+    const std::string* atKept = nullptr;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const SceneJson& c = (*list)[i];
         const std::string where = "components[" + std::to_string(i) + "]";
@@ -238,8 +240,15 @@ void Loader::components(GameObject& go, const SceneJson& d, const FileRef& f, co
         const SceneJson* type = find(c, "type");
         if (!type || !type->is_string()) fail(f, at, where, "needs a \"type\" name");
         const std::string& typeName = type->get_ref<const std::string&>();
-        const std::string key = "component " + inQuotes(typeName);
-        checkKeys(c, {"type", "fields", "enabled"}, f, at, key + ": ");
+        // What error lines name this component by; put together only for one.
+        struct ComponentKey {
+            const std::string& type;
+            operator std::string() const { return "component " + inQuotes(type); }
+            std::string operator+(const char* more) const { return std::string(*this) + more; }
+        } key{typeName};
+        for (auto k = c.begin(); k != c.end(); ++k)
+            if (k.key() != "type" && k.key() != "fields" && k.key() != "enabled")
+                fail(f, at, key + ": " + ("key " + inQuotes(k.key())), "unknown key");
         const TypeInfo* t = TypeRegistry::instance().find(typeName);
         if (!t) fail(f, at, key, "unknown type");
         if (!t->isComponent) fail(f, at, key, "not a component type");
@@ -255,12 +264,27 @@ void Loader::components(GameObject& go, const SceneJson& d, const FileRef& f, co
         if (fields && !fields->is_object()) fail(f, at, key + ": fields", "expected an object, got " + kindOf(*fields));
         Component* comp = go.addComponent(*t);
         if (!comp) fail(f, at, key, "could not be added");
-        Job job{comp, typeName, {}, enabled};
-        if (fields) job.layers.push_back(Layer{fields, &f, root, at});
-        jobOf_[comp] = jobs_.size();
-        jobs_.push_back(std::move(job));
+        jobs_.push_back(Job{comp, typeName, Layer::kNoLayer, Layer::kNoLayer, enabled});
+        if (jobOfFilled_) jobOf_[comp] = jobs_.size() - 1;
+        if (fields) {
+            if (!rootKept) rootKept = &keep(root);
+            if (!atKept) atKept = &keep(at);
+            addLayer(jobs_.size() - 1, fields, f, *rootKept, *atKept);
+        }
     }
     (void)path;
+}
+
+const std::string& Loader::keep(const std::string& s) { return strings_.emplace_back(s); }
+
+void Loader::addLayer(std::size_t j, const SceneJson* fields, const FileRef& f, const std::string& instanceRoot,
+                      const std::string& objectPath) {
+    layers_.push_back(Layer{fields, &f, instanceRoot, objectPath});
+    Job& job = jobs_[j];
+    const std::size_t at = layers_.size() - 1;
+    if (job.lastLayer == Layer::kNoLayer) job.firstLayer = at;
+    else layers_[job.lastLayer].next = at;
+    job.lastLayer = at;
 }
 
 void Loader::children(GameObject& go, const SceneJson& d, const FileRef& f, const std::string& path, const std::string& root, int depth) {

@@ -77,17 +77,22 @@ bool readFile(const std::string& path, std::string& out);
 
 // Where a block of fields came from: its file, the object it sits on and the template
 // instance that "./" paths start from.
+// The paths are the loader's own copies, kept once per object for every layer of it.
 struct Layer {
     const SceneJson* fields;
     const FileRef* file;
-    std::string instanceRoot;
-    std::string objectPath;
+    const std::string& instanceRoot;
+    const std::string& objectPath;
+    std::size_t next = kNoLayer;  // the job's next layer in Loader::layers_
+    static constexpr std::size_t kNoLayer = ~std::size_t{0};
 };
 
+// A component's fields to set: its layers in order, chained through Loader::layers_.
 struct Job {
     Component* component;
     std::string typeName;
-    std::vector<Layer> layers;
+    std::size_t firstLayer = Layer::kNoLayer;
+    std::size_t lastLayer = Layer::kNoLayer;
     const SceneJson* enabled = nullptr;
 };
 
@@ -137,6 +142,11 @@ private:
     void plain(const SceneJson& def, const SceneJson* inst, const FileRef* instFile, Transform* parent, const std::string& parentPath, const FileRef& f, const std::string& instanceRoot, int depth, bool loadRoot, const std::string& defaultName);
     void header(GameObject& go, const SceneJson& d, const FileRef& f, const std::string& at);
     void components(GameObject& go, const SceneJson& d, const FileRef& f, const std::string& at, const std::string& path, const std::string& root);
+    /// Appends a layer of fields to job j (paths copied once into strings_ by the caller).
+    void addLayer(std::size_t j, const SceneJson* fields, const FileRef& f, const std::string& instanceRoot,
+                  const std::string& objectPath);
+    /// A stable copy of s for layers to refer to.
+    const std::string& keep(const std::string& s);
     void children(GameObject& go, const SceneJson& d, const FileRef& f, const std::string& path, const std::string& root, int depth);
 
     // ---- template instances and overrides (scene_templates.cpp) ----
@@ -169,7 +179,11 @@ private:
     std::unordered_map<std::string, GameObject*> paths_;
     std::vector<ObjectId> created_;
     std::vector<Job> jobs_;
+    std::vector<Layer> layers_;
+    std::deque<std::string> strings_;  // the paths layers refer to, at stable addresses
+    // Which job a component has; only overrides ask, so it is filled on their first use.
     std::unordered_map<const Component*, std::size_t> jobOf_;
+    bool jobOfFilled_ = false;
     std::vector<std::string> templateStack_;
     std::size_t objectCount_ = 0;
 };

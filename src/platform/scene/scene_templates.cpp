@@ -81,13 +81,17 @@ void Loader::overrides(GameObject& go, const SceneJson& inst, const FileRef& f, 
         Component* c = target->getComponent(*type);
         if (!c) fail(f, shorten(targetPath), key, "no " + typeName + " on this object");
         if (!it->is_object()) fail(f, at, key, "expected an object of fields, got " + kindOf(*it));
+        if (!jobOfFilled_) {
+            jobOfFilled_ = true;
+            for (std::size_t j = 0; j < jobs_.size(); ++j) jobOf_[jobs_[j].component] = j;
+        }
         auto found = jobOf_.find(c);
         if (found == jobOf_.end()) {  // a Transform: only reachable through overrides
             jobOf_[c] = jobs_.size();
-            jobs_.push_back(Job{c, typeName, {}, nullptr});
+            jobs_.push_back(Job{c, typeName, Layer::kNoLayer, Layer::kNoLayer, nullptr});
             found = jobOf_.find(c);
         }
-        jobs_[found->second].layers.push_back(Layer{&*it, &f, path, shorten(targetPath)});
+        addLayer(found->second, &*it, f, keep(path), keep(shorten(targetPath)));
     }
 }
 

@@ -102,7 +102,9 @@ TEST(LaunchOptionsAds, AnUnknownModeIsRefusedByEitherOption) {
         std::string error;
         EXPECT_EQ(parseOptions(static_cast<int>(c.args.size()), c.args.data(), o, error), c.ok)
             << c.args[1] << " " << c.args[2] << ": " << error;
-        if (!c.ok) EXPECT_NE(error.find("off, always, never or normal"), std::string::npos) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("off, always, never or normal"), std::string::npos) << error;
+        }
     }
 }
 

@@ -20,10 +20,10 @@ for i, (n, body, skin) in enumerate(CHARS):
         shape("Pedestal", "Cylinder", "#e8e2d6", (0, 0.05, 0), (1.5, 0.05, 1.5)),
         figure(n, body, skin, (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
     ], position=[x, 0, 0]))
-    views.append(obj("View%d" % i, position=[x, 1.7, -5.6], rotation=[11, 0, 0]))
+    views.append(obj("View%d" % i, position=[x, 1.6, -4.8], rotation=[9, 0, 0]))
     closes.append(obj("Close%d" % i, position=[x + 0.2, 1.45, -2.4], rotation=[6, -4, 0]))
 write("CharacterSelection", [
-    camera((0, 1.7, -5.6), (11, 0, 0), "#9fd6f5",
+    camera((0, 1.6, -4.8), (9, 0, 0), "#9fd6f5",
            move={"type": "cameraMove", "fields": {"trasitionSpeed": 4, "currentview": "/Views/View0"}}),
     light(),
     shape("Floor", "Plane", "#f4d9a8", (4.5, 0, 0), (4, 1, 2)),
@@ -59,14 +59,15 @@ write("CharacterSelection", [
             icon_button("NextArrow", "arrow_forward_ios", at((0.5, 0), (270, 90), (110, 100), (0.5, 0.5)), NAVY,
                         [call("/CharacterSelection", "CharacterSelection", "Next")], 56,
                         extra=[pat((1, 0.5), (-70, 60), (96, 120), (0.5, 0.5))]),
-            panel("Lock", at((0.5, 1), (0, -124), (240, 60)), "#16263de0", [
+            # Locked and price side by side under the title, clear of the figure and his pedestal.
+            panel("Lock", at((0.5, 1), (-130, -124), (240, 60), (0.5, 1)), "#16263de0", [
                 label("Text", icon("lock") + " LOCKED", fill(), 32, YELLOW)], raycast=False, radius=30,
                   comps=[pat((0.5, 1), (0, -258), (240, 60))]),
-            panel("PricePnl", at((0.5, 0), (0, 176), (260, 60)), "#16263de0", [
+            panel("PricePnl", at((0.5, 1), (140, -124), (260, 60), (0.5, 1)), "#16263de0", [
                 label("PriceLabel", "Price", at((0, 0.5), (22, 0), (100, 56), (0, 0.5)), 28, WHITE, "MiddleLeft"),
                 label("Coin", icon("paid"), at((0.5, 0.5), (18, 0), (44, 44)), 38, YELLOW),
                 label("Price", "0", at((1, 0.5), (-20, 0), (90, 56), (1, 0.5)), 34, YELLOW, "MiddleRight"),
-            ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 250), (280, 64))]),
+            ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 250), (280, 64), (0.5, 0))]),
             button("PlayButton", "PLAY", at((0.5, 0), (0, 90), (320, 100), (0.5, 0.5)), ORANGE,
                    [call("/CharacterSelection", "CharacterSelection", "Play")], 52, icon_name="play_arrow",
                    extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),

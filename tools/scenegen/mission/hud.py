@@ -1,5 +1,5 @@
-# Builders shared by the mission interface generators: rectangles, images, labels, round
-# buttons, cards, and the sprite names of the rounded shapes (collected so that the
+# Builders shared by the mission interface generators: rectangles, rounded images, labels,
+# round buttons, cards, and the names of the bezel sprites (collected so that the
 # interface's MissionSprites component makes exactly those).
 import importlib.util, json, os
 

@@ -360,10 +360,12 @@ def map_objects():
     def map_camera(name, size, depth, pos, rot):
         return obj(name, [comp("Camera", {"orthographic": True, "orthographicSize": size, "nearClipPlane": 0.3,
                                           "farClipPlane": 300, "clearFlags": "SolidColor", "backgroundColor": "#3d6b3a",
-                                          "cullingMask": 1 << MAP_LAYER, "depth": depth}, enabled=False)],
+                                          "cullingMask": 1 << MAP_LAYER, "depth": depth, "allowFog": False},
+                                     enabled=False)],
                    position=pos, rotation=rot)
     return obj("Map", [], [
-        obj("MapPlane", position=[0, 0, 0]),
+        # the town's map plane stands at y = -40 (docs/town.md); override when it moves
+        obj("MapPlane", position=[0, -40, 0]),
         map_camera("MiniMapCamera", -60, 20, [0, 10, 0], [90, 180, 0]),
         # the big map looks down on the town's middle, north up (a negative size turns the picture);
         # it draws last, over the minimap and the portrait
@@ -378,7 +380,7 @@ def map_objects():
 def template():
     root = obj("GamePlayUI", [], [canvas(), map_objects()])
     root["components"] = [
-        comp("MissionSprites", {"frames": shape_specs()}),
+        comp("MissionSprites", {"shapes": shape_specs()}),
         comp("MiniMapUI", {"panels": {"miniMap": HUB_PATHS["MiniMap"], "bigMap": HUB_PATHS["BigMap"]},
                            "mapUI": {"playerIcon": HUB_PATHS["PlayerIcon"], "miniMapView": HUB_PATHS["MiniMapCamera"],
                                      "bigMapView": HUB_PATHS["BigMapCamera"], "mapPlane": HUB_PATHS["MapPlane"],
@@ -388,7 +390,7 @@ def template():
 
 def build():
     t = template()  # builds the tree first, so every frame is known
-    t["components"][0]["fields"]["frames"] = shape_specs()
+    t["components"][0]["fields"]["shapes"] = shape_specs()
     return t
 
 if __name__ == "__main__":

@@ -289,8 +289,8 @@ def terraces():
             ex1, ez1 = f.at(a_from + 30.0, 22.0)
             T.fence(ex0, ez0, ex1, ez1, "Wall", 1.9, pick(BRICKS), "#c9c2b4")
     # The lane through the middle and the yard between the rows: lock-ups, bins, crates.
-    T.paving(0, -80, 6.0, 66.0, "#85817a", surface="Asphalt", tile=3, height=0.02, map_color="#d8d2c4")
-    T.paving(0, -80, 64.0, 20.0, "#8a867e", surface="Asphalt", tile=4, height=0.015, map_color="#d8d2c4", map_layer=2)
+    T.paving(0, -80, 6.0, 66.0, "#5f5d59", surface="Asphalt", tile=3, height=0.02, map_color="#d8d2c4")
+    T.paving(0, -80, 64.0, 20.0, "#64625d", surface="Asphalt", tile=4, height=0.015, map_color="#d8d2c4", map_layer=2)
     for i in range(4):
         x = -26 + i * 5.2
         T.building("LockUp", x, -76.0, 180, 5.0, 5.5, 1, 2.6, "#b8b2a6", kind="Garage", roof="Flat",
@@ -319,6 +319,8 @@ def terraces():
 SHOPS = [("Pharmacy", "#2f9e5a", 10), ("Bakery", "#e8a321", 8), ("Grocer", "#3a8f3a", 9), ("Cafe", "#b9533d", 8),
          ("Books", "#2b7bb9", 8), ("Barber", "#8e44ad", 7), ("Hardware", "#d93a2f", 9)]
 
+SHOP_WALLS = ["#f2efe6", BRICKS[0], "#e8d2b0", BRICKS[2], "#dfe7ea", "#f1d8c9", BRICKS[3]]
+
 def high_street():
     x0, x1, z0, z1, _ = interior(3, 1)
     f = Frame("z1", x0, x1, z0, z1)
@@ -336,8 +338,8 @@ def high_street():
             a += 10.0
         hx, hz = f.at(a + w / 2, 6.0)
         T.building(name, hx, hz, f.yaw, w, 12.0, 2 if i % 3 else 3, 3.2, "#d9c2a0", kind="Shop",
-                   roof="Flat" if i % 2 else "Gabled", roofPitch=30, wallColor=pick(WALLS + BRICKS),
-                   wallSurface="Plaster", accentColor=awning, doorColor="#2e3b4e", doorOffset=round(w / 4, 2),
+                   roof="Flat" if i % 2 else "Gabled", roofPitch=30, wallColor=SHOP_WALLS[i],
+                   wallSurface="Brick" if SHOP_WALLS[i] in BRICKS else "Plaster", accentColor=awning, doorColor="#2e3b4e", doorOffset=round(w / 4, 2),
                    roofColor=pick(ROOFS), trimColor="#f4f1ea", windowSpacing=2.4, chimney=False, seed=i + 40)
         if name == "Pharmacy":
             spot("Destinations", "Pharmacy", *f.at(a + w / 2 + w / 4, -1.2), yaw=f.yaw + 180)
@@ -349,7 +351,7 @@ def high_street():
     T.prop("BusShelter", 104.0, -45.4, 180, [3.2, 2.4, 1.4], "#4a5560", "#2b7bb9", box=[3.2, 2.4, 0.3])
     clear(104.0, -45.4, 3.0)
     # Service yard behind the shops.
-    T.paving(80.0, -71.0, 64.0, 12.0, "#8a867e", surface="Asphalt", tile=4, height=0.02, map_color="#d8d2c4")
+    T.paving(80.0, -71.0, 64.0, 12.0, "#64625d", surface="Asphalt", tile=4, height=0.02, map_color="#d8d2c4")
     T.prop("Skip", 60.0, -68.0, 0, [3.4, 1.5, 1.8], "#2f7d4f")
     T.prop("CrateStack", 66.0, -67.0, 20, [0.9, 0.8, 0.9], "#a57c4f", seed=5, box=[2.8, 1.6, 1.3])
     T.prop("CrateStack", 92.0, -67.5, -10, [1.0, 0.9, 1.0], "#9a744a", seed=9, box=[3.0, 1.8, 1.4])
@@ -361,7 +363,7 @@ def high_street():
         T.building("Flats", cx, -102.0, 180, 20.0, 12.0, 4, 3.0, "#cfc6b8", kind="Apartment", roof="Flat",
                    wallColor=pick(WALLS), accentColor=pick(ACCENTS), doorColor="#2e3b4e", roofColor="#8a857c",
                    windowSpacing=3.2, windowWidth=1.4, seed=int(cx))
-    T.paving(80.0, -100.0, 20.0, 24.0, "#85827b", surface="Asphalt", tile=0, edge=0.3, marks="Parking",
+    T.paving(80.0, -100.0, 20.0, 24.0, "#5a5955", surface="Asphalt", tile=0, edge=0.3, marks="Parking",
              map_color="#cfcfcf", name="CarPark")
     for k in range(4):
         T.car(73.5 + 4.3 * (k % 2) - 0, -106.0 + 5.5 * (k // 2) + 0, 90 if k % 2 else -90, pick(["Hatch", "Sedan"]), pick(CARS), y=G + 0.03)
@@ -503,7 +505,7 @@ def office():
     T.building("Booth", 19.0, 50.5, 180, 2.6, 2.4, 1, 2.6, "#c9d2d8", kind="Shop", roof="Flat", wallColor="#e8ecee",
                accentColor="#2e3b4e", chimney=False, seed=8)
     # Car park east of the tower behind a low wall (low enough to jump).
-    T.paving(27.0, 80.0, 12.0, 60.0, "#85827b", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
+    T.paving(27.0, 80.0, 12.0, 60.0, "#5a5955", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
              name="CarPark")
     T.fence_gaps(20.6, 50.0, 20.6, 110.0, [(60.0, 5.0)], kind="LowWall", h=0.7, color="#aaa49a")
     for k in range(9):
@@ -517,7 +519,7 @@ def office():
     T.bench(-22.0, 72.0, 90)
     T.bench(-22.0, 88.0, 90)
     # Loading dock behind the tower: pallets, crates, a skip and a van.
-    T.paving(0.0, 103.0, 40.0, 18.0, "#8a867e", surface="Asphalt", tile=4, edge=0.3, map_color="#d8d2c4", name="Dock")
+    T.paving(0.0, 103.0, 40.0, 18.0, "#64625d", surface="Asphalt", tile=4, edge=0.3, map_color="#d8d2c4", name="Dock")
     T.prop("CrateStack", -10.0, 96.0, 0, [1.0, 0.9, 1.0], "#a57c4f", seed=4, box=[3.0, 1.8, 1.4])
     T.prop("CrateStack", 6.0, 96.2, 8, [1.0, 0.9, 1.0], "#9a744a", seed=8, box=[3.0, 1.8, 1.4])
     T.prop("Skip", -4.0, 108.0, 0, [3.4, 1.5, 1.8], "#e0a526")
@@ -578,7 +580,7 @@ def flats():
     T.building("Flats", 70.0, 107.0, 0, 34.0, 12.0, 5, 3.0, "#cfc6b8", kind="Apartment", roof="Flat",
                wallColor="#f1d8c9", accentColor="#3a7d4f", doorColor="#2e3b4e", roofColor="#8a857c", windowSpacing=3.2,
                windowWidth=1.4, seed=23)
-    T.paving(68.0, 80.0, 26.0, 20.0, "#85827b", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
+    T.paving(68.0, 80.0, 26.0, 20.0, "#5a5955", surface="Asphalt", edge=0.3, marks="Parking", map_color="#cfcfcf",
              name="CarPark")
     for k in range(6):
         if rng.random() < 0.8:
@@ -743,7 +745,11 @@ def write():
     root = obj("Town", comps=[
         comp("NavMeshSurface", {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 40,
                                 "cellSize": 0.25, "cellHeight": 0.1, "tileSize": 128}),
-        comp("TownSky")], children=[ground, streets, blocks, mapplane] + spots)
+        # A clear day with a light haze that hides where the culled blocks end.
+        comp("RenderEnvironment", {"skyColor": "#5c9be6", "horizonColor": "#cfe0f2", "ambientSkyColor": "#8c9aae",
+                                   "ambientGroundColor": "#5e574c", "clouds": 0.4, "fog": True, "fogColor": "#cfe0f2",
+                                   "fogStart": 35, "fogEnd": 120, "shadowDistance": 35})],
+               children=[ground, streets, blocks, mapplane] + spots)
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     write_template(OUT, root, "The open-world town, written by tools/scenegen/town/gen.py; edit the generator, not this file.")
     total = sum(len(v) for v in T.groups.values())
