@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <memory>
 
 #include "bench_ratio.h"
@@ -56,13 +58,14 @@ struct Game {
     int decisions = 0;
     dd::Connection shot, decided;
 
-    explicit Game(bool shooting) {
+    explicit Game(bool shooting, const char* scene = "FootBallDemoShootAI") {
         dd::log::setEcho(false);
         dd::LaunchOptions o;
         o.headless = true;
-        o.scene = "FootBallDemoShootAI";
+        o.scene = scene;
         o.seed = 11;
-        o.dataDir = "/tmp/dadsday-football-bench";
+        o.dataDir = std::string("/tmp/dadsday-football-bench-") + scene;
+        std::filesystem::remove_all(o.dataDir);  // every run starts from a fresh progress store
         engine = std::make_unique<dd::Engine>(o);
         std::string error;
         if (!engine->start(error) || !engine->loadFirstScene(error)) throw std::runtime_error(error);
@@ -70,13 +73,14 @@ struct Game {
         w.addSystem(std::make_unique<PhysicsStart>(timer));
         w.addSystem(std::make_unique<PhysicsEnd>(timer));
         for (int i = 0; i < 3; ++i) engine->stepFrame(w.headlessFrameTime());
+        shot = dd::Shoot::EventShoot.connect([this] { ++shots; });
+        decided = dd::GoalDetermine::EventFinishShoot.connect([this](bool, dd::Area) { ++decisions; });
+        if (std::string(scene) != "FootBallDemoShootAI") return;
         auto demo = dd::findObjectOfType<dd::DemoShootAI>();
         demo->shootAfter = 0.2f;
         demo->setAutoShoot(shooting);
         dd::findObjectOfType<dd::AutoResetAfterShootFinish>()->resetAfter = 0.3f;
         dd::findObjectOfType<dd::SlowMotion>()->_slowMotionAfterCount = -1;
-        shot = dd::Shoot::EventShoot.connect([this] { ++shots; });
-        decided = dd::GoalDetermine::EventFinishShoot.connect([this](bool, dd::Area) { ++decisions; });
     }
     void frame() { engine->stepFrame(engine->world().headlessFrameTime()); }
 };
@@ -102,6 +106,7 @@ void BM_FootballAIShots(benchmark::State& state) {
         state.counters["shots"] = game.shots;
         state.counters["decisions"] = game.decisions;
         state.counters["frames"] = static_cast<double>(frames);
+        state.counters["us_per_frame"] = wall * 1e6 / static_cast<double>(frames);
         state.counters["game_s_per_wall_s"] = (dd::Time::time() - game0) / wall;
         state.counters["share_outside_physics"] = 1.0 - game.timer.seconds / wall;
         state.ResumeTiming();
@@ -128,8 +133,53 @@ void BM_FootballIdleScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FootballIdleScene)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The football game scene, a swipe up the screen every 3 s of game time (a third of a second
+// of finger movement, as the scenario scripts swipe); a result panel is answered with Next
+// (won) or Retry (lost), so play goes on through the levels.
+constexpr double kGameSeconds = 600;
+constexpr int kShotEveryFrames = 180;
+
+void playFootballGame(benchmark::State& state, bool swiping) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game(false, "FootBallGame");
+        const float dt = game.engine->world().headlessFrameTime();
+        const auto frames = static_cast<long long>(kGameSeconds / dt);
+        state.ResumeTiming();
+        const auto wall0 = Clock::now();
+        long long presses = 0;
+        for (long long i = 0; i < frames; ++i) {
+            const long long k = i % kShotEveryFrames;
+            if (swiping && k == 0) {
+                for (const char* path : {"/Canvas/WinPanel/Card/Next", "/Canvas/LosePanel/Card/Restart"}) {
+                    std::string error;
+                    if (dd::GameObject* b = dd::GameObject::find(path); b && game.engine->pointerPressAt(*b, error)) ++presses;
+                }
+            }
+            if (swiping && k == 60) game.engine->touch(0, 640, 96);
+            else if (swiping && k > 60 && k <= 80) game.engine->touch(1, 640 - 4.0f * static_cast<float>(k - 60), 96 + 12.0f * static_cast<float>(k - 60));
+            else if (swiping && k == 81) game.engine->touch(2, 560, 336);
+            game.frame();
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        state.PauseTiming();
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["shots"] = game.shots;
+        state.counters["panel_presses"] = static_cast<double>(presses);
+        state.counters["us_per_frame"] = wall * 1e6 / static_cast<double>(frames);
+        state.counters["game_s_per_wall_s"] = static_cast<double>(frames) * dt / wall;
+        state.counters["share_outside_physics"] = 1.0 - game.timer.seconds / wall;
+        state.ResumeTiming();
+    }
+}
+void BM_FootballGameSwipes(benchmark::State& state) { playFootballGame(state, true); }
+void BM_FootballGameIdle(benchmark::State& state) { playFootballGame(state, false); }
+BENCHMARK(BM_FootballGameSwipes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FootballGameIdle)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return dd::bench::runBenchmarksWithRatios(argc, argv, {{"BM_FootballAIShots", "BM_FootballIdleScene"}});
+    return dd::bench::runBenchmarksWithRatios(argc, argv,
+                                              {{"BM_FootballAIShots", "BM_FootballIdleScene"}, {"BM_FootballGameSwipes", "BM_FootballGameIdle"}});
 }

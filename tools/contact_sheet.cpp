@@ -112,7 +112,13 @@ int main(int argc, char** argv) {
         const float fit = std::min(static_cast<float>(cellW) / p.w, static_cast<float>(cellH) / p.h);
         const int w = std::max(1, static_cast<int>(p.w * fit)), h = std::max(1, static_cast<int>(p.h * fit));
         blit(p, sheet, cx + (cellW - w) / 2, cy + (cellH - h) / 2, w, h);
-        caption(sheet, cx + 4, cy + cellH + 4, names[i], 2);
+        // Long names are cut to the cell's width (easy-font letters are about 6 units wide).
+        const int scale = cellW >= 300 ? 2 : 1;
+        std::string name = names[i];
+        if (auto dot = name.rfind(".png"); dot != std::string::npos) name = name.substr(0, dot);
+        const std::size_t fits = static_cast<std::size_t>(std::max(4, (cellW - 8) / (6 * scale)));
+        if (name.size() > fits) name = name.substr(0, fits);
+        caption(sheet, cx + 4, cy + cellH + 4 + (scale == 1 ? 4 : 0), name, scale);
     }
     if (!stbi_write_png(argv[1], sheet.w, sheet.h, 3, sheet.rgb.data(), sheet.w * 3)) {
         std::fprintf(stderr, "contact_sheet: cannot write %s\n", argv[1]);

@@ -6,6 +6,7 @@
 #include "platform/anim/protect_camera_from_wall_clip.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
+#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/render/camera.h"
 
@@ -87,17 +88,36 @@ void Player::WeoaponInt() {
     shown(ShowBow, true);
 }
 
+void Player::Latch::frameEnd(bool edge) {
+    if (edge && takenFrame != Input::frame()) pending = true;
+}
+
+bool Player::Latch::take(bool edge) {
+    if (pending) {
+        pending = false;
+        return true;
+    }
+    if (edge && takenFrame != Input::frame()) {
+        takenFrame = Input::frame();
+        return true;
+    }
+    return false;
+}
+
 void Player::Update() {
-    attackPressed_ = attackPressed_ || VirtualInput::getButtonDown("Attack");
-    fireReleased_ = fireReleased_ || VirtualInput::getButtonUp("Fire");
+    attack_.frameEnd(VirtualInput::getButtonDown("Attack"));
+    fireUp_.frameEnd(VirtualInput::getButtonUp("Fire"));
 }
 
 void Player::FixedUpdate() {
+    attackPressed_ = attack_.take(VirtualInput::getButtonDown("Attack"));
+    fireReleased_ = fireUp_.take(VirtualInput::getButtonUp("Fire"));
     AttackHandler();
     ArcheryHandler();
     StealthHandler();
-    attackPressed_ = false;
-    fireReleased_ = false;
+    // Locked on to a guard the player fights with his sword drawn; otherwise it stays away.
+    const bool sword = Controller && Controller->BattleMode() && !archerMode;
+    if (HandSword && HandSword->activeSelf() != sword) HandSword->setActive(sword);
 }
 
 void Player::AttackHandler() {
@@ -110,12 +130,14 @@ void Player::ArcheryHandler() {
     CharacterHub* hub = CharacterHub::live();
     Ref<FreeLookCam> rig = hub ? hub->cameraRig() : Ref<FreeLookCam>();
     const float dt = Time::deltaTime();
+    aimHit_ = false;
     if (cam) {
         const Vector3 fwd = cam->transform().forward();
         RaycastHit hit;
         if (Physics::raycast(cam->transform().position() + fwd * 2, fwd, hit, mathf::Infinity, ArcherEnemy.value)) {
             if (AimPoint) AimPoint->setPosition(hit.point);
             if (BowAimPoint && AimPoint) BowAimPoint->lookAt(*AimPoint);
+            aimHit_ = true;
         }
     }
     CanShoot = m_Animator && m_Animator->layerCount() > 2 && m_Animator->getCurrentAnimatorStateInfo(2).isName("Aim");
@@ -141,7 +163,10 @@ void Player::LunchArrow() {
     const Vector3 fwd = cam ? cam->transform().forward() : transform().forward();
     const Quaternion rot = BowAimPoint->rotation() * Quaternion::euler(fwd.x, fwd.y, fwd.z);
     GameObject& arrow = instantiate(ArrowPrefab->gameObject(), BowAimPoint->position(), rot);
-    if (Ref<Rigidbody> rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(fwd * ArrowForce);
+    // The bow sits beside the camera's line: an arrow flying along the camera's forward from
+    // there would pass beside what the cross-hair is on, so it flies at the aimed point.
+    const Vector3 dir = aimHit_ ? BowAimPoint->forward() : fwd;
+    if (Ref<Rigidbody> rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(dir * ArrowForce);
 }
 
 void Player::ArcherMode() {

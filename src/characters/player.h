@@ -67,8 +67,19 @@ private:
     Ref<Camera> camera() const;
     void snapBehind(Transform& guard);
     bool archerMode = false;
-    // Presses and releases seen by the frame, kept until a physics step takes them: a frame
-    // may run no step (a tap would be lost) or several (one release would shoot twice).
+    // Whether this step's aim ray found something: the arrow then flies at it.
+    bool aimHit_ = false;
+    // A press or release is taken by exactly one physics step: a frame may run no step (a tap
+    // would be lost) or several (one release would shoot twice).
+    struct Latch {
+        long long takenFrame = -1;
+        bool pending = false;
+        /// After the frame's steps: an edge no step took waits for the next one.
+        void frameEnd(bool edgeThisFrame);
+        /// In a physics step: true once per edge.
+        bool take(bool edgeThisFrame);
+    };
+    Latch attack_, fireUp_;
     bool attackPressed_ = false;
     bool fireReleased_ = false;
 };

@@ -123,7 +123,9 @@ void ThirdPersonMovementController::HandleAirborneMovement() {
     if (!m_Rigidbody) return;
     const Vector3 g = Physics::gravity();
     m_Rigidbody->AddForce(g * m_GravityMultiplier - g, ForceMode::Acceleration);
-    m_GroundCheckDistance = m_Rigidbody->velocity().y < 0 ? m_OrigGroundCheckDistance : 0.01f;
+    // Short only while rising: a body at rest in the air's last step (a landing the contact
+    // pushed back out, a teleport) would otherwise never find the ground again.
+    m_GroundCheckDistance = m_Rigidbody->velocity().y > 0 ? 0.01f : m_OrigGroundCheckDistance;
 }
 
 void ThirdPersonMovementController::UpdateAnimator(Vector3 move) {

@@ -22,7 +22,7 @@ void PrimitiveShape::Awake() {
     filter->setMesh(Mesh::primitive(*kind));
     Ref<MeshRenderer> renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = Ref<MeshRenderer>(gameObject().addComponent<MeshRenderer>());
-    Ref<Material> m = makeColorMaterial(color, shader);
+    Ref<Material> m = makeColorMaterial(color, gameObject(), shader);
     if (!texture.empty()) m->setMainTexture(texture);
     m->mainTextureScale = textureScale;
     m->setFloat("_Glossiness", glossiness);

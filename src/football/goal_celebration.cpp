@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 
 namespace dd {
 
@@ -22,6 +23,8 @@ DD_REGISTER(GoalCelebration) {
     t.field("_cutFade", &GoalCelebration::_cutFade);
     t.field("distance", &GoalCelebration::distance);
     t.field("height", &GoalCelebration::height);
+    t.field("portraitDistance", &GoalCelebration::portraitDistance);
+    t.field("aimHeight", &GoalCelebration::aimHeight);
     t.field("glideTime", &GoalCelebration::glideTime);
     t.field("delay", &GoalCelebration::delay);
     t.field("cutFadeTime", &GoalCelebration::cutFadeTime);
@@ -106,9 +109,10 @@ void GoalCelebration::OnFinishShoot(bool isGoal, Area) {
     forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
     // In front of him and a little to his right, looking back at his chest.
     const Vector3 right{forward.z, 0, -forward.x};
-    toPos_ = k->position() + forward * distance + right * (distance * 0.25f) + Vector3(0, height, 0);
-    const Vector3 chest = k->position() + Vector3(0, 1.15f, 0);
-    toRot_ = Quaternion::lookRotation(chest - toPos_);
+    const float d = Screen::width() < Screen::height() ? portraitDistance : distance;
+    toPos_ = k->position() + forward * d + right * (d * 0.25f) + Vector3(0, height, 0);
+    const Vector3 aim = k->position() + Vector3(0, aimHeight, 0);
+    toRot_ = Quaternion::lookRotation(aim - toPos_);
     cam->transform().setPosition(fromPos_);
     cam->transform().setRotation(fromRot_);
     cam->setActive(true);
@@ -126,6 +130,11 @@ void GoalCelebration::OnNewTurn() {
 
 void GoalCelebration::Update() {
     const float dt = Time::unscaledDeltaTime();
+    // The level's ending cuts to its own camera: the same short fade softens that cut.
+    FootBallGameManager* gm = FootBallGameManager::instance.get();
+    const bool ending = gm && gm->EndingCamera && gm->EndingCamera->activeInHierarchy();
+    if (ending && !endingShown_ && _cutFade) fade_ = 0;
+    endingShown_ = ending;
     if (fade_ >= 0) {
         fade_ += dt;
         const float k = cutFadeTime > 0 ? fade_ / cutFadeTime : 1.0f;

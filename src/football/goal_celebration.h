@@ -3,7 +3,7 @@
 // glides from the match camera to a spot in front of him; a save or a miss shows its own
 // banner. The next turn puts everything back, under a short fade that hides the camera's
 // jump behind the new ball. When the level ends, the activity's ending camera, which sits
-// above this one, takes over. Depends on core, render, anim, ui, the shot, the goal judge,
+// above this one, takes over, under the same fade. Depends on core, render, anim, ui, the shot, the goal judge,
 // the camera manager and the football activity.
 #pragma once
 #include "football/football_types.h"
@@ -24,8 +24,13 @@ public:
     /// Full-screen image flashed at a new turn after a shot.
     Ref<Image> _cutFade;
     /// Where the camera ends up: metres in front of the kicker, its height, and how long it glides.
-    float distance = 3.6f;
+    float distance = 4.0f;
     float height = 1.55f;
+    /// The distance on a portrait screen, whose tall view would otherwise be filled by him.
+    float portraitDistance = 5.2f;
+    /// Height on him the camera looks at: above his chest, so that a banner at the top of the
+    /// screen stays clear of his head.
+    float aimHeight = 1.35f;
     float glideTime = 1.1f;
     /// Seconds after the goal before the camera starts to move (the net is seen bulging first).
     float delay = 0.35f;
@@ -47,6 +52,7 @@ private:
     Connection finish_, reset_, shoot_;
     bool celebrating_ = false;
     bool shot_ = false;
+    bool endingShown_ = false;
     float elapsed_ = 0, fade_ = -1;
     Vector3 fromPos_, toPos_;
     Quaternion fromRot_, toRot_;

@@ -16,6 +16,7 @@ void PrimitiveMesh::Awake() {
     if (!renderer) renderer = &go.addComponent<MeshRenderer>();
 
     material_ = Material::create(go.name(), shader);
+    material_->freeWith(go.instanceId());  // made for this object alone
     material_->setColor(color);
     if (!texture.empty()) material_->setMainTexture(texture);
     material_->mainTextureScale = textureScale;

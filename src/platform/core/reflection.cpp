@@ -71,7 +71,7 @@ bool TypeInfo::hasOp(std::string_view n) const {
     return false;
 }
 
-bool TypeInfo::isA(const TypeInfo& other) const {
+bool TypeInfo::isAByBases(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;
     return false;

@@ -91,6 +91,9 @@ struct TypeInfo {
     void* (*fromObject)(Object*) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    /// This type's chain from the root type down to itself, set when it is registered; lets
+    /// isA answer with one look instead of a walk up the bases.
+    std::vector<const TypeInfo*> lineage;
 
     /// The field of this name here or in a base type.
     const FieldInfo* field(std::string_view n) const;
@@ -99,7 +102,13 @@ struct TypeInfo {
     /// True when an operation of this name exists here or in a base type.
     bool hasOp(std::string_view n) const;
     /// True when this type is other or derives from it.
-    bool isA(const TypeInfo& other) const;
+    bool isA(const TypeInfo& other) const {
+        const std::size_t depth = other.lineage.size();
+        if (depth != 0 && !lineage.empty()) return depth <= lineage.size() && lineage[depth - 1] == &other;
+        return isAByBases(other);
+    }
+    /// The same by walking up the bases (types registered without a lineage).
+    bool isAByBases(const TypeInfo& other) const;
     /// The fields of the whole chain, base fields first.
     std::vector<const FieldInfo*> allFields() const;
 };

@@ -271,6 +271,8 @@ TypeInfo* buildType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
             info->addTo = [](GameObject& g) -> Component* { return &g.addComponent<C>(); };
         }
     }
+    if (info->base) info->lineage = info->base->lineage;
+    if (!info->base || !info->lineage.empty()) info->lineage.push_back(info);
     TypeBuilder<C> b(*info);
     if (reflect) reflect(b);
     TypeRegistry::instance().add(info);

@@ -4,6 +4,7 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
+#include "platform/core/profiler.h"
 #include "platform/core/scheduler.h"
 
 namespace dd {
@@ -56,7 +57,12 @@ void World::forEachSystem(const char* phase, const std::function<void(WorldSyste
     ++runningSystems_;
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         WorldSystem* s = systems_[i].system.get();
-        guarded(nullptr, phase, [&] { fn(*s); });
+        if (Profiler::enabled()) {
+            ProfileScope scope(Profiler::sectionOf(systems_[i].type));
+            guarded(nullptr, phase, [&] { fn(*s); });
+        } else {
+            guarded(nullptr, phase, [&] { fn(*s); });
+        }
     }
     --runningSystems_;
     if (runningSystems_ == 0 && !lateSystems_.empty()) {
@@ -69,6 +75,7 @@ void World::forEachSystem(const char* phase, const std::function<void(WorldSyste
 // ---- frame ------------------------------------------------------------------------
 
 void World::step(float dt) {
+    if (Profiler::enabled()) Profiler::beginFrame();
     if (dt < 0) dt = 0;
     TimeState& t = time_;
     t.frameCount++;
@@ -95,20 +102,30 @@ void World::step(float dt) {
         t.fixedTime += t.fixedDeltaTime;
         runHook(2, "FixedUpdate", &Behaviour::FixedUpdate);
         forEachSystem("physicsStep", [&](WorldSystem& s) { s.physicsStep(t.fixedDeltaTime); });
-        scheduler_->resume(WaitKind::FixedStep);
+        {
+            ProfileScope scope(ProfileSection::Scripts);
+            scheduler_->resume(WaitKind::FixedStep);
+        }
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
     }
 
     runHook(0, "Update", &Behaviour::Update);
-    scheduler_->runInvokes();
-    scheduler_->resume(WaitKind::Frame);
+    {
+        ProfileScope scope(ProfileSection::Scripts);
+        scheduler_->runInvokes();
+        scheduler_->resume(WaitKind::Frame);
+    }
     forEachSystem("animate", [&](WorldSystem& s) { s.animate(t.deltaTime); });
     runHook(1, "LateUpdate", &Behaviour::LateUpdate);
     forEachSystem("render", [](WorldSystem& s) { s.render(); });
-    scheduler_->resume(WaitKind::EndOfFrame);
+    {
+        ProfileScope scope(ProfileSection::Scripts);
+        scheduler_->resume(WaitKind::EndOfFrame);
+    }
     forEachSystem("endFrame", [](WorldSystem& s) { s.endFrame(); });
     processDestroys();
+    if (Profiler::enabled()) Profiler::endFrame();
 }
 
 void World::stepFrames(int n) {
@@ -121,6 +138,7 @@ void World::runFor(float seconds) {
 }
 
 void World::runHook(int list, const char* name, void (Behaviour::*hook)()) {
+    ProfileScope scope(ProfileSection::Scripts);
     HookList& h = hooks_[list];
     if (h.dirty && h.iterating == 0) compact(list);
     ++h.iterating;
@@ -190,6 +208,8 @@ void World::queueStart(Behaviour& b) {
 }
 
 void World::runStarts() {
+    if (pendingStarts_.empty()) return;
+    ProfileScope scope(ProfileSection::Scripts);
     // Starts may create objects whose own Start must also run before the first Update.
     std::size_t i = 0;
     while (i < pendingStarts_.size()) {
@@ -374,6 +394,7 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 void World::freeComponent(Component& c) {
     ++structureVersion_;
+    ++freedVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->gameObject().activeInHierarchy()) deactivateBehaviour(*b);
         scheduler_->stopAll(*b);
@@ -390,6 +411,7 @@ void World::freeComponent(Component& c) {
 void World::freeObjects(std::vector<GameObject*> roots) {
     if (roots.empty()) return;
     ++structureVersion_;
+    ++freedVersion_;
     std::vector<GameObject*> all;
     for (GameObject* r : roots) collectSubtree(*r, all);
     std::vector<ObjectId> ids;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/core/profiler.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -49,6 +51,7 @@ struct Engine::Impl {
 Engine::Engine(LaunchOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
 
 Engine::~Engine() {
+    if (Profiler::enabled()) finishProfile();
     if (world_) {
         World* w = world_.get();
         w->sendApplicationQuit();
@@ -66,14 +69,26 @@ Engine::~Engine() {
 
 World& Engine::world() { return *world_; }
 
+std::string Engine::defaultAssetRoot() {
+    // An installed game keeps its assets in ../share/dadsday beside its binary (whatever the
+    // prefix); a build tree plays the checkout's assets.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "dadsday";
+        if (fs::is_regular_file(installed / "build.json", ec)) return installed.string();
+    }
+    return DD_SOURCE_ASSETS;
+}
+
 bool Engine::start(std::string& error) {
     if (options_.seed) Random::setSeed(*options_.seed);
 
     // Settings: the file beside the assets, then --set and --ads.
-    const std::string assets = options_.assets.empty() ? std::string(DD_SOURCE_ASSETS) : options_.assets;
+    const std::string assets = options_.assets.empty() ? defaultAssetRoot() : options_.assets;
     SceneManager::setAssetRoot(assets);
     AnimAssets::setRoot(assets);
-    if (!options_.assets.empty()) {
+    if (assets != DD_SOURCE_ASSETS) {
         std::vector<std::string> paths = AudioClips::searchPaths();
         paths.insert(paths.begin(), assets);
         AudioClips::setSearchPaths(paths);
@@ -176,6 +191,17 @@ bool Engine::start(std::string& error) {
     w.addSystem(std::make_unique<TweenSystem>());
     AudioSystem::install(w, options_.headless);
     render_ = &w.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+    if (options_.profile) {
+        Profiler::assign(typeid(InputSystem), ProfileSection::Input);
+        Profiler::assign(typeid(UISystem), ProfileSection::Interface);
+        Profiler::assign(typeid(PhysicsWorld), ProfileSection::Physics);
+        Profiler::assign(typeid(NavSystem), ProfileSection::Navigation);
+        Profiler::assign(typeid(AnimSystem), ProfileSection::Animation);
+        Profiler::assign(typeid(TweenSystem), ProfileSection::Animation);
+        Profiler::assign(typeid(AudioSystem), ProfileSection::Audio);
+        Profiler::assign(typeid(RenderSystem), ProfileSection::RenderGather);
+        Profiler::start();
+    }
     impl_->loaded = SceneManager::sceneLoaded.connect([this](Scene s, LoadSceneMode) {
         if (!loadDone_ && (pendingLoad_ == s.name || pendingLoad_ == "#" + std::to_string(s.buildIndex))) loadDone_ = true;
     });
@@ -193,11 +219,24 @@ bool Engine::loadFirstScene(std::string& error) {
         error = "the build list " + SceneManager::assetRoot() + "/build.json names no scene";
         return false;
     }
+    // The loader's own line says why; it goes into the one line the caller prints (and into the
+    // log file), not to the terminal a second time.
+    log::Capture why;
+    log::setEcho(false);
     Scene s = options_.scene.empty() ? SceneManager::loadSceneNow(0) : SceneManager::loadSceneNow(options_.scene);
+    log::setEcho(true);
     if (!s.isValid()) {
         error = "cannot load the first scene '" + (options_.scene.empty() ? std::string("#0") : options_.scene) + "'";
+        for (const LogLine& l : why.lines())
+            if (l.level == LogLevel::Error) {
+                error += ": " + l.text;
+                break;
+            }
         return false;
     }
+    // What the load said on its way (warnings of a scene that did load) reaches the terminal too.
+    for (const LogLine& l : why.lines())
+        if (l.level != LogLevel::Info) std::fprintf(stderr, "%s%s\n", l.level == LogLevel::Error ? "Error: " : "Warning: ", l.text.c_str());
     return true;
 }
 
@@ -355,6 +394,15 @@ void Engine::pumpEvents() {
     }
 }
 
+void Engine::finishProfile() {
+    Profiler::stop();
+    std::printf("%s", Profiler::table().c_str());
+    std::string error;
+    if (Profiler::writeTrace(options_.profileTrace, error)) std::printf("trace written to %s\n", options_.profileTrace.c_str());
+    else std::fprintf(stderr, "%s\n", error.c_str());
+    std::fflush(stdout);
+}
+
 // ---- ScenarioHost ---------------------------------------------------------------------
 
 bool Engine::startLoad(const std::string& scene, std::string& error) {
@@ -416,6 +464,18 @@ void Engine::touch(int phase, float x, float y) {
     }
     last = {x, y};
     InputEvents::touch(0, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
+}
+
+void Engine::fingerTouch(int finger, int phase, float x, float y) {
+    if (finger == 0) return touch(phase, x, y);
+    static Vector2 last[10];
+    Vector2& l = last[std::clamp(finger, 0, 9)];
+    if (phase == 2) {
+        InputEvents::touch(finger, TouchPhase::Ended, l.x, l.y);
+        return;
+    }
+    l = {x, y};
+    InputEvents::touch(finger, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
 }
 
 void Engine::key(const std::string& name, bool down) { InputEvents::key(name, down); }

@@ -32,6 +32,8 @@ const OptionDoc kOptions[] = {
     {"--assets", "DIR", "asset folder"},
     {"--dt", "SECONDS", "frame time of headless runs (default 1/60)"},
     {"--fps", "N", "frames a second of the window, 1 to 1000 (default 60)"},
+    {"--profile", "", "time every system each frame: a table at exit and a trace file (Chrome, Perfetto)"},
+    {"--profile-trace", "FILE", "where --profile writes its trace (default dadsday-trace.json)"},
 };
 
 bool toInt(const std::string& s, long long& out) {
@@ -50,12 +52,15 @@ bool toFloat(const std::string& s, float& out) {
     return errno == 0 && *end == '\0';
 }
 
+// The one rule for an advert mode, however it is given (--ads MODE or --set ads.mode=MODE).
+bool adsModeKnown(const std::string& m) { return m == "off" || m == "always" || m == "never" || m == "normal"; }
+
 }  // namespace
 
 std::string usageLine() {
     return "usage: dadsday [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene NAME] "
            "[--windowed] [--screenshot FILE] [--frames N] [--portrait | --size WxH] [--fullscreen] [--offline] "
-           "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--fps N] [--help]";
+           "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--fps N] [--profile] [--profile-trace FILE] [--help]";
 }
 
 std::string helpText() {
@@ -130,7 +135,7 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             out.offline = true;
         } else if (a == "--ads") {
             if (!value(out.ads)) return false;
-            if (out.ads != "off" && out.ads != "always" && out.ads != "never" && out.ads != "normal") {
+            if (!adsModeKnown(out.ads)) {
                 error = "--ads takes off, always, never or normal";
                 return false;
             }
@@ -140,6 +145,10 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             if (!value(v)) return false;
             if (v.find('=') == std::string::npos) {
                 error = "--set needs KEY=VALUE";
+                return false;
+            }
+            if (v.compare(0, 9, "ads.mode=") == 0 && !adsModeKnown(v.substr(9))) {
+                error = "--set ads.mode takes off, always, never or normal";
                 return false;
             }
             out.overrides.push_back(v);
@@ -153,6 +162,11 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
                 return false;
             }
             out.frameTime = f;
+        } else if (a == "--profile") {
+            out.profile = true;
+        } else if (a == "--profile-trace") {
+            if (!value(out.profileTrace)) return false;
+            out.profile = true;
         } else if (a == "--fps") {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 1 || n > 1000) {

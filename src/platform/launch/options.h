@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::string assets;        // --assets DIR: asset folder
     float frameTime = 1.0f / 60.0f;  // --dt: headless frame time
     int fps = 0;               // --fps N: frames a second of the window (0: the default, 60)
+    bool profile = false;      // --profile: per-system frame times, a table at exit and a trace file
+    std::string profileTrace = "dadsday-trace.json";  // --profile-trace FILE (implies --profile)
     std::vector<std::string> overrides;  // --set key=value for settings
     double storePatienceSeconds = 10;  // how long a progress store another copy holds is waited for
 };

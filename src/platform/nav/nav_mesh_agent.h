@@ -98,6 +98,8 @@ private:
     // The transform version right after the system last wrote it; anything else means another
     // mover (root motion, a script) placed the body and the agent must follow.
     std::uint64_t writtenVersion_ = 0;
+    // Another mover placed the body this frame: its place, not the crowd's step, is the truth.
+    bool followedBody_ = false;
     // Cache of the last computed path length.
     mutable float remainingCache_ = 0;
     mutable std::uint64_t remainingStamp_ = ~std::uint64_t{0};

@@ -417,10 +417,12 @@ void NavSystem::animate(float dt) {
         if (a->crowdIndex_ < 0) continue;
         Transform& t = a->transform();
         // Root motion or a script moved the body: the agent follows it.
-        if (a->updatePosition && t.version() != a->writtenVersion_) {
+        const bool followed = a->updatePosition && t.version() != a->writtenVersion_;
+        if (followed) {
             if (!moveAgentTo(*a, t.position() - Vector3(0, a->baseOffset, 0), true, true)) continue;
             a->writtenVersion_ = t.version();
         }
+        a->followedBody_ = followed;
         dtCrowdAgent* ag = m.crowd->getEditableAgent(a->crowdIndex_);
         if (a->retargetPending_ && !pendingState(ag->targetState)) {
             a->retargetPending_ = false;
@@ -455,7 +457,15 @@ void NavSystem::animate(float dt) {
         NavMeshAgent* a = r.get();
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
-        if (a->updatePosition) writeTransform(*a);
+        if (a->updatePosition && a->followedBody_) {
+            // The body moves itself (root motion): the agent steers it and stays where it is
+            // rather than adding a step of its own on top.
+            Transform& t = a->transform();
+            moveAgentTo(*a, t.position() - Vector3(0, a->baseOffset, 0), true, true);
+            a->writtenVersion_ = t.version();
+        } else if (a->updatePosition) {
+            writeTransform(*a);
+        }
         if (a->updateRotation) {
             const Vector3 v(ag->vel[0], 0, ag->vel[2]);
             if (v.sqrMagnitude() > 1e-4f) {

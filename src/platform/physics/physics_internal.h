@@ -62,6 +62,8 @@ struct ColliderRec {
     // signature of its objects that answer was computed for.
     bool listens = true;
     std::uint64_t listenSignature = ~0ull;
+    // The world's structure version when the body and the listeners were last looked up.
+    std::uint64_t structureSeen = ~0ull;
     // Pose in the body's object frame (Solid), with the object's scale applied.
     Vector3 relPos;
     Quaternion relRot;

@@ -271,7 +271,7 @@ void PhysicsWorld::Impl::updateListens(ColliderRec& r, const GameObject& go, con
     r.listenSignature = sig;
     auto any = [](const GameObject& g) {
         for (auto& comp : g.components())
-            if (dynamic_cast<const Behaviour*>(comp.get())) return true;
+            if (comp->is<Behaviour>()) return true;
         return false;
     };
     r.listens = any(go) || (bodyGo && bodyGo != &go && any(*bodyGo));
@@ -288,7 +288,12 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     const Transform& t = c.transform();
     const std::uint64_t v = t.version();
     const bool moved = v != r.version;
-    BodyRec* body = (moved || topologyDirty || !r.built) ? bodyRecOf(c) : r.body;
+    // Which body a collider belongs to changes only with the scene's structure (parents,
+    // components, destroys), so the look up the hierarchy waits for such a change.
+    const std::uint64_t structure = owner ? owner->structureVersion() : 0;
+    const bool restructured = !owner || structure != r.structureSeen;
+    BodyRec* body = (restructured || topologyDirty || !r.built) ? bodyRecOf(c) : r.body;
+    r.structureSeen = structure;
     const bool bodyActive = !body || body->rb->gameObject().activeInHierarchy();
     const bool want = go.activeInHierarchy() && c.enabled && bodyActive;
     if (!want) {
@@ -296,7 +301,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
         r.body = body;
         return;
     }
-    updateListens(r, go, body);
+    if (restructured || body != r.body || !r.built) updateListens(r, go, body);
     const Collider::Shape s = c.shape();
     const Vector3 scale = (moved || !r.built) ? absScale(t.lossyScale()) : r.scale;
     const bool shapeChanged = !r.built || !s.sameAs(r.desc) || !near(scale, r.scale) ||

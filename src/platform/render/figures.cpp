@@ -1045,8 +1045,10 @@ Color darker(Color c, float f) {
     return d;
 }
 
-Ref<Material> colorMaterial(const char* name, Color c, const char* shader = "Diffuse") {
+// A figure's materials are its own: they go when the figure's object does.
+Ref<Material> colorMaterial(const GameObject& owner, const char* name, Color c, const char* shader = "Diffuse") {
     Ref<Material> m = Material::create(name, shader);
+    m->freeWith(owner.instanceId());
     m->setColor(c);
     return m;
 }
@@ -1097,27 +1099,29 @@ Figure Figures::build(GameObject& root, const FigureDef& def) {
     r.boundsPadding = (def.cape ? 0.4f : 0.28f) * s;
 
     const bool kit = !def.kitTexture.empty();
-    Ref<Material> top = colorMaterial(kit ? "Kit" : "Shirt", kit ? Color::white() : def.top);
+    Ref<Material> top = colorMaterial(root, kit ? "Kit" : "Shirt", kit ? Color::white() : def.top);
     if (kit) top->setMainTexture(def.kitTexture);
     const Color bottomColor = def.bottom.a > 0 ? def.bottom : darker(def.top, 0.55f);
-    Ref<Material> skin = colorMaterial("Skin", def.skin);
-    Ref<Material> bottom = colorMaterial("Legs", bottomColor);
-    Ref<Material> shoes = colorMaterial("Shoes", def.shoes, "Specular");
+    Ref<Material> skin = colorMaterial(root, "Skin", def.skin);
+    Ref<Material> bottom = colorMaterial(root, "Legs", bottomColor);
+    Ref<Material> shoes = colorMaterial(root, "Shoes", def.shoes, "Specular");
     shoes->setFloat("_Glossiness", 0.45f);
-    Ref<Material> hair = colorMaterial("Hair", def.hair, "Specular");
+    Ref<Material> hair = colorMaterial(root, "Hair", def.hair, "Specular");
     hair->setFloat("_Glossiness", 0.35f);
-    Ref<Material> hands = def.gloves.a > 0 ? colorMaterial("Gloves", def.gloves) : skin;
-    Ref<Material> armour = colorMaterial("Armour", def.armour, "Specular");
+    Ref<Material> hands = def.gloves.a > 0 ? colorMaterial(root, "Gloves", def.gloves) : skin;
+    Ref<Material> armour = colorMaterial(root, "Armour", def.armour, "Specular");
     armour->setFloat("_Glossiness", 0.75f);
     armour->setFloat("_Metallic", 0.8f);
-    Ref<Material> cape = colorMaterial("Cape", def.capeColor);
+    Ref<Material> cape = colorMaterial(root, "Cape", def.capeColor);
     Ref<Material> back = top, front = top;
     if (!def.backNumber.empty()) {
         back = Material::create("Number", "Transparent/Cutout/Diffuse");
+        back->freeWith(root.instanceId());
         back->setMainTexture(def.backNumber);
     }
     if (!def.frontNumber.empty()) {
         front = Material::create("Number", "Transparent/Cutout/Diffuse");
+        front->freeWith(root.instanceId());
         front->setMainTexture(def.frontNumber);
     }
     r.sharedMaterials = {back, front, top, skin, bottom, shoes, hair, faceMaterial(), hands, armour, cape};

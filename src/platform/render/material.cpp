@@ -25,6 +25,7 @@ DD_REGISTER(Material) {
 namespace {
 struct Library {
     std::unordered_map<std::uint64_t, std::unique_ptr<Material>> owned;  // by instance id
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byObject;  // object → materials it frees
 };
 Library& library() {
     static auto* l = new Library();  // lives for the whole run
@@ -69,6 +70,18 @@ Ref<Material> Material::find(const std::string& name) {
 void Material::destroyAsset(const Ref<Material>& m) {
     if (Material* p = m.get()) library().owned.erase(p->instanceId());
 }
+
+void Material::freeWith(std::uint64_t owner) { library().byObject[owner].push_back(instanceId()); }
+
+void Material::releaseOwnedBy(std::uint64_t owner) {
+    Library& l = library();
+    auto it = l.byObject.find(owner);
+    if (it == l.byObject.end()) return;
+    for (std::uint64_t id : it->second) l.owned.erase(id);
+    l.byObject.erase(it);
+}
+
+std::size_t Material::liveCount() { return library().owned.size(); }
 
 Material::Material(std::string name, std::string shader) : name_(std::move(name)), shader_(std::move(shader)) {
     colors_["_Color"] = Color::white();

@@ -35,6 +35,13 @@ public:
     static Ref<Material> find(const std::string& name);
     /// Frees a library material now; references to it become null.
     static void destroyAsset(const Ref<Material>& m);
+    /// Frees this material when the object of instance id owner is destroyed: for a material
+    /// made for one object's renderers, so a scene's materials go with its objects.
+    void freeWith(std::uint64_t owner);
+    /// Frees every material bound to the object of instance id owner (the render system calls it).
+    static void releaseOwnedBy(std::uint64_t owner);
+    /// Number of library materials alive.
+    static std::size_t liveCount();
     /// Names of the shaders the back ends know.
     static const std::vector<std::string>& shaderNames();
 

@@ -20,6 +20,7 @@ DD_REGISTER(Mesh) {
 namespace {
 struct Library {
     std::unordered_map<std::uint64_t, std::unique_ptr<Mesh>> owned;
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byObject;  // object → meshes it frees
     Ref<Mesh> primitives[6];
 };
 Library& library() {
@@ -168,6 +169,18 @@ Ref<Mesh> Mesh::primitive(PrimitiveType type) {
 void Mesh::destroyAsset(const Ref<Mesh>& m) {
     if (Mesh* p = m.get()) library().owned.erase(p->instanceId());
 }
+
+void Mesh::freeWith(std::uint64_t owner) { library().byObject[owner].push_back(instanceId()); }
+
+void Mesh::releaseOwnedBy(std::uint64_t owner) {
+    Library& l = library();
+    auto it = l.byObject.find(owner);
+    if (it == l.byObject.end()) return;
+    for (std::uint64_t id : it->second) l.owned.erase(id);
+    l.byObject.erase(it);
+}
+
+std::size_t Mesh::liveCount() { return library().owned.size(); }
 
 Mesh::Mesh(std::string name) : name_(std::move(name)) {}
 

@@ -33,6 +33,12 @@ public:
     static Ref<Mesh> primitive(PrimitiveType type);
     /// Frees a library mesh now; references to it become null.
     static void destroyAsset(const Ref<Mesh>& m);
+    /// Frees this mesh when the object of instance id owner is destroyed (a mesh built for it).
+    void freeWith(std::uint64_t owner);
+    /// Frees every mesh bound to the object of instance id owner (the render system calls it).
+    static void releaseOwnedBy(std::uint64_t owner);
+    /// Number of library meshes alive (primitives included).
+    static std::size_t liveCount();
 
     explicit Mesh(std::string name);
     const std::string& name() const { return name_; }

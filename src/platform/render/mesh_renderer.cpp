@@ -60,6 +60,7 @@ Ref<Material> RendererComponent::instanceFor(std::size_t i) {
     for (auto& own : instanced_)
         if (own.get() == cur) return own;  // already this renderer's copy
     Ref<Material> copy = Material::clone(*cur);
+    copy->freeWith(gameObject().instanceId());  // the renderer's own copy goes with it
     instanced_.push_back(copy);
     sharedMaterials[i] = copy;
     return copy;
@@ -102,6 +103,12 @@ GameObject& createPrimitive(PrimitiveType type, const std::string& name) {
 Ref<Material> makeColorMaterial(const Color& c, const std::string& shader) {
     Ref<Material> m = Material::create("Color " + c.toHex(), shader);
     m->setColor(c);
+    return m;
+}
+
+Ref<Material> makeColorMaterial(const Color& c, const GameObject& owner, const std::string& shader) {
+    Ref<Material> m = makeColorMaterial(c, shader);
+    m->freeWith(owner.instanceId());
     return m;
 }
 

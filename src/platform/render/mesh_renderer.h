@@ -72,5 +72,7 @@ public:
 GameObject& createPrimitive(PrimitiveType type, const std::string& name = "");
 /// A new material with the given colour (and shader), owned by the material library.
 Ref<Material> makeColorMaterial(const Color& c, const std::string& shader = "Diffuse");
+/// The same, freed when owner is destroyed (a material made for that object alone).
+Ref<Material> makeColorMaterial(const Color& c, const GameObject& owner, const std::string& shader = "Diffuse");
 
 }  // namespace dd

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/profiler.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/instanced_mesh_renderer.h"
@@ -252,6 +253,7 @@ FrameData RenderSystem::buildFrame() const {
         v.projection = cam->projectionMatrix();
         v.position = cam->transform().position();
         v.farClip = cam->farClipPlane;
+        v.fog = cam->allowFog;
         if (Ref<PostEffect> pe = cam->getComponent<PostEffect>(); pe && pe->isActiveAndEnabled()) {
             v.post = PostSettings{true, pe->vignette, pe->saturation, pe->contrast, pe->brightness, pe->tint};
         }
@@ -320,6 +322,11 @@ FrameData RenderSystem::buildFrame() const {
     return f;
 }
 
+void RenderSystem::onDestroyed(GameObject& go) {
+    Material::releaseOwnedBy(go.instanceId());
+    Mesh::releaseOwnedBy(go.instanceId());
+}
+
 void RenderSystem::render() {
     if (renderer_->headless() && !Draw2D::gathering()) {
         // Nothing reads the frame: the overlay hooks still run (they are game code), nothing is gathered.
@@ -333,6 +340,7 @@ void RenderSystem::render() {
     overlay_ = Draw2D::commands();
     std::stable_sort(overlay_.begin(), overlay_.end(), [](const DrawCommand& a, const DrawCommand& b) { return a.layer < b.layer; });
     frame_.overlayOccluders = overlayOccluders(overlay_, frame_.width, frame_.height);
+    ProfileScope submit(ProfileSection::GpuSubmit);
     renderer_->drawScene(frame_);
     renderer_->drawOverlay(overlay_);
     renderer_->present();

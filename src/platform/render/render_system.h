@@ -96,6 +96,8 @@ public:
 
     void beginFrame() override;
     void render() override;
+    /// Frees the materials and meshes made for the object.
+    void onDestroyed(GameObject& go) override;
     int order() const override { return 1000; }  // after other systems' drawing-list work
 
 private:

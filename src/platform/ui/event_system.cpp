@@ -125,9 +125,10 @@ void UISystem::addSubtree(GameObject& go, int parent, int layer) const {
     }
     // Components that are enabled or disabled later stay listed; the walk reads their flags.
     for (auto& c : go.components()) {
-        if (c->destroyPending()) continue;
         Component* p = c.get();
+        // Groups marked for destruction still count for a control's interactable rule until freed.
         if (p->is<CanvasGroup>()) groups_.push_back(static_cast<CanvasGroup*>(p));
+        if (c->destroyPending()) continue;
         const bool slider = p->is<Slider>(), toggle = p->is<Toggle>(), selectable = p->is<Selectable>();
         if (slider || toggle || selectable) controls_.push_back({p, slider, toggle, selectable});
         if (p->is<Graphic>()) graphics_.push_back(static_cast<Graphic*>(p));
@@ -156,30 +157,64 @@ void UISystem::refreshTree() const {
 }
 
 void UISystem::walk(bool layout) const {
+    // A hit test asked for from inside the walk (game code a control wakes) sees the elements
+    // as they stand; the walk itself is never re-entered.
+    if (walking_) return;
+    walking_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{walking_};
+    // A control's update may switch objects on or off (its interactable looks) and so change
+    // the tree under the walk. The walk goes on, skipping what went inactive, and then runs
+    // once more on the new tree; the updates are idempotent, so the second pass settles. If
+    // objects were freed under it, it stops at once and starts over.
+    for (int attempt = 0; attempt < 4; ++attempt)
+        if (walkOnce(layout) == WalkResult::Done) break;
+    layoutFresh_ = layout;
+}
+
+UISystem::WalkResult UISystem::walkOnce(bool layout) const {
     refreshTree();
     if (layout) elements_.clear();
+    World& world = World::current();
+    const std::uint64_t version = treeVersion_;
+    const std::uint64_t freed = world.freedVersion();
     const std::size_t count = nodes_.size();
     std::size_t i = 0;
     while (i < count) {
         Node& n = nodes_[i];
-        GroupState gs;
+        if (world.structureVersion() != version && !n.go->activeInHierarchy()) {
+            i = static_cast<std::size_t>(n.end);  // switched off by a control earlier in this walk
+            continue;
+        }
+        GroupState gs, controls;
         if (n.parent >= 0) {
             gs = nodes_[static_cast<std::size_t>(n.parent)].group;
+            controls = nodes_[static_cast<std::size_t>(n.parent)].controlsGroup;
         } else if (Transform* parent = n.go->transform().parent()) {
-            gs = CanvasGroup::effective(parent->gameObject());
+            gs = controls = CanvasGroup::effective(parent->gameObject());
         }
+        // Drawing folds an object's groups first to last; a control's rule (CanvasGroup::effective)
+        // folds them last to first and counts groups marked for destruction. Both are kept.
         for (std::uint32_t g = 0; g < n.groupCount; ++g) {
             const CanvasGroup* cg = groups_[n.firstGroup + g];
             if (cg->enabled() && !cg->destroyPending()) gs = cg->apply(gs);
         }
+        for (std::uint32_t g = n.groupCount; g-- > 0;) {
+            const CanvasGroup* cg = groups_[n.firstGroup + g];
+            if (cg->enabled()) controls = cg->apply(controls);
+        }
         n.group = gs;
+        n.controlsGroup = controls;
         // Controls first, so that their parts are laid out and tinted for this frame's state.
         for (std::uint32_t k = 0; k < n.controlCount; ++k) {
             const Control& c = controls_[n.firstControl + k];
             if (c.component->destroyPending()) continue;
             if (c.slider) static_cast<Slider*>(c.component)->updateVisuals();
             if (c.toggle) static_cast<Toggle*>(c.component)->updateVisuals();
-            if (c.selectable) static_cast<Selectable*>(c.component)->updateTint();
+            if (c.selectable) static_cast<Selectable*>(c.component)->updateTint(controls);
+            if (world.freedVersion() != freed) return WalkResult::Freed;  // the kept tree may name freed objects
         }
         if (!layout) {
             ++i;
@@ -208,7 +243,7 @@ void UISystem::walk(bool layout) const {
         }
         ++i;
     }
-    layoutFresh_ = layout;
+    return world.structureVersion() == version ? WalkResult::Done : WalkResult::Changed;
 }
 
 void UISystem::ensureLayout() const {

@@ -15,4 +15,23 @@ DD_REGISTER(PointerTrigger) {
 
 void PointerTrigger::Awake() { ensureRectTransform(gameObject()); }
 
+EventList<>& PointerTrigger::addEntry(EventTriggerType kind) {
+    triggers.push_back(PointerTriggerEntry{kind, {}});
+    return triggers.back().callback;
+}
+
+int PointerTrigger::entryCount(EventTriggerType kind) const {
+    int n = 0;
+    for (auto& e : triggers) n += e.eventID == kind ? 1 : 0;
+    return n;
+}
+
+void PointerTrigger::fire(const EventList<>& authored, EventTriggerType kind) {
+    authored.invoke();
+    // An entry's call may append further entries; those run from the next event on.
+    const std::size_t n = triggers.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (triggers[i].eventID == kind) triggers[i].callback.invoke();
+}
+
 }  // namespace dd

@@ -37,12 +37,16 @@ void Selectable::OnDisable() {
     updateTint();
 }
 
-bool Selectable::isInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::effective(gameObject()).interactable;
+bool Selectable::isInteractable() const { return interactableWithin(nullptr); }
+
+bool Selectable::interactableWithin(const GroupState* groups) const {
+    return interactable && isActiveAndEnabled() && (groups ? groups->interactable : CanvasGroup::effective(gameObject()).interactable);
 }
 
-SelectionState Selectable::currentState() const {
-    if (!isInteractable()) return SelectionState::Disabled;
+SelectionState Selectable::currentState() const { return stateWithin(nullptr); }
+
+SelectionState Selectable::stateWithin(const GroupState* groups) const {
+    if (!interactableWithin(groups)) return SelectionState::Disabled;
     if (pressed_ > 0 && inside_ > 0) return SelectionState::Pressed;
     if (inside_ > 0) return SelectionState::Highlighted;
     return SelectionState::Normal;
@@ -71,8 +75,12 @@ void Selectable::applyLook(SelectionState state) {
     if (GameObject* off = lockedLook.get(); off && off->activeSelf() == interactable) off->setActive(!interactable);
 }
 
-void Selectable::updateTint() {
-    const SelectionState state = currentState();
+void Selectable::updateTint() { updateTintWithin(nullptr); }
+
+void Selectable::updateTint(const GroupState& groups) { updateTintWithin(&groups); }
+
+void Selectable::updateTintWithin(const GroupState* groups) {
+    const SelectionState state = stateWithin(groups);
     applyLook(state);
     Graphic* g = stateGraphic();
     if (!g) return;

@@ -6,6 +6,7 @@
 // Depends on dd_core, ui graphics and pointer events.
 #pragma once
 #include "platform/core/events.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 
@@ -50,6 +51,8 @@ public:
     Graphic* stateGraphic() const;
     /// Applies the state's tint to the target graphic (the event system calls this every frame).
     void updateTint();
+    /// The same, with what the canvas groups on and above this object add up to already known.
+    void updateTint(const GroupState& groups);
 
     void pointerEnter(const PointerEventData&) override;
     void pointerExit(const PointerEventData&) override;
@@ -57,6 +60,10 @@ public:
     void pointerUp(const PointerEventData&) override;
 
 protected:
+    // The rules above, with the canvas groups' state given or (null) looked up.
+    bool interactableWithin(const GroupState* groups) const;
+    SelectionState stateWithin(const GroupState* groups) const;
+    void updateTintWithin(const GroupState* groups);
     void applyLook(SelectionState state);
     float pressApplied_ = 1;  // the press factor the graphics now draw with
     int inside_ = 0;   // pointers over it

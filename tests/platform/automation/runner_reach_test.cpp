@@ -2,8 +2,8 @@
 // scenario runner and by scene data: each "Type: member ..." line below lists a registered type
 // and the fields, properties, operations, shared instances and bus events it must expose under
 // those exact names. The list covers the menus and progress, the story's triggers, cutscenes
-// and dialogue, the story counters and the football timer, the whole football game and the
-// ad manager. A name that disappears from the registry, or a new gap, fails here by name.
+// and dialogue, the story counters and the football timer, the whole football game, the
+// archery activity with its fruit, targets and bow control, and the ad manager. A name that disappears from the registry, or a new gap, fails here by name.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,6 +21,16 @@ const char* const kReachable[] = {
     "OnBannerAdOpenedEvent OnInterstitialAdClosedEvent OnInterstitialAdErorEvent OnInterstitialAdOpenedEvent "
     "OnRewardedAdClosedEvent OnRewardedAdErorEvent OnRewardedAdOpenedEvent RequestBanner ShowInterstitial "
     "ShowRewarded bannerAdView instance",
+    "ArcheryController: ArcheryMode PlayerAnimator ReleaseArrow Shoot ShootButton ShootButtonEventTrigger",
+    "ArcheryManager: AISpawner ActivityComplete ActivityFailed AnimatingCamera AnimatingCharacters ArrowCheck "
+    "ArrowImage ArrowText Arrows ArrowsLength Continue Controls ControlsOff ControlsOn CurrentArrows "
+    "CurrentTargetText CurrentTargets DontSkip HealthDamage HealthSlider HealthSliderSprites Home Init "
+    "LevelTargets Loading LosePanel LoseSound MiniMap Next ObjectivesController ObjectivesPanel ObjectivesText "
+    "Pause PausePanel Player PlayerCamera PlayerHealth Players Restart Resume Skip SkipPanel TargetCheck "
+    "WinPanel WinSound count instance sliderBar",
+    "ArcheryManagerNew: ShootButton ShootButtonEventTrigger instance",
+    "Arrow: sprite tar",
+    "Bow: ArrowPrefab GrapThreshold m_Animator m_CurrentArrow m_End m_PullValue m_PullingHand m_Socket m_Start",
     "ArmSystem: bone1 bone2 bone3",
     "AutoResetAfterShootFinish: RandomNewPos resetAfter",
     "BallDataRecord: angularSpeed speed",
@@ -53,6 +63,8 @@ const char* const kReachable[] = {
     "eventTouchBegan eventTouchEnded eventTouchMoved eventTouchMultiTouchBegan eventTouchMultiTouchEnded "
     "eventTouchStationary share",
     "EventTriggers: OnEnableEvent OnStartEvent",
+    "FruitSmasher: DamageOnPlayer DecalPoint DestroyFruit Explosion Fruit Paint PlayerTarget Speed Squash Target "
+    "decalSize healthSlider smashed",
     "Fading: BeginFade FadeOutTexture FadeSpeed Instance alpha drawDepth fadeDir",
     "FootBallGameManager: ActivityComplete ActivityFailed AnimatingCharacters Characters Controls CurrentGoal "
     "DontSkip EndingCamera Goal GoalChecker GoalsText GoalsToDo Home Loading LosePanel LoseSound MaxGoal Next "
@@ -107,6 +119,8 @@ const char* const kReachable[] = {
     "FootBallActivityPref ModePref UnlockedActivityPref UnlockedArcheryActivityPref "
     "UnlockedFootBallActivityPref",
     "RecordDebug: Replay StopReplay _Replay",
+    "RandomPointOnNavMesh: AI AICount CurrentAI GrannyPosition LevelsAI PlayerPosition RandomPoint SpawnAI "
+    "healthSlider instance range",
     "RunAfter: _owner _runTask cleanUp removeTask removeTasks",
     "SaveManager: Activity Cash Init Instance",
     "SaveManagerNew: Coins Level UnlockLevel",
@@ -155,6 +169,8 @@ const char* const kReachable[] = {
     "Splash: loadingMain",
     "SwitchCamera: IsFront OnToggle_BeGoalKeeper _cameraBack _cameraFront _isFront _matGK1 _matGK2 _matGK3 "
     "_matNetGoal onValueChange_FrontCamera share",
+    "TargetsAnimatorController: CloseTarget",
+    "TargetsSpawner: SpawnTarget TargetPoints instance",
     "TimelineController: Cutscene OverideThisTimeline Play PlayThisTimeline SkipButton SkipCutscene "
     "cutscenePlayer",
     "TimelineEvents: OnTimelineEnd OnTimelineStart",

@@ -56,6 +56,23 @@ TEST(LaunchOptionsTest, FpsOptionTakesOneToAThousandAndHelpListsIt) {
     EXPECT_NE(usageLine().find("--fps N"), std::string::npos);
 }
 
+TEST(LaunchOptionsTest, ProfileOptionsSwitchTheProfilerOnAndNameItsTrace) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.profile);
+    EXPECT_EQ(o.profileTrace, "dadsday-trace.json");
+    LaunchOptions p;
+    ASSERT_TRUE(parse({"--profile"}, p, error));
+    EXPECT_TRUE(p.profile);
+    LaunchOptions q;
+    ASSERT_TRUE(parse({"--profile-trace", "/tmp/t.json"}, q, error));
+    EXPECT_TRUE(q.profile);
+    EXPECT_EQ(q.profileTrace, "/tmp/t.json");
+    EXPECT_FALSE(parse({"--profile-trace"}, q, error));
+    EXPECT_NE(helpText().find("--profile"), std::string::npos);
+}
+
 // A clock that only moves when the pacer sleeps, yields (each look at it costs a little) or
 // the test spends frame time.
 struct FakeTime {

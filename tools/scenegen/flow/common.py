@@ -21,15 +21,18 @@ def at(anchor, pos, size, pivot=None):
 def fill():
     return rt((0, 0), (1, 1))
 
-def portrait(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), font=None):
+def portrait(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), font=None, align=None):
     # the rectangle an element takes on a portrait screen
     f = {"rect": True, "portraitAnchorMin": list(amin), "portraitAnchorMax": list(amax),
          "portraitAnchoredPosition": list(pos), "portraitSizeDelta": list(size), "portraitPivot": list(pivot)}
     if font: f["portraitFontSize"] = font
+    if align:
+        f["alignLabel"] = True
+        f["portraitAlignment"] = align
     return {"type": "OrientationLayout", "fields": f}
 
-def pat(anchor, pos, size, pivot=None, font=None):
-    return portrait(anchor, anchor, pos, size, pivot if pivot else anchor, font)
+def pat(anchor, pos, size, pivot=None, font=None, align=None):
+    return portrait(anchor, anchor, pos, size, pivot if pivot else anchor, font, align)
 
 def transition(kind="SlideUp", delay=0.0, distance=70):
     return {"type": "UiTransition", "fields": {"kind": kind, "delay": delay, "distance": distance}}
@@ -194,7 +197,7 @@ def clouds():
 def background(color=SKY, ground=GREEN, ground_h=0.22):
     return ([panel("Sky", fill(), color, raycast=False, shade=-0.0)] + clouds() +
             [panel("Hills", rt((-0.1, 0), (1.1, ground_h + 0.06)), "#6cc46a", raycast=False, radius=220),
-             panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False, shade=0.25)])
+             panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False)])
 
 def write(name, objects):
     scene = {"name": name, "objects": objects}

@@ -80,9 +80,9 @@ write("MainMenu", [
     ads_manager(),
     canvas("MenuCanvas", [
         shadowed("Title", "Dad's Day", at((0, 1), (56, -30), (720, 130), (0, 1)), 110, align="MiddleLeft",
-                 comps=[pat((0.5, 1), (0, -110), (680, 130), (0.5, 1))]),
+                 comps=[pat((0.5, 1), (0, -110), (680, 130), (0.5, 1), align="MiddleCenter")]),
         label("Tagline", "Be the best dad in town!", at((0, 1), (62, -160), (720, 50), (0, 1)), 36, NAVY, "MiddleLeft",
-              comps=[pat((0.5, 1), (0, -236), (680, 50), (0.5, 1))]),
+              comps=[pat((0.5, 1), (0, -236), (680, 50), (0.5, 1), align="MiddleCenter")]),
         button("PlayButton", "PLAY", at((0, 0.5), (60, 6), (380, 116)), ORANGE,
                [call("/Managers", "MenuManager", "play")], 60, icon_name="play_arrow",
                extra=[{"type": "SimpleAnimation", "enabled": False, "fields": {"clip": "Pulse", "clips": [pulse]}},
@@ -227,7 +227,7 @@ def level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize
     return C, paths, [
         shadowed("Title", (icon(title_icon) + "  " if title_icon else "") + title, at((0.5, 1), (0, -24), (760, 100)), 68,
                  comps=[pat((0.5, 1), (0, -104), (680, 84), font=60)]),
-        panel("Board", at((0.5, 0.5), (0, -36), (bw, bh)), board_color, raycast=False, radius=34, shadow=30,
+        panel("Board", at((0.5, 0.5), (0, -36), (bw, bh)), board_color, raycast=False, radius=34,
               comps=[pat((0.5, 0.5), (0, -10), (pbw, pbh))]),
         obj("Grid", [at((0.5, 0.5), (0, -36), (bw, bh)), pat((0.5, 0.5), (0, -10), (pbw, pbh)), transition()], buttons),
     ]

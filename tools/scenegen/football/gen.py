@@ -25,9 +25,11 @@ def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=No
             extra=[pat((0.5, 1), (0, -150), (150, 150))]))
     kids.append(text("Subtitle", subtitle, at((0.5, 1), (0, -262), (640, 54)), 36, "#ffd84a", shadow=[0, 0, 0, 0.3],
                      extra=[pat((0.5, 1), (0, -262), (560, 54))]))
-    for i, (lname, ltext) in enumerate(lines):
-        kids.append(text(lname, ltext, at((0.5, 1), (0, -312 - 40 * i), (640, 40)), 28, "#d7e6f7",
-                         extra=[pat((0.5, 1), (0, -312 - 40 * i), (560, 40))]))
+    for i, line in enumerate(lines):
+        lname, ltext = line[0], line[1]
+        lsize, lcolor = (line[2], line[3]) if len(line) > 2 else (28, "#d7e6f7")
+        kids.append(text(lname, ltext, at((0.5, 1), (0, -318 - 44 * i), (640, 44)), lsize, lcolor, shadow=[0, 0, 0, 0.3],
+                         extra=[pat((0.5, 1), (0, -318 - 44 * i), (560, 44))]))
     n = len(buttons)
     for i, (bname, label, onclick, bcol, ic) in enumerate(buttons):
         x = (i - (n - 1) / 2) * 220
@@ -63,12 +65,14 @@ def hud_box(name, label, value_name, value, anchor, pos, size, ppos, psize, extr
 
 def banners():
     # the goal and save banners the celebration shows
-    goal = image("GoalBanner", "#ffd23f", at((0.5, 0.5), (0, 150), (560, 130)), active=False, raycast=False, radius=40,
-                 shade=0.3, shadow=30, extra=[transition("SlideDown", distance=140), pat((0.5, 0.5), (0, 300), (520, 130))],
-                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 80, "#1e3a5f",
+    goal = image("GoalBanner", "#ffd23f", at((0.5, 1), (0, -112), (500, 110), (0.5, 1)), active=False, raycast=False,
+                 radius=40, shade=0.3, shadow=30,
+                 extra=[transition("SlideDown", distance=140), pat((0.5, 1), (0, -216), (460, 104), (0.5, 1))],
+                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 72, "#1e3a5f",
                                 shadow=[1, 1, 1, 0.5])])
-    miss = image("MissBanner", "#1e3a5f", at((0.5, 0.5), (0, 150), (480, 110)), active=False, raycast=False, radius=36,
-                 shade=0.3, shadow=26, extra=[transition("SlideDown", distance=120), pat((0.5, 0.5), (0, 300), (460, 110))],
+    miss = image("MissBanner", "#1e3a5f", at((0.5, 1), (0, -112), (440, 100), (0.5, 1)), active=False, raycast=False,
+                 radius=36, shade=0.3, shadow=26,
+                 extra=[transition("SlideDown", distance=120), pat((0.5, 1), (0, -216), (420, 96), (0.5, 1))],
                  children=[text("Text", icon("sports_handball") + " No goal", full(), 60, "#ffffff", shadow=TEXT_SHADOW)])
     fade = image("CutFade", [0.02, 0.05, 0.1, 0], full(), raycast=False)
     return [goal, miss, fade]
@@ -127,7 +131,7 @@ def football_game():
         ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
         ("Restart", "Replay", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f", "replay"),
         ("Next", "Next", [call(gm, "FootBallGameManager", "Next")], "#1e9a4c", "play_arrow")],
-        badge="emoji_events", header="#1e9a4c", lines=[("Stars", icon("star") * 3)], toast="+200")
+        badge="emoji_events", header="#1e9a4c", lines=[("Stars", icon("star") * 3, 44, "#ffd84a")], toast="+200")
     lose = panel("LosePanel", "Time's Up!", "Not enough goals", [
         ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
         ("Skip", "Skip", [call(gm, "FootBallGameManager", "Skip")], "#c77d1e", "skip_next"),

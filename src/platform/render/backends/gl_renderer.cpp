@@ -953,7 +953,7 @@ private:
         uniformRgb(mu_.lightColor, lc);
         uniformRgb(mu_.ambientSky, L.hemisphere ? L.ambientSky : L.ambient);
         uniformRgb(mu_.ambientGround, L.hemisphere ? L.ambientGround : L.ambient);
-        glUniform1i(mu_.fog, L.fog ? 1 : 0);
+        glUniform1i(mu_.fog, L.fog && v.fog ? 1 : 0);
         glUniform4f(mu_.fogParams, float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd);
         uniformRgb(mu_.fogColor, L.fogColor);
         glUniform3f(mu_.camPos, v.position.x, v.position.y, v.position.z);

@@ -1,0 +1,273 @@
+#include "archery/archery_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "ads/ads_manager.h"
+#include "archery/archery_textures.h"
+#include "archery/arrows.h"
+#include "flow/flow_util.h"
+#include "flow/prefs_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/type_builder.h"
+#include "platform/scene/scene_manager.h"
+#include "story/activity_manager_link.h"
+
+namespace dd {
+
+namespace {
+constexpr int kLastLevel = 19;
+
+/// Adds to the stored cash without running past the largest balance the store can hold.
+void addCash(int amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(PrefsManager::CashPref()) + amount;
+    PrefsManager::setCashPref(static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+}
+
+void show(const Ref<GameObject>& go, bool on) {
+    if (GameObject* g = go.get()) g->setActive(on);
+}
+}  // namespace
+
+std::string ArcheryManager::objectivesText(int targets, int arrows) {
+    return "Smash all fruits using your archery skill.\n Targets: " + std::to_string(targets) +
+           "\n Arrows: " + std::to_string(arrows);
+}
+
+// The stored indices come from the player's device: one edited by hand must not leave the
+// level half set up, so an index outside the authored arrays plays the first entry instead.
+int ArcheryManager::level() const {
+    const int n = std::min(LevelTargets.count(), ArrowsLength.count());
+    return storedIndex(keys::ArcheryActivity, std::max(n, 1));
+}
+
+int ArcheryManager::character() const {
+    return storedIndex(keys::CurrentCharacter, std::max(Players.count(), 1));
+}
+
+void ArcheryManager::Awake() {
+    instance = Ref<ArcheryManager>(this);
+    setLive(this);
+    ensureArcheryTextures();
+    // The bow's arrows fly on the open world's arrow layer, through the archer who shot them.
+    Arrows::setUpLayers();
+}
+
+void ArcheryManager::OnDestroy() {
+    if (instance.get() == this) instance = {};
+    if (live() == this) setLive(nullptr);
+}
+
+void ArcheryManager::Start() {
+    const int lvl = level();
+    const int who = character();
+    Time::setTimeScale(1);
+    ObjectivesText->text = objectivesText(LevelTargets[lvl], ArrowsLength[lvl]);
+    ObjectivesPanel->setActive(true);
+    if (Slider* bar = HealthSlider.get()) {
+        if (bar->transform().childCount() > 0)
+            if (auto portrait = bar->transform().getChild(0).gameObject().getComponent<Image>())
+                portrait->sprite = HealthSliderSprites[who];
+    }
+    CurrentTargets = LevelTargets[lvl];
+    CurrentTargetText->text = std::to_string(CurrentTargets);
+    ArrowText->text = std::to_string(ArrowsLength[lvl]);
+    count = ArrowsLength[lvl];
+    for (auto& p : Players) show(p, false);
+    Player = Players[who];
+    Player->setActive(true);
+}
+
+void ArcheryManager::TargetCheck() {
+    CurrentTargets -= 1;
+    CurrentTargetText->text = std::to_string(CurrentTargets);
+    if (CurrentTargets == 0) {
+        AISpawner->setActive(false);
+        ActivityComplete(3);
+    }
+}
+
+void ArcheryManager::ArrowCheck() {
+    log::info("Arrow Released");
+    count -= 1;
+    ArrowText->text = std::to_string(count);
+    if (count == 0 && CurrentTargets > 0) ActivityFailed(3);
+}
+
+void ArcheryManager::HealthDamage(float damage) {
+    PlayerHealth -= damage;
+    log::info(std::to_string(PlayerHealth));
+    HealthSlider->setValue(PlayerHealth);
+    if (PlayerHealth <= 0) ActivityFailed(3);
+}
+
+void ArcheryManager::Continue() {
+    ObjectivesPanel->setActive(false);
+    AISpawner->setActive(true);
+}
+
+void ArcheryManager::Init() {
+    if (ActivityManagerLink* manager = ActivityManagerLink::live()) manager->Init();
+}
+
+void ArcheryManager::ActivityComplete(float t) { StartCoroutine(winSequence(t)); }
+
+void ArcheryManager::ActivityFailed(float t) { StartCoroutine(loseSequence(t)); }
+
+Co ArcheryManager::winSequence(float t) {
+    addCash(200);
+    co_await Seconds{1.5f};
+    showResult("Happy", WinSound);
+    co_await Seconds{t};
+    ActivityComplete();
+}
+
+Co ArcheryManager::loseSequence(float t) {
+    co_await Seconds{1.5f};
+    showResult("Angry", LoseSound);
+    co_await Seconds{t};
+    ActivityFailed();
+}
+
+void ArcheryManager::showResult(const char* parameter, const std::string& sound) {
+    if (auto src = getComponent<AudioSource>()) src->playOneShot(AudioClips::load(sound));
+    Player->setActive(false);
+    GameObject& who = *AnimatingCharacters[character()];
+    who.setActive(true);
+    if (auto anim = who.getComponentInChildren<Animator>()) anim->setBool(parameter, true);
+    ControlsOn();
+    PlayerCamera->setActive(false);
+    AnimatingCamera->setActive(true);
+}
+
+void ArcheryManager::ActivityComplete() {
+    addCash(200);
+    WinPanel->setActive(true);
+    unlockNextIfCurrent();
+}
+
+void ArcheryManager::ActivityFailed() { LosePanel->setActive(true); }
+
+void ArcheryManager::unlockNextIfCurrent() {
+    const int unlocked = PrefsManager::UnlockedArcheryActivityPref();
+    if (PrefsManager::ArcheryActivityPref() == unlocked && unlocked < kLastLevel)
+        PrefsManager::setUnlockedArcheryActivityPref(unlocked + 1);
+}
+
+void ArcheryManager::ControlsOff() {
+    Time::setTimeScale(0);
+    if (CanvasGroup* g = MiniMap.get()) g->alpha = 0;
+    show(Controls, false);
+}
+
+void ArcheryManager::ControlsOn() {
+    Time::setTimeScale(1);
+    if (CanvasGroup* g = MiniMap.get()) g->alpha = 1;
+    show(Controls, true);
+}
+
+void ArcheryManager::Pause() { PausePanel->setActive(true); }
+
+void ArcheryManager::Resume() {
+    ControlsOn();
+    PausePanel->setActive(false);
+}
+
+void ArcheryManager::DontSkip() {
+    ControlsOn();
+    SkipPanel->setActive(false);
+}
+
+void ArcheryManager::Restart() { loadScene("ArcheryGamePlay"); }
+
+void ArcheryManager::Home() { loadScene("MainMenu"); }
+
+void ArcheryManager::Next() {
+    const int current = PrefsManager::ArcheryActivityPref();
+    if (current < kLastLevel) PrefsManager::setArcheryActivityPref(current + 1);
+    loadScene("ArcheryGamePlay");
+}
+
+void ArcheryManager::Skip() {
+    unlockNextIfCurrent();
+    const int current = PrefsManager::ArcheryActivityPref();
+    if (current < kLastLevel) PrefsManager::setArcheryActivityPref(current + 1);
+    loadScene("ArcheryGamePlay");
+    AdsManager::requestInterstitial();
+}
+
+void ArcheryManager::loadScene(const std::string& name) {
+    // The panels that lead here stop the game with a time scale of 0; the next scene (the main
+    // menu above all) must not start frozen.
+    Time::setTimeScale(1);
+    StartCoroutine(loadSequence(name));
+}
+
+Co ArcheryManager::loadSequence(std::string name) {
+    show(Loading, true);
+    if (CanvasGroup* g = MiniMap.get()) g->alpha = 0;
+    auto op = SceneManager::loadSceneAsync(name);
+    while (!op->isDone()) {
+        if (Slider* bar = sliderBar.get()) bar->setValue(std::clamp(op->progress() / 0.99f, 0.0f, 1.0f));
+        co_await NextFrame{};
+    }
+}
+
+DD_REGISTER(ArcheryManager) {
+    t.staticProperty<Ref<ArcheryManager>>("instance", [] { return ArcheryManager::instance; }, nullptr);
+    t.field("WinPanel", &ArcheryManager::WinPanel);
+    t.field("LosePanel", &ArcheryManager::LosePanel);
+    t.field("PausePanel", &ArcheryManager::PausePanel);
+    t.field("SkipPanel", &ArcheryManager::SkipPanel);
+    t.field("Controls", &ArcheryManager::Controls);
+    t.field("Loading", &ArcheryManager::Loading);
+    t.field("Players", &ArcheryManager::Players);
+    t.field("Player", &ArcheryManager::Player);
+    t.field("ArrowsLength", &ArcheryManager::ArrowsLength);
+    t.field("ArrowText", &ArcheryManager::ArrowText);
+    t.field("LevelTargets", &ArcheryManager::LevelTargets);
+    t.field("CurrentTargets", &ArcheryManager::CurrentTargets);
+    t.field("CurrentTargetText", &ArcheryManager::CurrentTargetText);
+    t.field("AnimatingCharacters", &ArcheryManager::AnimatingCharacters);
+    t.field("AnimatingCamera", &ArcheryManager::AnimatingCamera);
+    t.field("PlayerCamera", &ArcheryManager::PlayerCamera);
+    t.field("HealthSlider", &ArcheryManager::HealthSlider);
+    t.field("HealthSliderSprites", &ArcheryManager::HealthSliderSprites);
+    t.field("WinSound", &ArcheryManager::WinSound);
+    t.field("LoseSound", &ArcheryManager::LoseSound);
+    t.field("AISpawner", &ArcheryManager::AISpawner);
+    t.field("count", &ArcheryManager::count);
+    t.field("ObjectivesText", &ArcheryManager::ObjectivesText);
+    t.field("ObjectivesPanel", &ArcheryManager::ObjectivesPanel);
+    t.field("MiniMap", &ArcheryManager::MiniMap);
+    t.field("PlayerHealth", &ArcheryManager::PlayerHealth);
+    t.field("sliderBar", &ArcheryManager::sliderBar);
+    t.field("Arrows", &ArcheryManager::Arrows);
+    t.field("CurrentArrows", &ArcheryManager::CurrentArrows);
+    t.field("ArrowImage", &ArcheryManager::ArrowImage);
+    t.field("ObjectivesController", &ArcheryManager::ObjectivesController);
+    t.op("TargetCheck", &ArcheryManager::TargetCheck);
+    t.op("ArrowCheck", &ArcheryManager::ArrowCheck);
+    t.op("HealthDamage", &ArcheryManager::HealthDamage);
+    t.op("Continue", &ArcheryManager::Continue);
+    t.op("Init", &ArcheryManager::Init);
+    t.op("ActivityComplete", static_cast<void (ArcheryManager::*)(float)>(&ArcheryManager::ActivityComplete));
+    t.op("ActivityComplete", static_cast<void (ArcheryManager::*)()>(&ArcheryManager::ActivityComplete));
+    t.op("ActivityFailed", static_cast<void (ArcheryManager::*)(float)>(&ArcheryManager::ActivityFailed));
+    t.op("ActivityFailed", static_cast<void (ArcheryManager::*)()>(&ArcheryManager::ActivityFailed));
+    t.op("ControlsOff", &ArcheryManager::ControlsOff);
+    t.op("ControlsOn", &ArcheryManager::ControlsOn);
+    t.op("Pause", &ArcheryManager::Pause);
+    t.op("Resume", &ArcheryManager::Resume);
+    t.op("DontSkip", &ArcheryManager::DontSkip);
+    t.op("Restart", &ArcheryManager::Restart);
+    t.op("Home", &ArcheryManager::Home);
+    t.op("Next", &ArcheryManager::Next);
+    t.op("Skip", &ArcheryManager::Skip);
+}
+
+}  // namespace dd

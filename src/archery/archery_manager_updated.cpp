@@ -1,0 +1,245 @@
+#include "archery/archery_manager_updated.h"
+
+#include "archery/arrows.h"
+#include "characters/player.h"
+#include "characters/sound_manager_new.h"
+#include "flow/flow_util.h"
+#include "flow/loading_sequence.h"
+#include "flow/prefs_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/type_builder.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace dd {
+
+DD_REGISTER(ArcheryManagerUpdated) {
+    t.staticProperty<Ref<ArcheryManagerUpdated>>("Instance", [] { return ArcheryManagerUpdated::Instance; }, nullptr);
+    t.field("UIManager", &ArcheryManagerUpdated::UIManager);
+    t.field("ParticlesManager", &ArcheryManagerUpdated::ParticlesManager);
+    t.field("saveManager", &ArcheryManagerUpdated::saveManager);
+    t.field("Indicator", &ArcheryManagerUpdated::Indicator);
+    t.field("Player", &ArcheryManagerUpdated::Player);
+    t.field("Players", &ArcheryManagerUpdated::Players);
+    t.field("MainCamera", &ArcheryManagerUpdated::MainCamera);
+    t.field("Fx", &ArcheryManagerUpdated::Fx);
+    t.field("CameraProtector", &ArcheryManagerUpdated::CameraProtector);
+    t.field("CameraPivot", &ArcheryManagerUpdated::CameraPivot);
+    t.field("cameraLockOn", &ArcheryManagerUpdated::cameraLockOn);
+    t.field("Animating", &ArcheryManagerUpdated::Animating);
+    t.field("LoadSceneAtRuntime", &ArcheryManagerUpdated::LoadSceneAtRuntime);
+    t.field("LevelSceneName", &ArcheryManagerUpdated::LevelSceneName);
+    t.property("operation", [](ArcheryManagerUpdated& h) { return h.operation ? h.operation->progress() : -1.0f; }, nullptr);
+    t.field("detect", &ArcheryManagerUpdated::detect, false);
+    t.property("Detect", [](ArcheryManagerUpdated& h) { return h.Detect(); },
+               [](ArcheryManagerUpdated& h, bool d) { h.setDetect(d); });
+    t.field("DetectColor", &ArcheryManagerUpdated::DetectColor);
+    t.field("CoolColor", &ArcheryManagerUpdated::CoolColor);
+    t.field("Eye", &ArcheryManagerUpdated::Eye);
+    t.field("EyesSpires", &ArcheryManagerUpdated::EyesSpires);
+    t.field("detectedEnemy", &ArcheryManagerUpdated::detectedEnemy, false);
+    t.op("SetStates", &ArcheryManagerUpdated::SetStates);
+    t.op("Coins", &ArcheryManagerUpdated::Coins);
+    t.op("Hide", &ArcheryManagerUpdated::Hide);
+    t.op("UnHide", &ArcheryManagerUpdated::UnHide);
+    t.op("Adds", &ArcheryManagerUpdated::Adds);
+    t.op("TimeScale", &ArcheryManagerUpdated::TimeScale);
+    t.op("NextLevel", &ArcheryManagerUpdated::NextLevel);
+    t.op("Restart", &ArcheryManagerUpdated::Restart);
+    t.op("MainMenu", &ArcheryManagerUpdated::MainMenu);
+    t.op("GoogleAnalytic", &ArcheryManagerUpdated::GoogleAnalytic);
+    t.op("GetClosestTranfrom", &ArcheryManagerUpdated::GetClosestTranfrom);
+}
+
+void ArcheryManagerUpdated::Awake() {
+    if (Instance) {
+        log::info("Mutliple Instances");
+        return;
+    }
+    Instance = Ref<ArcheryManagerUpdated>(this);
+    registered_ = true;
+    MissionHub::setLive(this);
+    MissionHubLink::setLive(this);
+    Arrows::setUpLayers();
+}
+
+void ArcheryManagerUpdated::OnDestroy() {
+    if (!registered_) return;
+    if (Instance == this) Instance = nullptr;
+    if (MissionHub::live() == static_cast<MissionHub*>(this)) MissionHub::setLive(nullptr);
+    if (MissionHubLink::live() == static_cast<MissionHubLink*>(this)) MissionHubLink::setLive(nullptr);
+}
+
+void ArcheryManagerUpdated::Start() {
+    UIManager = getComponent<dd::UIManager>();
+    ParticlesManager = getComponent<dd::ParticlesManager>();
+    Indicator = getComponent<OffScreenIndicator>();
+    saveManager = getComponent<SaveManagerNew>();
+    SetStates();
+    for (const Ref<GameObject>& p : Players)
+        if (p) p->setActive(false);
+    if (!Players.empty()) {
+        // A stored index from the device is read through the guard before it picks a character.
+        Player = Players[storedIndex(keys::CurrentCharacter, Players.count(), 0)];
+        if (Player) Player->setActive(true);
+    }
+    if (UIManager && UIManager->archerModeBtn) {
+        UIManager->archerModeBtn->onClick.removeAllListeners();
+        Ref<GameObject> chosen = Player;
+        UIManager->archerModeBtn->onClick.addListener([chosen] {
+            if (chosen)
+                if (Ref<dd::Player> p = chosen->getComponent<dd::Player>()) p->ArcherMode();
+        });
+    }
+}
+
+void ArcheryManagerUpdated::SetStates() {
+    if (saveManager) saveManager->setCoins(0);
+    setDetect(false);
+}
+
+void ArcheryManagerUpdated::setDetect(bool detected) {
+    detect = detected;
+    if (!Eye) return;
+    Eye->color = detected ? DetectColor : CoolColor;
+    Eye->sprite = EyesSpires[detected ? 0 : 1];
+}
+
+void ArcheryManagerUpdated::Coins(int coins) {
+    // The mission save data sits beside the hub; its values live in the progress store.
+    if (!saveManager) saveManager = Ref<SaveManagerNew>(gameObject().addComponent<SaveManagerNew>());
+    saveManager->setCoins(coins);
+    Ref<Transform> to;
+    if (Ref<dd::UIManager> ui = uiManager(); ui && ui->Coinstxt && ui->Coinstxt->transform().parent())
+        to = Ref<Transform>(ui->Coinstxt->transform().parent());
+    if (Player) popText("+" + std::to_string(coins), Ref<Transform>(Player->transform()), Color(1, 0.86f, 0.1f, 1), to);
+    playSound(HubSound::Coins);
+}
+
+void ArcheryManagerUpdated::setPlayerShown(bool shown) {
+    if (!Player) return;
+    for (const Ref<MeshRenderer>& r : Player->getComponentsInChildren<MeshRenderer>(true))
+        if (r) r->setEnabled(shown);
+}
+
+void ArcheryManagerUpdated::Hide() {
+    if (!Player) return;
+    Player->setTag("Untagged");
+    Player->setLayer(0);
+    setPlayerShown(false);
+    const List<Ref<Enemy>> hunting = detectedEnemy;
+    for (const Ref<Enemy>& e : hunting)
+        if (e) e->Undetect();
+}
+
+void ArcheryManagerUpdated::UnHide() {
+    if (!Player) return;
+    Player->setTag("Player");
+    Player->setLayer(9);
+    setPlayerShown(true);
+}
+
+void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
+
+void ArcheryManagerUpdated::NextLevel() {
+    if (!saveManager) return;
+    saveManager->setLevel(saveManager->Level() + 1);
+    LoadingScene(LevelSceneName[saveManager->Level()]);
+}
+
+void ArcheryManagerUpdated::Restart() {
+    if (!saveManager) return;
+    LoadingScene(LevelSceneName[saveManager->Level()]);
+}
+
+void ArcheryManagerUpdated::MainMenu() { LoadingScene("MainMenu"); }
+
+void ArcheryManagerUpdated::GoogleAnalytic(const std::string& Msg) { googleAnalytic(Msg); }
+
+Ref<Transform> ArcheryManagerUpdated::GetClosestTranfrom(List<Ref<Transform>> transforms) {
+    Ref<Transform> best;
+    float bestDistance = mathf::Infinity;
+    const Vector3 from = Player ? Player->transform().position() : Vector3::zero();
+    for (const Ref<Transform>& t : transforms) {
+        if (!t) continue;
+        const float d = Vector3::distance(t->position(), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = t;
+        }
+    }
+    return best;
+}
+
+void ArcheryManagerUpdated::LoadingScene(const std::string& scene) {
+    Time::setTimeScale(1);
+    Ref<dd::UIManager> ui = uiManager();
+    if (!ui) {
+        operation = loading::start(SceneTarget{scene});
+        return;
+    }
+    StartCoroutine(loadWithPercent(SceneTarget{scene}, ui->Loading, ui->LoadingSlider, ui->LoadingText, &operation));
+}
+
+// ---- seams -------------------------------------------------------------------------
+
+Ref<Camera> ArcheryManagerUpdated::mainCamera() const {
+    if (MainCamera && MainCamera->m_Cam)
+        if (Ref<Camera> c = MainCamera->m_Cam->getComponent<Camera>()) return c;
+    if (MainCamera)
+        if (Ref<Camera> c = MainCamera->getComponentInChildren<Camera>(true)) return c;
+    return Camera::main();
+}
+
+Ref<dd::UIManager> ArcheryManagerUpdated::uiManager() const {
+    return UIManager ? UIManager : getComponent<dd::UIManager>();
+}
+
+Ref<dd::ParticlesManager> ArcheryManagerUpdated::particlesManager() const {
+    return ParticlesManager ? ParticlesManager : getComponent<dd::ParticlesManager>();
+}
+
+void ArcheryManagerUpdated::playSound(HubSound sound) {
+    if (Ref<SoundManagerNew> s = SoundManagerNew::Instance) s->play(sound);
+}
+
+Ref<Slider> ArcheryManagerUpdated::healthBar() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->Healthbar : Ref<Slider>();
+}
+Ref<Button> ArcheryManagerUpdated::unlockButton() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->unLockBtn : Ref<Button>();
+}
+Ref<Button> ArcheryManagerUpdated::archerModeButton() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->archerModeBtn : Ref<Button>();
+}
+Ref<GameObject> ArcheryManagerUpdated::shootButton() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->archerBtn : Ref<GameObject>();
+}
+Ref<GameObject> ArcheryManagerUpdated::crossHair() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->CrossAir : Ref<GameObject>();
+}
+Ref<GameObject> ArcheryManagerUpdated::stealthKillButton() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->StealthKillButton : Ref<GameObject>();
+}
+Ref<GameObject> ArcheryManagerUpdated::gamePlayPanel() const {
+    Ref<dd::UIManager> ui = uiManager();
+    return ui ? ui->GamePlayPanel : Ref<GameObject>();
+}
+
+void ArcheryManagerUpdated::popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> target) {
+    Ref<dd::UIManager> ui = uiManager();
+    if (ui && ui->PopUpText && ui->MainCanvas) ui->POP_Text(text, location, color, target);
+}
+
+void ArcheryManagerUpdated::hideNextLevelButton() {
+    Ref<dd::UIManager> ui = uiManager();
+    if (ui && ui->NextLevelButton) ui->NextLevelButton->gameObject().setActive(false);
+}
+
+}  // namespace dd
