@@ -889,7 +889,7 @@ private:
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.5f, 4.0f);
+        glPolygonOffset(3.5f, 8.0f);
         glUseProgram(shadowProg_);
         uniformMatrix(su_.viewProj, s.viewProj);
         glUniform1i(su_.tex, 0);
