@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <chrono>
 #include <cstdio>
@@ -95,11 +96,37 @@ void describe(dd::Engine& engine) {
     dd::RenderSystem* rs = engine.world().system<dd::RenderSystem>();
     if (!rs) return;
     const dd::FrameData& f = rs->lastFrame();
-    for (const dd::CameraView& v : f.cameras)
-        std::printf("  camera %llu: %zu opaque, %zu blended, %zu effect batches\n", static_cast<unsigned long long>(v.camera),
-                    v.opaque.size(), v.transparent.size(), v.effects.size());
+    for (const dd::CameraView& v : f.cameras) {
+        std::string name = "?";
+        for (dd::Camera* c : dd::Camera::allCameras())
+            if (c->instanceId() == v.camera) name = c->gameObject().name();
+        std::printf("  camera '%s' (%.0fx%.0f): %zu opaque, %zu blended, %zu effect batches\n", name.c_str(), v.pixelRect.width,
+                    v.pixelRect.height, v.opaque.size(), v.transparent.size(), v.effects.size());
+    }
     std::printf("  shadow casters %zu, skinning matrices %zu, instances %zu, occluders %zu\n", f.shadow.casters.size(),
                 f.bones.size(), f.instances.size(), f.overlayOccluders.size());
+    // The heaviest meshes of the last camera and of the shadow map, by triangles.
+    auto heaviest = [](const std::vector<dd::MeshDraw>& draws, const char* what) {
+        std::map<std::string, std::pair<long, int>> byMesh;
+        long total = 0;
+        for (const dd::MeshDraw& d : draws) {
+            const long t = d.mesh->getTriangles(d.submesh).count() / 3 * std::max(1, d.instanceCount);
+            auto& e = byMesh[d.mesh->name()];
+            e.first += t;
+            e.second += 1;
+            total += t;
+        }
+        std::vector<std::pair<long, std::string>> v;
+        for (auto& [n, e] : byMesh) v.push_back({e.first, n + " x" + std::to_string(e.second)});
+        std::sort(v.rbegin(), v.rend());
+        std::printf("  %s: %ld triangles;", what, total);
+        for (std::size_t i = 0; i < v.size() && i < 6; ++i) std::printf(" %s %ld;", v[i].second.c_str(), v[i].first);
+        std::printf("\n");
+    };
+    if (!f.cameras.empty()) heaviest(f.cameras.back().opaque, "last camera");
+    for (const dd::CameraView& v : f.cameras)
+        if (v.opaque.size() > 100) heaviest(v.opaque, "a big camera");
+    heaviest(f.shadow.casters, "shadow map");
     const auto& o = rs->lastOverlay();
     double blended = 0;
     std::set<std::string> textures;
@@ -156,7 +183,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const auto& g : engine.world().objects())
-            if (g && !g->transform().parent() && std::find(off.begin(), off.end(), g->name()) != off.end()) g->setActive(false);
+            if (g && std::find(off.begin(), off.end(), g->name()) != off.end()) g->setActive(false);
         if (people > 0) addPeople(people);
         for (int i = 0; i < warmup; ++i) engine.stepFrame(1.0f / 60.0f);
         print(name + (people > 0 ? " +" + std::to_string(people) + " people" : ""), measure(engine, frames));

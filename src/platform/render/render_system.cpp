@@ -58,8 +58,8 @@ void addEffects(CameraView& view, const Vector3& camPos, const Vector3& camRight
 struct Drawable {
     RendererComponent* renderer = nullptr;
     Mesh* mesh = nullptr;
-    Mesh* farMesh = nullptr;  // skinned figures: the lighter mesh for small views and shadows
-    float farBelow = 0;
+    Mesh* farMesh = nullptr;  // the lighter mesh for small views and shadows
+    float farBelow = 0, cullBelow = 0;
     Bounds bounds;
     float radius = 0;
     Matrix4x4 model;
@@ -207,12 +207,13 @@ FrameData RenderSystem::buildFrame() const {
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             d.mesh = mr->mesh().get();
             if (!d.mesh || d.mesh->vertexCount() == 0) continue;
+            Mesh* far = mr->farMesh.get();
+            if (far && far->vertexCount() > 0 && far->subMeshCount() == d.mesh->subMeshCount()) {
+                d.farMesh = far;
+                d.farBelow = mr->farBelow;
+            }
+            d.cullBelow = mr->cullBelow;
             if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(mr); sk && !sk->bones.empty()) {
-                Mesh* far = sk->farMesh.get();
-                if (far && far->vertexCount() > 0 && far->subMeshCount() == d.mesh->subMeshCount()) {
-                    d.farMesh = far;
-                    d.farBelow = sk->farBelow;
-                }
                 d.bones = static_cast<int>(f.bones.size());
                 if (!sk->skinMatrices(f.bones, seconds)) continue;
                 d.model = Matrix4x4::identity();
@@ -265,10 +266,11 @@ FrameData RenderSystem::buildFrame() const {
             const float dist = Vector3::distance(v.position, d.bounds.center);
             // How much of the view's height the box covers: a small figure takes its far mesh.
             Mesh* mesh = d.mesh;
-            if (d.farMesh) {
+            if (d.farMesh || d.cullBelow > 0) {
                 const float share = v.projection.m[15] == 0 ? v.projection.m[5] * d.radius / std::max(dist, 0.01f)
                                                              : v.projection.m[5] * d.radius;
-                if (share < d.farBelow) mesh = d.farMesh;
+                if (share < d.cullBelow) continue;
+                if (d.farMesh && share < d.farBelow) mesh = d.farMesh;
             }
             draws(d, mesh, dist, [&](const MeshDraw& md) { (md.material->renderQueue() >= 3000 ? v.transparent : v.opaque).push_back(md); });
         }
@@ -310,7 +312,8 @@ FrameData RenderSystem::buildFrame() const {
         if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr)) {
             const Frustum box = Frustum::of(s.viewProj);
             for (const Drawable& d : drawables) {
-                if (!d.renderer->castShadows || isGroundSlab(d.bounds)) continue;
+                // Ground slabs only receive; things smaller than a couple of texels leave no mark.
+                if (!d.renderer->castShadows || isGroundSlab(d.bounds) || d.radius < s.texelWorld * 1.5f) continue;
                 if (!box.maySee(d.bounds.center, d.radius)) continue;
                 draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {
                     if (md.material->renderQueue() < 3000) s.casters.push_back(md);

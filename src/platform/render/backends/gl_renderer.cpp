@@ -263,10 +263,18 @@ struct PassStats {
         sum[current] += n;
         current = nullptr;
     }
+    double triangles = 0, calls = 0;
+    void drawn(double tris) {
+        triangles += tris;
+        calls += 1;
+    }
     void frameDone(int pixels) {
         if (!on || ++frames < 120) return;
         std::string line = "Render stats (screens of fragments a frame):";
         for (auto& [k, v] : sum) line += " " + k + " " + std::to_string(v / frames / pixels).substr(0, 5);
+        line += "; " + std::to_string(static_cast<long>(triangles / frames)) + " triangles in " +
+                std::to_string(static_cast<long>(calls / frames)) + " calls a frame";
+        triangles = calls = 0;
         std::fprintf(stderr, "%s\n", line.c_str());
         sum.clear();
         frames = 0;
@@ -500,7 +508,15 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         toTarget_ = static_cast<float>(t.w) / static_cast<float>(scene_.w);
         masked_ = markOccluders(frame.overlayOccluders, t.w, t.h);
-        for (const CameraView& v : frame.cameras) drawCamera(frame, v, t);
+        // A camera that clears the whole screen hides every camera drawn before it: start there.
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+            const CameraView& v = frame.cameras[i];
+            const bool clears = v.clearFlags == CameraClearFlags::Skybox || v.clearFlags == CameraClearFlags::SolidColor;
+            if (clears && v.pixelRect.x <= 0 && v.pixelRect.y <= 0 && v.pixelRect.xMax() >= scene_.w && v.pixelRect.yMax() >= scene_.h)
+                first = i;
+        }
+        for (std::size_t i = first; i < frame.cameras.size(); ++i) drawCamera(frame, frame.cameras[i], t);
         glDisable(GL_STENCIL_TEST);
         if (samples_ > 1) {
             // Resolve the samples (same size), then scale up when drawing smaller.
@@ -837,6 +853,7 @@ private:
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -static_cast<float>(k.offset));
         }
+        stats_.drawn(static_cast<double>(count) / 3 * static_cast<double>(b.items.size()));
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4),
                                 static_cast<GLsizei>(b.items.size()));
