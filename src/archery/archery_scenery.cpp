@@ -1,5 +1,6 @@
 #include "archery/archery_scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -48,7 +49,7 @@ void bow(PropMesh& m, Color wood, Color string) {
     }
     m.curve(pts, 0.022f, wood, 8);
     m.tube({0, -0.17f, -0.09f}, {0, -0.17f, 0.09f}, 0.035f, 0.035f, shade(wood, 0.55f), 10);
-    m.tube(pts.front(), pts.back(), 0.005f, 0.005f, string, 4);
+    (void)string;  // the string is its own pair of segments (BowString)
 }
 
 void arrow(PropMesh& m, Color shaft, Color fletch) {
@@ -212,6 +213,7 @@ void ArcheryProp::Awake() {
         case PropKind::Flowers: flowers(m, seed, size); break;
         case PropKind::Meadow: meadow(m, size, seed, color); break;
     }
+    if (kind == PropKind::Bow && !getComponent<BowString>()) gameObject().addComponent<BowString>().color = accent;
     if (!filter) filter = Ref<MeshFilter>(gameObject().addComponent<MeshFilter>());
     filter->setMesh(m.finish(gameObject().name()));
     Ref<MeshRenderer> r = getComponent<MeshRenderer>();
@@ -239,6 +241,52 @@ DD_REGISTER(ArcheryProp) {
     t.field("accent", &ArcheryProp::accent);
     t.field("size", &ArcheryProp::size);
     t.field("seed", &ArcheryProp::seed);
+}
+
+void BowString::Awake() {
+    for (Ref<Transform>* seg : {&upper, &lower}) {
+        if (*seg) continue;
+        GameObject& go = GameObject::create(seg == &upper ? "StringUpper" : "StringLower");
+        go.transform().setParent(&transform(), false);
+        PropMesh m;
+        m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
+        go.addComponent<MeshFilter>().setMesh(m.finish("BowString"));
+        go.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
+        *seg = Ref<Transform>(go.transform());
+    }
+    rest();
+}
+
+void BowString::span(Transform& segment, Vector3 from, Vector3 to) {
+    const Vector3 d = to - from;
+    const float len = d.magnitude();
+    segment.setPosition(from);
+    if (len > 1e-5f) segment.setRotation(Quaternion::lookRotation(d / len, transform().forward()));
+    // The segment's own unit length along its z, stretched to the gap (the bow is unscaled).
+    segment.setLocalScale({1, 1, std::max(len, 1e-4f)});
+}
+
+void BowString::pullTo(Vector3 nock) {
+    if (!upper || !lower) return;
+    span(*upper, transform().transformPoint(top), nock);
+    span(*lower, transform().transformPoint(bottom), nock);
+}
+
+void BowString::rest() {
+    if (!upper || !lower) return;
+    const Vector3 a = transform().transformPoint(top), b = transform().transformPoint(bottom);
+    const Vector3 mid = (a + b) * 0.5f;
+    span(*upper, a, mid);
+    span(*lower, b, mid);
+}
+
+DD_REGISTER(BowString) {
+    t.field("top", &BowString::top);
+    t.field("bottom", &BowString::bottom);
+    t.field("color", &BowString::color);
+    t.field("upper", &BowString::upper);
+    t.field("lower", &BowString::lower);
+    t.op("rest", &BowString::rest);
 }
 
 void OrchardLook::Awake() {

@@ -122,7 +122,7 @@ private:
             frame();
             return;
         }
-        const float perPixel = aim_->DragDegrees / Screen::width();
+        const float perPixel = aim_->degreesPerPixel();
         float yaw, pitch;
         solve(at, yaw, pitch);
         Vector2 finger{Screen::width() / 2.0f - (yaw - aim_->yaw) / perPixel / 2,
@@ -181,6 +181,10 @@ Outcome playLevel(int level) {
     EXPECT_TRUE(engine.startLoad("ArcheryGamePlay", err)) << err;
     for (int i = 0; i < 600 && !engine.loadFinished(); ++i) engine.stepFrame(1.0f / 60);
     for (int i = 0; i < 30; ++i) engine.stepFrame(1.0f / 60);
+    if (!ArcheryManager::instance) {
+        ADD_FAILURE() << "the archery range did not load";
+        return {};
+    }
     Bot bot(engine);
     Outcome out = bot.play(400);
     // The win panel follows the last target after the celebration.
