@@ -102,6 +102,8 @@ void ArcherAim::Update() {
         const float s = 104 - 36 * drawn;
         r->sizeDelta = {s, s};
     }
+    // The how-to line stays until the first arrow, while there is something to shoot.
+    if (GameObject* h = hint.get()) h->setActive(shots == 0 && canShoot());
     Transform* a = archer();
     if (!a) return;
     if (!baseTaken_) {
@@ -216,7 +218,6 @@ void ArcherAim::Loose() {
     arrow.setActive(true);
     if (auto rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(v);
     shots += 1;
-    if (GameObject* h = hint.get()) h->setActive(false);
     if (auto src = getComponent<AudioSource>()) src->playOneShot(src->clip());
     onRelease.invoke();
 }

@@ -81,18 +81,21 @@ def world():
                                                                     "center": [0, 0.5, 0], "walkable": False})])]))
     scenery = []
     seed = 1
+    # The orchard: a row of apple trees down each side of the range (a second, staggered row
+    # where the camera sees it) and a row across the far end.
     for side in (-1, 1):
         for i, z in enumerate(range(-6, 46, 6)):
-            for row, x in enumerate((21, 27)):
+            rows = (21, 27) if z < 30 else (22,)
+            for row, x in enumerate(rows):
                 seed += 1
+                # Four shapes of tree, each shared by its kind, turned every way.
                 scenery.append(prop("Tree%d" % seed, "Tree", (side * (x + (i % 2) * 1.5), 0, z + row * 3), (0, seed * 37 % 360, 0),
-                                    color="#4f9a3a" if seed % 3 else "#5fae44", accent="#e53935" if seed % 4 else "#ffb300",
-                                    size=1.15 + (seed % 3) * 0.15, seed=seed))
-    for i, x in enumerate(range(-24, 25, 6)):
-        for row, z in enumerate((44, 50)):
-            seed += 1
-            scenery.append(prop("Tree%d" % seed, "Tree", (x + row * 3, 0, z), (0, seed * 53 % 360, 0), color="#4f9a3a",
-                                accent="#e53935", size=1.2 + (seed % 2) * 0.2, seed=seed))
+                                    color="#4f9a3a" if seed % 2 else "#5fae44", accent="#e53935" if seed % 4 else "#ffb300",
+                                    size=1.15 + (seed % 2) * 0.2, seed=seed % 4))
+    for i, x in enumerate(range(-21, 22, 7)):
+        seed += 1
+        scenery.append(prop("Tree%d" % seed, "Tree", (x, 0, 45 + (i % 2) * 2), (0, seed * 53 % 360, 0), color="#4f9a3a",
+                            accent="#e53935", size=1.25 + (seed % 2) * 0.2, seed=seed % 4))
     for side in (-1, 1):
         for z in range(-2, 38, 8):
             scenery.append(prop("Fence", "Fence", (side * 18.5, 0, z + 4), (0, 90, 0), color=WOOD, size=8))
@@ -107,8 +110,8 @@ def world():
     scenery += [prop("HayBale1", "HayBale", (-6.2, 0, 3.0), (0, 18, 0), size=1.0),
                 prop("HayBale2", "HayBale", (-6.4, 0.7, 2.8), (0, 8, 0), size=0.9),
                 prop("HayBale3", "HayBale", (6.8, 0, 2.2), (0, -12, 0), size=1.0),
-                prop("Barrel", "Barrel", (-2.4, 0, -1.4), accent="#e53935"),
-                prop("Barrel2", "Barrel", (3.1, 0, -1.6), accent="#ff8c1a"),
+                prop("Barrel", "Barrel", (-7.4, 0, 4.2), accent="#e53935"),
+                prop("Barrel2", "Barrel", (7.9, 0, 3.4), accent="#ff8c1a"),
                 prop("Mat", "Mat", (0, 0, 0))]
     objs.append(node("Scenery", children=scenery))
     return objs
@@ -173,8 +176,12 @@ def templates():
         ], children=[
             node("Body"),
             node("Squash", active=False, comps=[comp("ParticleBurst", {
-                "count": 64, "speed": 6.5, "speedVariation": 0.6, "spreadAngle": 80, "lifetime": 1.0, "size": 0.24,
-                "endSize": 0.06, "gravity": 10, "palette": juice, "playOnEnable": True})]),
+                "count": 70, "speed": 7, "speedVariation": 0.6, "spreadAngle": 80, "lifetime": 1.1, "size": 0.28,
+                "endSize": 0.06, "gravity": 9, "palette": juice, "playOnEnable": True})], children=[
+                # A quick bright splash where the arrow went in.
+                node("Splash", (0, 0.8, 0), comps=[comp("ParticleBurst", {
+                    "count": 18, "speed": 3, "speedVariation": 0.5, "spreadAngle": 180, "lifetime": 0.35, "size": 0.55,
+                    "endSize": 0.1, "palette": ["#ffffff", "#fff3b0"], "additive": True, "playOnEnable": True})])]),
         ]))
     kids.append(node("Explosion", active=False, comps=[
         comp("ParticleBurst", {"count": 70, "speed": 6.5, "speedVariation": 0.7, "spreadAngle": 180, "lifetime": 0.75,
