@@ -368,6 +368,8 @@ def managers():
     return [
         node("ArcheryManager", comps=[
             comp("AudioSource", {"playOnAwake": False}),
+            # The activity tells the family activity manager it starts, when one is loaded.
+            comp("EventTriggers", {"OnStartEvent": [call(GM, "ArcheryManager", "Init")]}),
             comp("ArcheryManager", {
                 "WinPanel": C + "/WinPanel", "LosePanel": C + "/LosePanel", "PausePanel": C + "/PausePanel",
                 "SkipPanel": C + "/SkipPanel", "Controls": C + "/Controls", "Loading": C + "/Loading",
@@ -391,6 +393,8 @@ def managers():
             "PracticeLevels": PRACTICE_LEVELS, "PracticeTargets": "/PracticeTargets",
             "LevelLabel": C + "/ObjectivesPanel/Card/Header/Level"})]),
         obj("AdsManager", [{"type": "AdsManager"}]),
+        node("Music", comps=[comp("AudioSource", {"clip": "Sound/music_game", "loop": True, "playOnAwake": True,
+                                                  "volume": 0.45})]),
     ]
 
 
