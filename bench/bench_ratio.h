@@ -1,6 +1,9 @@
 // Shared by the benchmarks: a console reporter that remembers each benchmark's time per
 // iteration, and runBenchmarksWithRatios() that runs them and prints "ratio A / B = x"
-// lines for the pairs (ours, baseline) measured in the same run.
+// lines for the pairs (ours, baseline) measured in the same run. The ratio is of the
+// benchmark thread's CPU time: on a shared machine the wall clock also counts the time other
+// work held the processor. The wall-clock ratio follows in brackets (the one to read where
+// other threads do the work, as the graphics driver's do in the render benchmark).
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -22,14 +25,17 @@ public:
             const std::string name = r.benchmark_name();
             const std::string& fn = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                perIteration[fn] = r.GetAdjustedRealTime();
+                perIteration[fn] = r.GetAdjustedCPUTime();
+                wallPerIteration[fn] = r.GetAdjustedRealTime();
                 fromMean.insert(fn);
             } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !fromMean.count(fn)) {
-                perIteration[fn] = r.GetAdjustedRealTime();
+                perIteration[fn] = r.GetAdjustedCPUTime();
+                wallPerIteration[fn] = r.GetAdjustedRealTime();
             }
         }
     }
-    std::map<std::string, double> perIteration;
+    std::map<std::string, double> perIteration;      // CPU time
+    std::map<std::string, double> wallPerIteration;  // wall-clock time
     std::set<std::string> fromMean;
 };
 
@@ -43,7 +49,9 @@ inline int runBenchmarksWithRatios(int argc, char** argv, const std::vector<std:
         auto a = reporter.perIteration.find(ours);
         auto b = reporter.perIteration.find(raw);
         if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0) continue;
-        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), raw.c_str(), a->second / b->second);
+        const double wa = reporter.wallPerIteration[ours], wb = reporter.wallPerIteration[raw];
+        std::printf("ratio %s / %s = %.2f (wall clock %.2f)\n", ours.c_str(), raw.c_str(), a->second / b->second,
+                    wb > 0 ? wa / wb : 0.0);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,10 +7,12 @@
 // window: the same scene with every root object switched off (clear, copy and swap only).
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0-3 env LP_NUM_THREADS=4
-//       build/test/bench/frame_times --frames 600 MainMenu FootBallGame
+//       build/test/bench/frame_times --frames 600 MainMenu FootBallGame [--set render.msaa=0]
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/launch/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 
 namespace {
@@ -64,17 +67,44 @@ void print(const std::string& name, const Stats& s) {
                 100.0 * over / s.ms.size(), s.cpuMs);
 }
 
+// What the last frame drew: draws per camera, shadow casters, and the interface's big layers.
+void describe(dd::Engine& engine) {
+    dd::RenderSystem* rs = engine.world().system<dd::RenderSystem>();
+    if (!rs) return;
+    const dd::FrameData& f = rs->lastFrame();
+    for (const dd::CameraView& v : f.cameras)
+        std::printf("  camera %llu: %zu opaque, %zu blended, %zu effect batches\n", static_cast<unsigned long long>(v.camera),
+                    v.opaque.size(), v.transparent.size(), v.effects.size());
+    std::printf("  shadow casters %zu, skinning matrices %zu, instances %zu, occluders %zu\n", f.shadow.casters.size(),
+                f.bones.size(), f.instances.size(), f.overlayOccluders.size());
+    const auto& o = rs->lastOverlay();
+    double blended = 0;
+    std::set<std::string> textures;
+    for (const dd::DrawCommand& c : o) {
+        const double area = std::fabs(c.rect.width * c.rect.height) / (double(f.width) * f.height);
+        if (c.type == dd::DrawCommand::Type::Image) textures.insert(c.texture);
+        if (area > 0.1) std::printf("  overlay layer %.0f%% of the screen, alpha %.2f, %s '%s'\n", area * 100, c.color.a,
+                                    c.type == dd::DrawCommand::Type::Text ? "text" : c.type == dd::DrawCommand::Type::Image ? "image" : "rect",
+                                    c.texture.c_str());
+        blended += area;
+    }
+    std::printf("  overlay: %zu commands, %zu image textures, %.2f screens of quads\n", o.size(), textures.size(), blended);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = 600, warmup = 120;
-    bool portrait = false;
-    std::vector<std::string> scenes;
+    bool portrait = false, dump = false;
+    std::vector<std::string> scenes, overrides, off;  // --off NAME: root objects switched off (to see what they cost)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
         else if (a == "--warmup" && i + 1 < argc) warmup = std::max(0, std::atoi(argv[++i]));
         else if (a == "--portrait") portrait = true;
+        else if (a == "--set" && i + 1 < argc) overrides.push_back(argv[++i]);
+        else if (a == "--off" && i + 1 < argc) off.push_back(argv[++i]);
+        else if (a == "--dump") dump = true;
         else scenes.push_back(a);
     }
     if (scenes.empty()) scenes = {"MainMenu", "FootBallGame"};
@@ -87,6 +117,7 @@ int main(int argc, char** argv) {
     o.ads = "off";
     o.dataDir = "/tmp/dadsday-frame-times";
     o.scene = scenes.front();
+    o.overrides = overrides;  // e.g. --set render.msaa=0 --set render.shadows=false
     dd::Engine engine(o);
     std::string error;
     if (!engine.start(error) || !engine.loadFirstScene(error)) {
@@ -99,8 +130,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "frame_times: cannot load '%s'\n", name.c_str());
             return 1;
         }
+        for (const auto& g : engine.world().objects())
+            if (g && !g->transform().parent() && std::find(off.begin(), off.end(), g->name()) != off.end()) g->setActive(false);
         for (int i = 0; i < warmup; ++i) engine.stepFrame(1.0f / 60.0f);
         print(name, measure(engine, frames));
+        if (dump) describe(engine);
         // Baseline: nothing in the scene is active, so the frame is the window's own cost.
         std::vector<dd::GameObject*> roots;
         for (const auto& g : engine.world().objects())

@@ -1,10 +1,14 @@
 // Navigation benchmark: 100 agents walking the streets of a town of 8 x 8 blocks. One frame
 // of our NavSystem (crowd step plus transform sync, braking and parameter upkeep) against one
-// update of a bare Detour crowd with the same mesh, agents and settings. The ratio
-// ours/raw is printed at the end; it should stay within 1.3.
+// update of a bare Detour crowd with the same mesh, agents and settings, whose agents brake
+// near their targets as ours do (top speed cut to sqrt(2 a d) over the path's last corners,
+// parameters handed to the crowd when they change). The ratio ours/raw is printed at the
+// end; the goal is 1.1.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -162,6 +166,26 @@ void BM_RawCrowdTown(benchmark::State& state) {
     }
     std::vector<float> positions(kAgents * 3);
     for (auto _ : state) {
+        // Braking near the target, as every agent of ours does.
+        for (int i = 0; i < kAgents; ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(idx[i]);
+            float maxSpeed = p.maxSpeed;
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+                (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+                float d = 0;
+                const float* prev = ag->npos;
+                for (int c = 0; c < ag->ncorners; ++c) {
+                    d += dtVdist(prev, &ag->cornerVerts[c * 3]);
+                    prev = &ag->cornerVerts[c * 3];
+                }
+                maxSpeed = d < 0.01f ? 0.0f : std::min(maxSpeed, std::sqrt(2.0f * p.maxAcceleration * d));
+            }
+            if (maxSpeed != ag->params.maxSpeed) {
+                dtCrowdAgentParams q = ag->params;
+                q.maxSpeed = maxSpeed;
+                crowd->updateAgentParameters(idx[i], &q);
+            }
+        }
         crowd->update(kDt, nullptr);
         for (int i = 0; i < kAgents; ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(idx[i]);

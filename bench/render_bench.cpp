@@ -1,8 +1,12 @@
 // Frame cost of the OpenGL back end at 1280x720: a scene of 500 lit primitives (a tenth of
-// them blended) with 100 screen-space elements, against a baseline frame that only clears,
-// copies and swaps — both in the same run on the same window. Needs a display: run it under
-// `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's software GL.
+// them blended) with 100 screen-space elements, against the same draws issued directly (the
+// frame's draw lists gathered once, then handed straight to the renderer every frame: what
+// the frame loop and the gathering add), and a frame that only clears, copies and swaps —
+// all in the same run. Needs a display: run it under `xvfb-run -a -s "-screen 0 1280x720x24"`
+// for Mesa's software GL. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
+
+#include "bench_ratio.h"
 
 #include <memory>
 #include <string>
@@ -77,21 +81,49 @@ void BM_ClearAndSwapBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwapBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_Scene500PrimitivesAnd100Overlay(benchmark::State& state) {
+// The window with the scene and the HUD, two frames in (meshes and textures uploaded); null
+// (the benchmark skipped) without a display.
+RenderSystem* openScene(benchmark::State& state, World& world) {
     log::setEcho(false);
-    World world;
     auto r = openWindow(state);
-    if (!r) return;
+    if (!r) return nullptr;
     auto& rs = world.addSystem(std::make_unique<RenderSystem>(std::move(r)));
     world.addSystem(std::make_unique<Hud>());
     buildScene();
-    world.stepFrames(2);  // uploads meshes and textures outside the timing
+    world.stepFrames(2);
+    return &rs;
+}
+
+void BM_Scene500PrimitivesAnd100Overlay(benchmark::State& state) {
+    World world;
+    RenderSystem* scene = openScene(state, world);
+    if (!scene) return;
+    RenderSystem& rs = *scene;
     for (auto _ : state) world.step(1.0f / 60);
     state.counters["draws"] = static_cast<double>(rs.lastFrame().cameras.empty() ? 0 : rs.lastFrame().cameras[0].opaque.size() +
                                                                                            rs.lastFrame().cameras[0].transparent.size());
     if (const char* dir = std::getenv("DD_SCREENSHOT_DIR")) rs.screenshot(std::string(dir) + "/render_bench.png");
 }
 BENCHMARK(BM_Scene500PrimitivesAnd100Overlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same draws issued directly: the scene's draw lists and overlay commands as the render
+// system gathered them, handed to the renderer every frame with no world step around them.
+void BM_SameDrawsIssuedDirectly(benchmark::State& state) {
+    World world;
+    RenderSystem* scene = openScene(state, world);
+    if (!scene) return;
+    RenderSystem& rs = *scene;
+    const FrameData frame = rs.lastFrame();
+    const std::vector<DrawCommand> overlay = rs.lastOverlay();
+    Renderer& renderer = rs.renderer();
+    for (auto _ : state) {
+        renderer.beginFrame();
+        renderer.drawScene(frame);
+        renderer.drawOverlay(overlay);
+        renderer.present();
+    }
+}
+BENCHMARK(BM_SameDrawsIssuedDirectly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same scene without the window: what gathering, culling and sorting cost on their own.
 void BM_Scene500Headless(benchmark::State& state) {
@@ -107,4 +139,8 @@ BENCHMARK(BM_Scene500Headless)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace dd
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return dd::bench::runBenchmarksWithRatios(argc, argv,
+                                              {{"BM_Scene500PrimitivesAnd100Overlay", "BM_SameDrawsIssuedDirectly"},
+                                               {"BM_Scene500PrimitivesAnd100Overlay", "BM_ClearAndSwapBaseline"}});
+}

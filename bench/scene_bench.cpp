@@ -1,7 +1,8 @@
 // Scene benchmark: loading a generated 2,000-object scene file (parse, build objects and
 // components, set fields, resolve references and event lists, wake everything) against
-// parsing the same text with nlohmann-json alone. The ratio load/parse is printed at the
-// end; the goal is to stay within 3.
+// parsing the same text with nlohmann-json alone, set up as the loader sets it up (an
+// ordered document, so fields are set in file order, and comments allowed). The ratio
+// load/parse is printed at the end; the goal is to stay within 1.3.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -104,7 +105,8 @@ BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 void BM_JsonParse(benchmark::State& state) {
     const std::string& text = sceneText();
     for (auto _ : state) {
-        nlohmann::json j = nlohmann::json::parse(text);
+        // The loader's parser set-up: ordered objects, exceptions on errors, comments allowed.
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, true, true);
         benchmark::DoNotOptimize(j);
     }
 }

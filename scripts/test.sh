@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-jobs=$(nproc)
+# The machine is shared with other builds: at most 8 jobs unless DD_JOBS says otherwise.
+jobs=${DD_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
 echo "== build and test (RelWithDebInfo)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

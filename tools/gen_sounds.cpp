@@ -412,6 +412,40 @@ std::vector<SoundDef> sounds() {
                      return noiseBurst(0.35, 21, [](double t) { return 600 + 3500 * std::sin(kPi * t / 0.35); },
                                        [](double t) { return std::pow(std::sin(kPi * std::min(t / 0.35, 1.0)), 2); }, 1, 2.5);
                  }, 0.6});
+    d.push_back({"detect", [] {
+                     // the alarm sting when a guard spots the player: two rising brass-like stabs
+                     Buffer out(samples(0.7), 0.0);
+                     for (int i = 0; i < 2; ++i) {
+                         double hz = midiHz(i == 0 ? 74 : 81);
+                         mixInto(out, tone(0.25, hz * 0.97, hz, [](double p) { return 0.5 * saw(p) + 0.5 * softSquare(p); },
+                                           [](double t) { return percEnv(t, 0.004, 0.09); }),
+                                 samples(i * 0.11), 1.0);
+                     }
+                     return out;
+                 }, 0.55});
+    d.push_back({"hurt", [] {
+                     // a body blow: a dull thud with a short breathy grunt
+                     Buffer grunt = noiseBurst(0.22, 31, [](double t) { return 900 - 1500 * t; },
+                                               [](double t) { return percEnv(t, 0.01, 0.06); }, 1, 1.6);
+                     Buffer voice = tone(0.22, 190, 120, [](double p) { return 0.7 * sine(p) + 0.3 * saw(p); },
+                                         [](double t) { return percEnv(t, 0.01, 0.07); });
+                     return sum({{thump(0.3, 140, 55, 0.08), 1.0}, {grunt, 0.5}, {voice, 0.35}});
+                 }, 0.7});
+    d.push_back({"kill", [] {
+                     // a takedown: a swift cut and a heavy drop
+                     Buffer cut = noiseBurst(0.25, 32, [](double t) { return 5500 - 14000 * t; },
+                                             [](double t) { return percEnv(t, 0.003, 0.05); }, 2, 1.2);
+                     Buffer drop(samples(0.8), 0.0);
+                     mixInto(drop, thump(0.45, 110, 40, 0.15), samples(0.22), 1.0);
+                     mixInto(drop, noiseBurst(0.2, 33, [](double) { return 400; }, [](double t) { return percEnv(t, 0.002, 0.05); }, 0),
+                             samples(0.22), 0.6);
+                     return sum({{cut, 0.8}, {drop, 1.0}});
+                 }, 0.75});
+    d.push_back({"bow_ready", [] {
+                     // the string drawn taut: a rising creak
+                     return noiseBurst(0.4, 34, [](double t) { return 700 + 2500 * t; },
+                                       [](double t) { return std::sin(kPi * std::min(t / 0.4, 1.0)); }, 1, 6.0);
+                 }, 0.4});
     d.push_back({"coin", [] {
                      Buffer a = tone(0.08, midiHz(83), midiHz(83), softSquare, [](double t) { return noteEnv(t, 0.07, 0.002, 0.01); });
                      Buffer b = tone(0.35, midiHz(88), midiHz(88), softSquare, [](double t) { return percEnv(t, 0.002, 0.12); });

@@ -198,9 +198,9 @@ void ArcheryProp::Awake() {
     Ref<Mesh>& made = shared[key];
     PropMesh m;
     if (!made) switch (kind) {
-        case PropKind::Bow: bow(m, color, accent); break;
-        case PropKind::Arrow: arrow(m, color, accent); break;
-        case PropKind::Quiver: {
+        case ArcheryPropKind::Bow: bow(m, color, accent); break;
+        case ArcheryPropKind::Arrow: arrow(m, color, accent); break;
+        case ArcheryPropKind::Quiver: {
             m.tube({0, -0.3f, 0}, {0, 0.3f, 0}, 0.09f, 0.1f, color, 12);
             m.tube({0, 0.22f, 0}, {0, 0.28f, 0}, 0.105f, 0.105f, shade(color, 0.6f), 12);
             // Arrows point down in the quiver, their fletching out of the top.
@@ -213,18 +213,18 @@ void ArcheryProp::Awake() {
             }
             break;
         }
-        case PropKind::Target: target(m, color); break;
-        case PropKind::Tree: tree(m, seed, size, color, accent); break;
-        case PropKind::Fence: fence(m, size, color); break;
-        case PropKind::HayBale: hayBale(m, size); break;
-        case PropKind::Bush: bush(m, seed, size, color); break;
-        case PropKind::Barrel: barrel(m, accent); break;
-        case PropKind::Mat: mat(m); break;
-        case PropKind::Hill: hill(m, size, color); break;
-        case PropKind::Flowers: flowers(m, seed, size); break;
-        case PropKind::Meadow: meadow(m, size, seed, color); break;
+        case ArcheryPropKind::Target: target(m, color); break;
+        case ArcheryPropKind::Tree: tree(m, seed, size, color, accent); break;
+        case ArcheryPropKind::Fence: fence(m, size, color); break;
+        case ArcheryPropKind::HayBale: hayBale(m, size); break;
+        case ArcheryPropKind::Bush: bush(m, seed, size, color); break;
+        case ArcheryPropKind::Barrel: barrel(m, accent); break;
+        case ArcheryPropKind::Mat: mat(m); break;
+        case ArcheryPropKind::Hill: hill(m, size, color); break;
+        case ArcheryPropKind::Flowers: flowers(m, seed, size); break;
+        case ArcheryPropKind::Meadow: meadow(m, size, seed, color); break;
     }
-    if (kind == PropKind::Bow && !getComponent<BowString>()) gameObject().addComponent<BowString>().color = accent;
+    if (kind == ArcheryPropKind::Bow && !getComponent<BowString>()) gameObject().addComponent<BowString>().color = accent;
     if (!made) made = m.finish(gameObject().name());
     if (!filter) filter = Ref<MeshFilter>(gameObject().addComponent<MeshFilter>());
     filter->setMesh(made);
@@ -233,7 +233,7 @@ void ArcheryProp::Awake() {
     r->setSharedMaterial(PropMesh::material());
 
     // The practice target's face hangs on its own point, which its animation tips open and shut.
-    if (kind == PropKind::Target) {
+    if (kind == ArcheryPropKind::Target) {
         GameObject& hinge = GameObject::create("Board");
         hinge.transform().setParent(&transform(), false);
         hinge.transform().setLocalPosition({0, 0.62f, 0.12f});

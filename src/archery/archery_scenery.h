@@ -9,14 +9,14 @@
 
 namespace dd {
 
-enum class PropKind { Bow, Arrow, Quiver, Target, Tree, Fence, HayBale, Bush, Barrel, Mat, Hill, Flowers, Meadow };
-DD_ENUM(PropKind, {"Bow", 0}, {"Arrow", 1}, {"Quiver", 2}, {"Target", 3}, {"Tree", 4}, {"Fence", 5}, {"HayBale", 6},
+enum class ArcheryPropKind { Bow, Arrow, Quiver, Target, Tree, Fence, HayBale, Bush, Barrel, Mat, Hill, Flowers, Meadow };
+DD_ENUM(ArcheryPropKind, {"Bow", 0}, {"Arrow", 1}, {"Quiver", 2}, {"Target", 3}, {"Tree", 4}, {"Fence", 5}, {"HayBale", 6},
         {"Bush", 7}, {"Barrel", 8}, {"Mat", 9}, {"Hill", 10}, {"Flowers", 11}, {"Meadow", 12})
 
 class ArcheryProp : public Behaviour {
     DD_OBJECT(ArcheryProp, Behaviour)
 public:
-    PropKind kind = PropKind::Tree;
+    ArcheryPropKind kind = ArcheryPropKind::Tree;
     /// Main and second colour (wood and string, leaves and fruit, ...).
     Color color{0.45f, 0.3f, 0.18f, 1};
     Color accent{0.95f, 0.95f, 0.9f, 1};

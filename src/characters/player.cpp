@@ -115,6 +115,9 @@ void Player::FixedUpdate() {
     AttackHandler();
     ArcheryHandler();
     StealthHandler();
+    // Locked on to a guard the player fights with his sword drawn; otherwise it stays away.
+    const bool sword = Controller && Controller->BattleMode() && !archerMode;
+    if (HandSword && HandSword->activeSelf() != sword) HandSword->setActive(sword);
 }
 
 void Player::AttackHandler() {
@@ -127,12 +130,14 @@ void Player::ArcheryHandler() {
     CharacterHub* hub = CharacterHub::live();
     Ref<FreeLookCam> rig = hub ? hub->cameraRig() : Ref<FreeLookCam>();
     const float dt = Time::deltaTime();
+    aimHit_ = false;
     if (cam) {
         const Vector3 fwd = cam->transform().forward();
         RaycastHit hit;
         if (Physics::raycast(cam->transform().position() + fwd * 2, fwd, hit, mathf::Infinity, ArcherEnemy.value)) {
             if (AimPoint) AimPoint->setPosition(hit.point);
             if (BowAimPoint && AimPoint) BowAimPoint->lookAt(*AimPoint);
+            aimHit_ = true;
         }
     }
     CanShoot = m_Animator && m_Animator->layerCount() > 2 && m_Animator->getCurrentAnimatorStateInfo(2).isName("Aim");
@@ -158,7 +163,10 @@ void Player::LunchArrow() {
     const Vector3 fwd = cam ? cam->transform().forward() : transform().forward();
     const Quaternion rot = BowAimPoint->rotation() * Quaternion::euler(fwd.x, fwd.y, fwd.z);
     GameObject& arrow = instantiate(ArrowPrefab->gameObject(), BowAimPoint->position(), rot);
-    if (Ref<Rigidbody> rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(fwd * ArrowForce);
+    // The bow sits beside the camera's line: an arrow flying along the camera's forward from
+    // there would pass beside what the cross-hair is on, so it flies at the aimed point.
+    const Vector3 dir = aimHit_ ? BowAimPoint->forward() : fwd;
+    if (Ref<Rigidbody> rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(dir * ArrowForce);
 }
 
 void Player::ArcherMode() {

@@ -67,6 +67,8 @@ private:
     Ref<Camera> camera() const;
     void snapBehind(Transform& guard);
     bool archerMode = false;
+    // Whether this step's aim ray found something: the arrow then flies at it.
+    bool aimHit_ = false;
     // A press or release is taken by exactly one physics step: a frame may run no step (a tap
     // would be lost) or several (one release would shoot twice).
     struct Latch {

@@ -22,12 +22,20 @@ void PrimitiveShape::Awake() {
     filter->setMesh(Mesh::primitive(*kind));
     Ref<MeshRenderer> renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = Ref<MeshRenderer>(gameObject().addComponent<MeshRenderer>());
-    renderer->setSharedMaterial(makeColorMaterial(color, gameObject()));
+    Ref<Material> m = makeColorMaterial(color, gameObject(), shader);
+    if (!texture.empty()) m->setMainTexture(texture);
+    m->mainTextureScale = textureScale;
+    m->setFloat("_Glossiness", glossiness);
+    renderer->setSharedMaterial(m);
 }
 
 DD_REGISTER(PrimitiveShape) {
     t.field("shape", &PrimitiveShape::shape);
     t.field("color", &PrimitiveShape::color);
+    t.field("texture", &PrimitiveShape::texture);
+    t.field("textureScale", &PrimitiveShape::textureScale);
+    t.field("shader", &PrimitiveShape::shader);
+    t.field("glossiness", &PrimitiveShape::glossiness);
 }
 
 }  // namespace dd

@@ -130,6 +130,11 @@ void GoalCelebration::OnNewTurn() {
 
 void GoalCelebration::Update() {
     const float dt = Time::unscaledDeltaTime();
+    // The level's ending cuts to its own camera: the same short fade softens that cut.
+    FootBallGameManager* gm = FootBallGameManager::instance.get();
+    const bool ending = gm && gm->EndingCamera && gm->EndingCamera->activeInHierarchy();
+    if (ending && !endingShown_ && _cutFade) fade_ = 0;
+    endingShown_ = ending;
     if (fade_ >= 0) {
         fade_ += dt;
         const float k = cutFadeTime > 0 ? fade_ / cutFadeTime : 1.0f;

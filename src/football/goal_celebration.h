@@ -3,7 +3,7 @@
 // glides from the match camera to a spot in front of him; a save or a miss shows its own
 // banner. The next turn puts everything back, under a short fade that hides the camera's
 // jump behind the new ball. When the level ends, the activity's ending camera, which sits
-// above this one, takes over. Depends on core, render, anim, ui, the shot, the goal judge,
+// above this one, takes over, under the same fade. Depends on core, render, anim, ui, the shot, the goal judge,
 // the camera manager and the football activity.
 #pragma once
 #include "football/football_types.h"
@@ -52,6 +52,7 @@ private:
     Connection finish_, reset_, shoot_;
     bool celebrating_ = false;
     bool shot_ = false;
+    bool endingShown_ = false;
     float elapsed_ = 0, fade_ = -1;
     Vector3 fromPos_, toPos_;
     Quaternion fromRot_, toRot_;

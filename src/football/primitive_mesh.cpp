@@ -20,6 +20,9 @@ void PrimitiveMesh::Awake() {
     material_->setColor(color);
     if (!texture.empty()) material_->setMainTexture(texture);
     material_->mainTextureScale = textureScale;
+    material_->mainTextureOffset = textureOffset;
+    if (offset != 0) material_->setFloat("_Offset", offset);
+    material_->setFloat("_Glossiness", glossiness);
     if (tintColor.a > 0) material_->setColor("_TintColor", tintColor);
     renderer->sharedMaterials = {material_};
 
@@ -37,6 +40,9 @@ DD_REGISTER(PrimitiveMesh) {
     t.field("shader", &PrimitiveMesh::shader);
     t.field("texture", &PrimitiveMesh::texture);
     t.field("textureScale", &PrimitiveMesh::textureScale);
+    t.field("textureOffset", &PrimitiveMesh::textureOffset);
+    t.field("offset", &PrimitiveMesh::offset);
+    t.field("glossiness", &PrimitiveMesh::glossiness);
     t.field("tintColor", &PrimitiveMesh::tintColor);
     t.field("bindings", &PrimitiveMesh::bindings);
 }

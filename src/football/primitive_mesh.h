@@ -25,6 +25,11 @@ public:
     /// Texture resource name; empty for a plain colour.
     std::string texture;
     Vector2 textureScale{1, 1};
+    Vector2 textureOffset{0, 0};
+    /// Depth bias towards the camera in steps (lines painted on the pitch); 0 none.
+    float offset = 0;
+    /// How glossy a "Specular" material is (0..1).
+    float glossiness = 0.5f;
     /// Written as "_TintColor" when its alpha is above 0 (effect and icon materials).
     Color tintColor{1, 1, 1, 0};
     List<FieldBinding> bindings;

@@ -28,7 +28,10 @@ void DialogueManager::LoadDialogue(const std::string& _Dialogue) {
 }
 
 void DialogueManager::setPanelOpen(bool open) {
-    if (GameObject* panel = DialoguePanel.get()) panel->getComponent<Animator>()->setBool("Open", open);
+    // A panel going with its scene (unload in progress) is left alone, as a missing one is.
+    GameObject* panel = DialoguePanel.get();
+    if (!panel || panel->destroyPending()) return;
+    if (Animator* a = panel->getComponent<Animator>().get()) a->setBool("Open", open);
 }
 
 void DialogueManager::ShowDialoguePanel() {

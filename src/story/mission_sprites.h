@@ -1,7 +1,7 @@
 // The mission interface's sprites, drawn in code from signed-distance shapes: white icons
 // that the interface tints (sword, bow, jump, eye open and closed, coin, padlock, map and
 // panel icons), round button bodies and rings, the joystick, the map icons in their own
-// colours, the rounded cards and frames the template asks for, and copies of a sprite turned
+// colours, the rounded shapes and frames the templates ask for, and copies of a sprite turned
 // in steps (the interface draws images upright). Names start with "Mission/".
 // Depends on dd_render (Textures).
 #pragma once

@@ -1,6 +1,6 @@
 #include "story/portrait_camera.h"
 
-#include <functional>
+#include <vector>
 
 #include "platform/core/type_builder.h"
 
@@ -13,10 +13,19 @@ DD_REGISTER(PortraitCamera) {
 }
 
 namespace {
-Transform* findByName(Transform& root, const std::string& name) {
-    if (root.gameObject().name() == name) return &root;
-    for (Transform* c : root.children())
-        if (Transform* t = findByName(*c, name)) return t;
+// The figure's head point (Hips/Spine/Head), else the shallowest object named "Head" (a prop
+// the character carries may have a part of that name deeper down).
+Transform* findHead(Transform& root) {
+    if (Transform* t = root.find("Hips/Spine/Head")) return t;
+    std::vector<Transform*> level{&root};
+    while (!level.empty()) {
+        std::vector<Transform*> next;
+        for (Transform* t : level) {
+            if (t != &root && t->gameObject().name() == "Head") return t;
+            next.insert(next.end(), t->children().begin(), t->children().end());
+        }
+        level.swap(next);
+    }
     return nullptr;
 }
 }  // namespace
@@ -29,7 +38,7 @@ void PortraitCamera::LateUpdate() {
     }
     if (!player) return;
     if (!head_) {
-        Transform* h = findByName(*player, "Head");
+        Transform* h = findHead(*player);
         head_ = Ref<Transform>(h ? h : player.get());
     }
     // Figures keep the head point at the neck; the face is a little above it.

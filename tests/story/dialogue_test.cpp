@@ -160,6 +160,26 @@ TEST_F(DialogueTest, ALineSwitchedOffAfterThePanelIsGoneLeavesItAlone) {
     EXPECT_EQ(cap.countLevel(LogLevel::Error), 0);
 }
 
+// At scene unload every object of the scene goes at once: the line being said is switched off
+// while its panel is being destroyed too, and must leave that panel alone (no warning, no error).
+TEST_F(DialogueTest, ALineSwitchedOffByItsSceneUnloadingLeavesTheDyingPanelAlone) {
+    Dialogue& d = dialogue("Line", "Bye");
+    // A manager and panel made after the line: the unload reaches them before the line.
+    GameObject& panel = this->panel("LaterPanel");
+    auto& later = GameObject::create("LaterDialogues").addComponent<DialogueManager>();
+    later.Dialogue = line;
+    later.DialoguePanel = &panel;
+    d.gameObject().setActive(true);
+    frame();
+    const int scene = world.activeScene();
+    world.createScene("Next", -1);
+    log::Capture cap;
+    world.unloadScene(scene);
+    EXPECT_EQ(cap.countLevel(LogLevel::Warning), 0);
+    EXPECT_EQ(cap.countLevel(LogLevel::Error), 0);
+    EXPECT_FALSE(cap.contains("does not exist"));
+}
+
 TEST_F(DialogueTest, InstanceIsTheManagerCreatedLast) {
     EXPECT_TRUE(DialogueManager::instance() == manager);
     auto& later = GameObject::create("Later").addComponent<DialogueManager>();

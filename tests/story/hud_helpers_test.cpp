@@ -70,7 +70,7 @@ TEST_F(StoryTest, TurnedSpriteShowsTheCopyNearestTheObjectsTurn) {
     EXPECT_LT(up->getPixel(n * 7 / 8, n / 2).a, 0.1f);
 }
 
-TEST_F(StoryTest, MissionSpritesMakesTheShapesTheTemplateNames) {
+TEST_F(StoryTest, MissionSpritesMakesTheShapesTheTemplatesName) {
     GameObject& root = GameObject::create("Interface");
     root.setActive(false);
     auto& sprites = root.addComponent<MissionSprites>();
@@ -94,14 +94,26 @@ TEST_F(StoryTest, MissionSpritesMakesTheShapesTheTemplateNames) {
     Ref<Texture> f = Textures::find("Mission/Frame/120x60r20t6");
     EXPECT_LT(f->getPixel(60, 30).a, 0.05f) << "a frame is open in the middle";
     EXPECT_GT(f->getPixel(60, 2).a, 0.99f);
+    EXPECT_LT(f->getPixel(0, 0).a, 0.05f) << "and rounded at the corners";
 }
 
 TEST_F(MissionTest, PortraitCameraLooksAtThePlayersFaceFromTheFront) {
     player->transform().setPosition({5, 0, 5});
     player->transform().setRotation(Quaternion::euler(0, 90, 0));  // facing +x
+    // A carried arrow has a "Head" too, listed before the figure's points.
+    GameObject& arrow = GameObject::create("ShowArrow");
+    arrow.transform().setParent(&player->transform(), false);
+    GameObject& tip = GameObject::create("Head");
+    tip.transform().setParent(&arrow.transform(), false);
+    tip.transform().setLocalPosition({0, 0.9f, 0.4f});
+    GameObject& hips = GameObject::create("Hips");
+    hips.transform().setParent(&player->transform(), false);
+    hips.transform().setLocalPosition({0, 0.95f, 0});
+    GameObject& spine = GameObject::create("Spine");
+    spine.transform().setParent(&hips.transform(), false);
     GameObject& head = GameObject::create("Head");
-    head.transform().setParent(&player->transform(), false);
-    head.transform().setLocalPosition({0, 1.5f, 0});
+    head.transform().setParent(&spine.transform(), false);
+    head.transform().setLocalPosition({0, 0.55f, 0});
     GameObject& camObj = GameObject::create("PortraitCamera");
     camObj.addComponent<Camera>();
     auto& portrait = camObj.addComponent<PortraitCamera>();

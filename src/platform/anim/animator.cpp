@@ -435,6 +435,7 @@ void Animator::collectEvents(int layer, const Play& p) {
     auto due = [&](float t) { return (t > a || (p.fresh && t >= a)) && t <= b; };
     for (std::size_t e = 0; e < s.events.size(); ++e) {
         const float et = s.events[e].time;
+        if (s.events[e].gateParam >= 0 && std::fabs(paramValue(s.events[e].gateParam)) < s.events[e].gateMin) continue;
         if (!s.loop) {
             if (due(et)) pendingEvents_.push_back({layer, p.state, static_cast<int>(e)});
             continue;

@@ -360,6 +360,10 @@ struct Parser {
                         d.function = stringOr(e, "function", "", w + ".events");
                         if (d.function.empty()) fail(w + ".events", "an event needs a function");
                         if (auto arg = e.find("arg"); arg != e.end()) d.arg = plainValue(*arg, w + ".events.arg");
+                        if (auto when = e.find("when"); when != e.end()) {
+                            d.gateParam = param(stringOr(*when, "param", "", w + ".events.when"), w + ".events.when.param");
+                            d.gateMin = numberOr(*when, "atLeast", 0, w + ".events.when");
+                        }
                         s.events.push_back(d);
                     }
                     std::stable_sort(s.events.begin(), s.events.end(), [](auto& x, auto& y) { return x.time < y.time; });

@@ -85,6 +85,10 @@ struct AnimEventDef {
     float time = 0;  // normalised
     std::string function;
     Value arg;
+    // Fires only while the size of this parameter is at least gateMin (-1: always), so a
+    // locomotion blend's footsteps stay quiet while the figure stands.
+    int gateParam = -1;
+    float gateMin = 0;
 };
 
 /// A state hook as the asset names it: a registered StateHook type and authored field values.

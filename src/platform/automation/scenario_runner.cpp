@@ -6,6 +6,8 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/automation/target_path.h"
 #include "platform/core/game_object.h"
@@ -23,10 +25,25 @@ struct ScenarioRunner::Impl {
     ScenarioResult result;
     std::string name;
 
+    // The texts the script's `log "TEXT"` values look for, and those seen so far. The capture is
+    // emptied into these after every frame, so a long script holds no log history.
+    std::vector<std::string> texts;
+    std::unordered_set<std::string> seen;
+
     explicit Impl(ScenarioRunner& runner) : r(runner), logs(runner.logs_) {}
 
     World& world() { return r.host_.world(); }
-    void frame() { r.host_.stepFrame(r.dt_); }
+    void frame() {
+        r.host_.stepFrame(r.dt_);
+        drainLogs();
+    }
+
+    void drainLogs() {
+        for (const LogLine& l : logs.lines())
+            for (const std::string& t : texts)
+                if (!seen.count(t) && l.text.find(t) != std::string::npos) seen.insert(t);
+        logs.clear();
+    }
 
     void fail(const script::Command& c, const std::string& msg) {
         r.out_ << name << ":" << c.line << ": " << msg << "\n";
@@ -100,13 +117,22 @@ struct ScenarioRunner::Impl {
     bool operand(const script::Operand& o, Value& out, std::string& err) {
         using K = script::Operand::Kind;
         switch (o.kind) {
-            case K::Number: out = Value(static_cast<float>(o.number)); return true;
+            case K::Number:
+                // Whole numbers stay exact (a balance of 2147483647 is not a float's 2147483648).
+                if (std::floor(o.number) == o.number && std::fabs(o.number) <= 2147483647.0)
+                    out = Value(static_cast<int>(o.number));
+                else
+                    out = Value(static_cast<float>(o.number));
+                return true;
             case K::Bool: out = Value(o.boolean); return true;
             case K::Text: out = Value(o.text); return true;
             case K::Null: out = Value(); return true;
             case K::Scene: out = Value(r.host_.activeScene()); return true;
             case K::TimeScale: out = Value(Time::timeScale()); return true;
-            case K::Log: out = Value(logs.contains(o.text)); return true;
+            case K::Log:
+                drainLogs();
+                out = Value(seen.count(o.text) != 0);
+                return true;
             case K::Axis: out = Value(r.host_.readAxis(o.text)); return true;
             case K::Button: out = Value(r.host_.readButton(o.text)); return true;
             case K::Type: out = Value(TypeRegistry::instance().find(o.text) != nullptr); return true;
@@ -323,13 +349,17 @@ struct ScenarioRunner::Impl {
             if (!g) return fail(c, "click " + c.args[0] + ": not an object");
             if (!r.host_.pointerPressAt(*g, err)) return fail(c, "click " + c.args[0] + ": " + err);
         } else if (v == "touch") {
+            double finger = 0;
             if (c.args[0] == "up") {
-                r.host_.touch(2, 0, 0);
+                if (c.args.size() > 1) parseNumber(c.args[1], finger);
+                r.host_.fingerTouch(static_cast<int>(finger), 2, 0, 0);
             } else {
                 double x = 0, y = 0;
                 parseNumber(c.args[1], x);
                 parseNumber(c.args[2], y);
-                r.host_.touch(c.args[0] == "down" ? 0 : 1, static_cast<float>(x), static_cast<float>(y));
+                if (c.args.size() > 3) parseNumber(c.args[3], finger);
+                r.host_.fingerTouch(static_cast<int>(finger), c.args[0] == "down" ? 0 : 1, static_cast<float>(x),
+                                    static_cast<float>(y));
             }
             frame();
         } else if (v == "swipe") {
@@ -373,6 +403,12 @@ ScenarioResult ScenarioRunner::run(const std::string& text, const std::string& n
         impl.result.exitCode = 2;
         return impl.result;
     }
+    for (const script::Command& c : parsed.commands) {
+        if (!c.expr) continue;
+        for (const script::Operand* o : {&c.expr->left, &c.expr->right})
+            if (o->kind == script::Operand::Kind::Log) impl.texts.push_back(o->text);
+    }
+    impl.drainLogs();  // what the game said before the script began counts too
     for (const script::Command& c : parsed.commands) {
         try {
             impl.execute(c);

@@ -32,6 +32,10 @@ public:
     /// path (whatever is on top there takes it). False with a reason when it has no place on screen.
     virtual bool pointerPressAt(GameObject& target, std::string& error) = 0;
     virtual void touch(int phase, float x, float y) = 0;  // 0 down, 1 move, 2 up
+    /// The same for another finger (1, 2...) held at the same time; finger 0 is touch().
+    virtual void fingerTouch(int finger, int phase, float x, float y) {
+        if (finger == 0) touch(phase, x, y);
+    }
     virtual void key(const std::string& name, bool down) = 0;
     virtual void axis(const std::string& name, float value) = 0;
     virtual void button(const std::string& name, bool down) = 0;
@@ -50,7 +54,8 @@ struct ScenarioResult {
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioHost& host, std::ostream& out);
-    /// Log lines count for `log "TEXT"` from the runner's creation on, so create it before the game starts.
+    /// Log lines count for `log "TEXT"` from the runner's creation (or its previous run) on, so
+    /// create it before the game starts.
     /// Parses and runs a script text; `name` is used in messages.
     ScenarioResult run(const std::string& text, const std::string& name);
     /// Reads and runs a script file.

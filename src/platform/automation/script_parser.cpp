@@ -237,12 +237,16 @@ ParseResult parse(const std::string& text) {
         } else if (v == "click" || v == "screenshot" || v == "echo") {
             ok = needCount(c, 1, 1, err);
         } else if (v == "touch") {
-            ok = needCount(c, 1, 3, err);
-            if (ok && c.args[0] == "up") ok = needCount(c, 1, 1, err);
+            // an optional last number picks another finger held at the same time
+            ok = needCount(c, 1, 4, err);
+            if (ok && c.args[0] == "up")
+                ok = needCount(c, 1, 2, err) && (c.args.size() < 2 || (needNumbers(c, 1, 2, err) &&
+                                                                         needRange(c, 1, 0, 9, false, "a finger", err)));
             else if (ok && (c.args[0] == "down" || c.args[0] == "move"))
-                ok = needCount(c, 3, 3, err) && needNumbers(c, 1, 3, err) &&
+                ok = needCount(c, 3, 4, err) && needNumbers(c, 1, c.args.size(), err) &&
                      needRange(c, 1, -kMaxPixels, kMaxPixels, false, "pixels", err) &&
-                     needRange(c, 2, -kMaxPixels, kMaxPixels, false, "pixels", err);
+                     needRange(c, 2, -kMaxPixels, kMaxPixels, false, "pixels", err) &&
+                     (c.args.size() < 4 || needRange(c, 3, 0, 9, false, "a finger", err));
             else if (ok) ok = (err = "touch takes down, move or up", false);
         } else if (v == "swipe") {
             ok = needCount(c, 5, 5, err) && needNumbers(c, 0, 5, err);

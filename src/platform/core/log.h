@@ -2,6 +2,7 @@
 // Every line goes to stderr, to an optional log file, and to any captures (tests and the
 // scenario runner read the log through a capture). Depends on nothing.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,15 @@ void error(std::string_view text);
 /// Writes a line at the given level.
 void write(LogLevel level, std::string_view text);
 
+/// Size at which the log file is rotated (1 MB).
+inline constexpr std::uintmax_t kDefaultFileLimit = 1024 * 1024;
+
 /// Appends every later line to the file at path (created if missing); empty path closes it.
+/// A file that reaches the limit is renamed to path.1 (replacing the previous one) and a
+/// fresh file starts, so the log never grows past about twice the limit.
 bool openFile(const std::string& path);
+/// Changes the rotation size of the log file (0 restores the default).
+void setFileLimit(std::uintmax_t bytes);
 /// Turns the echo to stderr on or off (on by default; tests switch it off).
 void setEcho(bool on);
 /// Echo only lines at or above this level to stderr.

@@ -394,6 +394,7 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 void World::freeComponent(Component& c) {
     ++structureVersion_;
+    ++freedVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->gameObject().activeInHierarchy()) deactivateBehaviour(*b);
         scheduler_->stopAll(*b);
@@ -410,6 +411,7 @@ void World::freeComponent(Component& c) {
 void World::freeObjects(std::vector<GameObject*> roots) {
     if (roots.empty()) return;
     ++structureVersion_;
+    ++freedVersion_;
     std::vector<GameObject*> all;
     for (GameObject* r : roots) collectSubtree(*r, all);
     std::vector<ObjectId> ids;

@@ -125,6 +125,8 @@ public:
     /// interface tree) rebuild only when it moved.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    /// Bumped whenever objects or components are freed (a subset of the structure's changes).
+    std::uint64_t freedVersion() const { return freedVersion_; }
 
     /// Calls OnGUI on every started behaviour that overrides it (the renderer's overlay pass).
     void runGuiHooks();
@@ -185,6 +187,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     int batchDepth_ = 0;
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t freedVersion_ = 1;
     std::vector<ObjectId> batchComponents_;
     std::unique_ptr<Scheduler> scheduler_;
     World* previous_ = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw2d.h"
+#include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
@@ -68,14 +69,26 @@ Engine::~Engine() {
 
 World& Engine::world() { return *world_; }
 
+std::string Engine::defaultAssetRoot() {
+    // An installed game keeps its assets in ../share/dadsday beside its binary (whatever the
+    // prefix); a build tree plays the checkout's assets.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "dadsday";
+        if (fs::is_regular_file(installed / "build.json", ec)) return installed.string();
+    }
+    return DD_SOURCE_ASSETS;
+}
+
 bool Engine::start(std::string& error) {
     if (options_.seed) Random::setSeed(*options_.seed);
 
     // Settings: the file beside the assets, then --set and --ads.
-    const std::string assets = options_.assets.empty() ? std::string(DD_SOURCE_ASSETS) : options_.assets;
+    const std::string assets = options_.assets.empty() ? defaultAssetRoot() : options_.assets;
     SceneManager::setAssetRoot(assets);
     AnimAssets::setRoot(assets);
-    if (!options_.assets.empty()) {
+    if (assets != DD_SOURCE_ASSETS) {
         std::vector<std::string> paths = AudioClips::searchPaths();
         paths.insert(paths.begin(), assets);
         AudioClips::setSearchPaths(paths);
@@ -105,6 +118,9 @@ bool Engine::start(std::string& error) {
         w.ownsEvents = false;
         // The display's vertical sync paces the default rate; another rate is the limiter's.
         w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
+        // Graphics quality: "render.msaa" samples (0 off), "render.shadows" on or off.
+        w.msaa = static_cast<int>(Settings::getFloat("render.msaa", static_cast<float>(w.msaa)));
+        RenderSettings::shadows() = Settings::getBool("render.shadows", true);
         std::string why;
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -199,11 +215,24 @@ bool Engine::loadFirstScene(std::string& error) {
         error = "the build list " + SceneManager::assetRoot() + "/build.json names no scene";
         return false;
     }
+    // The loader's own line says why; it goes into the one line the caller prints (and into the
+    // log file), not to the terminal a second time.
+    log::Capture why;
+    log::setEcho(false);
     Scene s = options_.scene.empty() ? SceneManager::loadSceneNow(0) : SceneManager::loadSceneNow(options_.scene);
+    log::setEcho(true);
     if (!s.isValid()) {
         error = "cannot load the first scene '" + (options_.scene.empty() ? std::string("#0") : options_.scene) + "'";
+        for (const LogLine& l : why.lines())
+            if (l.level == LogLevel::Error) {
+                error += ": " + l.text;
+                break;
+            }
         return false;
     }
+    // What the load said on its way (warnings of a scene that did load) reaches the terminal too.
+    for (const LogLine& l : why.lines())
+        if (l.level != LogLevel::Info) std::fprintf(stderr, "%s%s\n", l.level == LogLevel::Error ? "Error: " : "Warning: ", l.text.c_str());
     return true;
 }
 
@@ -431,6 +460,18 @@ void Engine::touch(int phase, float x, float y) {
     }
     last = {x, y};
     InputEvents::touch(0, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
+}
+
+void Engine::fingerTouch(int finger, int phase, float x, float y) {
+    if (finger == 0) return touch(phase, x, y);
+    static Vector2 last[10];
+    Vector2& l = last[std::clamp(finger, 0, 9)];
+    if (phase == 2) {
+        InputEvents::touch(finger, TouchPhase::Ended, l.x, l.y);
+        return;
+    }
+    l = {x, y};
+    InputEvents::touch(finger, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
 }
 
 void Engine::key(const std::string& name, bool down) { InputEvents::key(name, down); }

@@ -30,6 +30,9 @@ public:
     int runHeadless();
 
     const LaunchOptions& options() const { return options_; }
+    /// The asset folder when --assets gives none: ../share/dadsday beside an installed binary,
+    /// else the checkout's assets folder.
+    static std::string defaultAssetRoot();
     const std::string& dataDir() const { return dataDir_; }
 
     // ---- ScenarioHost ----------------------------------------------------------------
@@ -41,6 +44,7 @@ public:
     std::string activeScene() override;
     bool pointerPressAt(GameObject& target, std::string& error) override;
     void touch(int phase, float x, float y) override;
+    void fingerTouch(int finger, int phase, float x, float y) override;
     void key(const std::string& name, bool down) override;
     void axis(const std::string& name, float value) override;
     void button(const std::string& name, bool down) override;

@@ -52,6 +52,9 @@ bool toFloat(const std::string& s, float& out) {
     return errno == 0 && *end == '\0';
 }
 
+// The one rule for an advert mode, however it is given (--ads MODE or --set ads.mode=MODE).
+bool adsModeKnown(const std::string& m) { return m == "off" || m == "always" || m == "never" || m == "normal"; }
+
 }  // namespace
 
 std::string usageLine() {
@@ -132,7 +135,7 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             out.offline = true;
         } else if (a == "--ads") {
             if (!value(out.ads)) return false;
-            if (out.ads != "off" && out.ads != "always" && out.ads != "never" && out.ads != "normal") {
+            if (!adsModeKnown(out.ads)) {
                 error = "--ads takes off, always, never or normal";
                 return false;
             }
@@ -142,6 +145,10 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             if (!value(v)) return false;
             if (v.find('=') == std::string::npos) {
                 error = "--set needs KEY=VALUE";
+                return false;
+            }
+            if (v.compare(0, 9, "ads.mode=") == 0 && !adsModeKnown(v.substr(9))) {
+                error = "--set ads.mode takes off, always, never or normal";
                 return false;
             }
             out.overrides.push_back(v);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,9 @@ DD_REGISTER_AS(NavBuildSettings, "NavBuildSettings") {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
+// Search nodes of the mesh query: enough for a path from one corner of a 300 m town to the
+// other, which runs out of a smaller pool half way and comes back partial.
+constexpr int kQueryNodes = 8192;
 constexpr int kMaxCorners = 512;
 
 Vector3 toV(const float* p) { return {p[0], p[1], p[2]}; }
@@ -40,12 +44,14 @@ void toF(Vector3 v, float* p) {
     p[2] = v.z;
 }
 
+// The user's own cache folder ($XDG_CACHE_HOME, else ~/.cache), never the shared temp folder:
+// bakes are fed to Detour, which trusts their layout.
 std::string defaultCacheDir() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = ".";
-    // One folder per user: the temp folder is shared, and another user's files are not ours to trust.
-    return (base / ("dadsday-navcache-" + std::to_string(::getuid()))).string();
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "dadsday" / "navmesh").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return (std::filesystem::path(home) / ".cache" / "dadsday" / "navmesh").string();
+    return "";  // nowhere of the user's own: bake without a cache
 }
 
 std::string& cacheDirSetting() {
@@ -53,11 +59,11 @@ std::string& cacheDirSetting() {
     return dir;
 }
 
-// Cache files are fed to Detour, which trusts their layout, so the folder must be one only
-// this user can write to (the temp folder is shared).
+// Cache files are fed to Detour, which trusts their layout, so the folder must be a real folder
+// (not a symbolic link someone may have planted or may swap) that only this user can write to.
 bool cacheDirTrusted(const std::string& dir) {
     std::error_code ec;
-    if (!std::filesystem::exists(dir, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(dir, ec))) {
         std::filesystem::create_directories(dir, ec);
         if (ec) {
             log::warning("NavMesh cache: cannot create " + dir + "; baking without a cache");
@@ -66,7 +72,7 @@ bool cacheDirTrusted(const std::string& dir) {
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     }
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
         (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         log::warning("NavMesh cache: " + dir + " is not a folder only this user can write to; baking without a cache");
         return false;
@@ -139,7 +145,7 @@ void install(dtNavMesh* nav, const NavBuildSettings& settings) {
     if (nav) {
         m.mesh = nav;
         m.query = dtAllocNavMeshQuery();
-        if (!m.query || dtStatusFailed(m.query->init(nav, 2048))) {
+        if (!m.query || dtStatusFailed(m.query->init(nav, kQueryNodes))) {
             log::error("NavMesh: cannot create the mesh query");
             m.freeMesh();
         }

@@ -101,7 +101,7 @@ public:
 
     /// Folder for cached bakes; an empty path turns caching off.
     static void setCacheDir(const std::string& path);
-    /// The cache folder (default: "dadsday-navcache" in the system temp folder).
+    /// The cache folder (default: dadsday/navmesh in $XDG_CACHE_HOME, else in ~/.cache).
     static std::string cacheDir();
 
     /// Nearest navigable point within maxDistance of source on an area in areaMask.

@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <array>
+#include <chrono>
 
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
@@ -104,13 +105,36 @@ bool Physics::getIgnoreLayerCollision(int a, int b) {
     return p && p->getIgnoreLayerCollision(a, b);
 }
 
+namespace {
+bool g_queryStatsOn = false;
+PhysicsQueryStats g_queryStats;
+// Times one query into the stats while counting is on; nothing else otherwise.
+struct QueryTimer {
+    std::chrono::steady_clock::time_point began;
+    QueryTimer() {
+        if (g_queryStatsOn) began = std::chrono::steady_clock::now();
+    }
+    ~QueryTimer() {
+        if (!g_queryStatsOn) return;
+        ++g_queryStats.queries;
+        g_queryStats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
+};
+}  // namespace
+
+void Physics::setQueryStatsEnabled(bool on) { g_queryStatsOn = on; }
+PhysicsQueryStats Physics::queryStats() { return g_queryStats; }
+void Physics::resetQueryStats() { g_queryStats = {}; }
+
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
+    QueryTimer timer;
     auto* p = physics();
     return p && p->raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
+    QueryTimer timer;
     auto* p = physics();
     return p && p->raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
@@ -119,6 +143,7 @@ bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 }
 List<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                                      QueryTriggerInteraction triggers) {
+    QueryTimer timer;
     auto* p = physics();
     return p ? p->raycastAll(origin, direction, maxDistance, layerMask, triggers) : List<RaycastHit>{};
 }
@@ -136,6 +161,7 @@ bool Physics::linecast(const Vector3& start, const Vector3& end, int layerMask, 
 }
 bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    QueryTimer timer;
     auto* p = physics();
     return p && p->sphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers);
 }
@@ -145,10 +171,12 @@ bool Physics::sphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
 }
 List<Ref<Collider>> Physics::overlapSphere(const Vector3& center, float radius, int layerMask,
                                            QueryTriggerInteraction triggers) {
+    QueryTimer timer;
     auto* p = physics();
     return p ? p->overlapSphere(center, radius, layerMask, triggers, false) : List<Ref<Collider>>{};
 }
 bool Physics::checkSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    QueryTimer timer;
     auto* p = physics();
     return p && !p->overlapSphere(center, radius, layerMask, triggers, true).empty();
 }

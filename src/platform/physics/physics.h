@@ -4,6 +4,7 @@
 // PhysicsWorld (physics_world.h); no header of this module includes Bullet.
 // Depends on platform/core.
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -132,9 +133,20 @@ struct LayerMask {
     static bool setLayerName(int layer, std::string_view name);
 };
 
+/// What the static queries cost while counting is on (benchmarks): how many ran, and the
+/// wall-clock seconds spent inside them.
+struct PhysicsQueryStats {
+    std::uint64_t queries = 0;
+    double seconds = 0;
+};
+
 /// Static access to the current world's physics (see PhysicsWorld for the model).
 class Physics {
 public:
+    /// Starts or stops counting and timing the static queries (off by default).
+    static void setQueryStatsEnabled(bool on);
+    static PhysicsQueryStats queryStats();
+    static void resetQueryStats();
     static constexpr int kIgnoreRaycastLayer = 2;
     /// Mask of the "Ignore Raycast" layer.
     static constexpr int IgnoreRaycastLayer = 1 << kIgnoreRaycastLayer;

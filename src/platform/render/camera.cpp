@@ -19,6 +19,7 @@ DD_REGISTER(Camera) {
     t.field("clearFlags", &Camera::clearFlags);
     t.field("backgroundColor", &Camera::backgroundColor);
     t.field("cullingMask", &Camera::cullingMask);
+    t.field("allowFog", &Camera::allowFog);
     t.property("aspect", [](Camera& c) { return c.aspect(); }, nullptr);
     t.property("pixelWidth", [](Camera& c) { return c.pixelWidth(); }, nullptr);
     t.property("pixelHeight", [](Camera& c) { return c.pixelHeight(); }, nullptr);

@@ -30,6 +30,7 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
     int cullingMask = -1;  // layers drawn: bit i for layer i
+    bool allowFog = true;  // false: the scene's haze leaves this camera's picture alone (map views)
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Ref<Camera> main();

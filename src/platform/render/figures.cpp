@@ -78,7 +78,7 @@ Proportions proportionsFor(const FigureDef& d) {
             break;
         case BodyShape::Child:
             p = {0.57f, 0.06f, 0.33f, 0.17f, 0.25f, 0.19f, 0.18f, 0.075f, -0.015f, 0.26f, 0.235f,
-                 0.122f, 0.66f, 0.95f, 1.0f, 1.0f, 0, 0.2f, 0.66f, 0.7f, 0};
+                 0.132f, 0.66f, 0.95f, 1.0f, 1.0f, 0, 0.2f, 0.66f, 0.7f, 0};
             break;
         case BodyShape::Guard:
             p = {0.97f, 0.08f, 0.51f, 0.30f, 0.41f, 0.31f, 0.30f, 0.12f, -0.02f, 0.46f, 0.42f,
@@ -256,9 +256,9 @@ struct TorsoShape {
 
 TorsoShape torsoShape(const Proportions& p, const Skeleton& k, float s) {
     // Fractions of the way from the crotch to the neck, with the man's radii; shapes scale them.
-    static const float t[] = {0.0f, 0.094f, 0.219f, 0.328f, 0.469f, 0.625f, 0.766f, 0.875f, 0.94f, 1.0f};
-    static const float rx[] = {0.1f, 0.158f, 0.168f, 0.158f, 0.168f, 0.188f, 0.205f, 0.215f, 0.175f, 0.072f};
-    static const float rz[] = {0.075f, 0.108f, 0.107f, 0.103f, 0.11f, 0.12f, 0.12f, 0.108f, 0.088f, 0.064f};
+    static const float t[] = {0.0f, 0.094f, 0.219f, 0.328f, 0.469f, 0.625f, 0.766f, 0.86f, 0.945f, 1.0f};
+    static const float rx[] = {0.1f, 0.158f, 0.168f, 0.158f, 0.168f, 0.188f, 0.205f, 0.215f, 0.165f, 0.075f};
+    static const float rz[] = {0.075f, 0.108f, 0.107f, 0.103f, 0.11f, 0.12f, 0.12f, 0.108f, 0.086f, 0.064f};
     TorsoShape ts;
     const float hj = k.at[LUpperLeg].y, nk = k.at[Head].y;
     ts.crotch = hj - 0.045f * s * (p.upperLeg / 0.45f);
@@ -275,8 +275,8 @@ TorsoShape torsoShape(const Proportions& p, const Skeleton& k, float s) {
         if (i == 3 || i == 4) frontBulge += 0.03f * p.belly * (i == 4 ? 1.0f : 0.7f);
         float x = rx[i] * mx * s;
         // The shoulders reach over the tops of the arms, so the sleeves grow out of the torso.
-        if (i == 7) x = shoulderRx + 0.05f * p.limb * s;
-        if (i == 8) x = shoulderRx * 0.8f + 0.02f * s;
+        if (i == 7) x = shoulderRx + 0.04f * p.limb * s;
+        if (i == 8) x = shoulderRx * 0.7f + 0.02f * s;
         if (i == 6) x = std::max(x, shoulderRx * 0.96f);
         ts.y.push_back(ts.crotch + t[i] * span);
         ts.rx.push_back(x);
@@ -461,7 +461,7 @@ void buildArm(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
     const int up = LUpperArm + o, lo = LLowerArm + o, hand = LHand + o;
     const float x = side == 0 ? -1.0f : 1.0f;
     const Vector3 sh = k.at[up];
-    const float L1 = p.upperArm * s, L2 = p.lowerArm * s, ls = p.limb * s;
+    const float L1 = p.upperArm * s, L2 = p.lowerArm * s, ls = p.limb * s * 1.15f;
     // Distance below the shoulder point (negative above it: the round of the shoulder),
     // radius for a limb factor of 1, weights.
     struct A {
@@ -863,7 +863,8 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
             }
     }
     if (look.helmet) {
-        cap(0.03f * es, 0.62f, 1.5f, 1.85f, Figures::Armour, none);
+        cap(0.028f * es, 0.66f, 1.42f, 1.8f, Figures::Armour,
+            [&](float th, float) { return 0.025f * es * std::max(0.0f, 1.0f - th * 1.6f); });  // a crest on top
         // A brim round the helmet's edge.
         std::vector<Ring> brim;
         for (float dy : {0.0f, -0.012f}) {

@@ -55,7 +55,7 @@ struct FigureDef {
     bool helmet = false;
     bool breastplate = false;
     bool shoulderPads = false;
-    Color armour{0.62f, 0.64f, 0.68f, 1};
+    Color armour{0.5f, 0.53f, 0.58f, 1};
     bool cape = false;
     Color capeColor{0.55f, 0.1f, 0.12f, 1};
     /// Football kit: the top's texture ("Uniform/UniformFootball_Brazil") and the shirt

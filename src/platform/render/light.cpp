@@ -43,10 +43,11 @@ struct Settings {
     Color sky{0.32f, 0.55f, 0.86f, 1};
     Color horizon{0.78f, 0.86f, 0.95f, 1};
     bool hemisphere = true;
-    Color ambientSky{0.46f, 0.5f, 0.58f, 1};
-    Color ambientGround{0.3f, 0.28f, 0.25f, 1};
+    Color ambientSky{0, 0, 0, 0};     // alpha 0: from ambientLight, bluer and brighter
+    Color ambientGround{0, 0, 0, 0};  // alpha 0: from ambientLight, warmer and darker
     float clouds = 0.45f;
     float shadowDistance = 45;
+    bool shadows = true;
 };
 std::vector<RenderEnvironment*>& environments() {
     static auto* r = new std::vector<RenderEnvironment*>();  // lives for the whole run
@@ -83,6 +84,7 @@ Color& RenderSettings::ambientSkyColor() { return settings().ambientSky; }
 Color& RenderSettings::ambientGroundColor() { return settings().ambientGround; }
 float& RenderSettings::clouds() { return settings().clouds; }
 float& RenderSettings::shadowDistance() { return settings().shadowDistance; }
+bool& RenderSettings::shadows() { return settings().shadows; }
 void RenderSettings::reset() { settings() = Settings{}; }
 
 RenderEnvironment::RenderEnvironment() { environments().push_back(this); }

@@ -45,7 +45,8 @@ struct RenderSettings {
     static Color& skyColor();
     static Color& horizonColor();
     /// Ambient light from above and from below (lit surfaces blend them by the way they
-    /// face); off: the flat ambientLight everywhere.
+    /// face); off: the flat ambientLight everywhere. The sky and ground colours left at
+    /// alpha 0 follow ambientLight (a scene that only sets ambientLight still gets both).
     static bool& hemisphereAmbient();
     static Color& ambientSkyColor();
     static Color& ambientGroundColor();
@@ -53,6 +54,8 @@ struct RenderSettings {
     static float& clouds();
     /// Shadows are drawn up to this far from the camera (metres).
     static float& shadowDistance();
+    /// The sun's shadows at all (a graphics-quality switch; each light has its own too).
+    static bool& shadows();
     /// Back to the defaults (tests and scene loads).
     static void reset();
 };

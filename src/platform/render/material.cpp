@@ -132,13 +132,13 @@ float Material::getFloat(const std::string& property, float fallback) const {
 
 float Material::glossiness() const {
     if (shader_ == "Specular") return mathf::clamp01(getFloat("_Glossiness", 0.5f));
-    return lit() ? mathf::clamp01(getFloat("_Glossiness", 0.15f)) : 0.0f;
+    return 0;
 }
 
 float Material::specularStrength() const {
     if (!lit()) return 0;
     if (shader_ == "Specular") return 0.25f + 0.75f * glossiness();
-    return 0.06f;
+    return 0;  // matt: software GL spends nothing on highlights it would barely show
 }
 
 Color Material::tint() const {

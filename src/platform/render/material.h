@@ -1,6 +1,6 @@
 // Material: how a renderer colours its mesh — a shader by name, the main colour, named
 // colour properties ("_Color", "_TintColor", ...) and a main texture by resource name.
-// Shaders: "Diffuse" (lit, opaque, a faint sheen), "Specular" (lit, opaque, highlights as
+// Shaders: "Diffuse" (lit, opaque, matt), "Specular" (lit, opaque, highlights as
 // glossy as "_Glossiness" says: balls, cars, metal, eyes), "Transparent/Diffuse" (lit, alpha
 // blended, drawn after the opaque pass, back to front), "Transparent/Cutout/Diffuse" (lit,
 // opaque where the texture's alpha is at least one half, holes elsewhere: shirt numbers,
@@ -83,7 +83,7 @@ public:
     /// True for the cutout shader: pixels whose texture alpha is below one half are holes.
     bool cutout() const { return shader_ == "Transparent/Cutout/Diffuse"; }
     /// How glossy the highlights are (0..1) and how strong: "Specular" from "_Glossiness"
-    /// (0.5 unless set), "Diffuse" a faint broad sheen, unlit shaders none.
+    /// (0.5 unless set); the other shaders have none.
     float glossiness() const;
     float specularStrength() const;
     /// What the back ends multiply into every pixel: "_Color" times "_TintColor" when set.

@@ -81,6 +81,7 @@ struct CameraView {
     std::vector<MeshDraw> transparent;  // back to front
     std::vector<EffectBatch> effects;   // back to front, after the transparent draws
     PostSettings post;
+    bool fog = true;  // the camera takes the scene's fog
 };
 
 struct SceneLighting {

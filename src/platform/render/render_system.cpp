@@ -116,8 +116,11 @@ void fillLighting(SceneLighting& L) {
         return;
     }
     L.hemisphere = RenderSettings::hemisphereAmbient();
-    L.ambientSky = RenderSettings::ambientSkyColor();
-    L.ambientGround = RenderSettings::ambientGroundColor();
+    const Color a = L.ambient;
+    L.ambientSky = RenderSettings::ambientSkyColor().a > 0 ? RenderSettings::ambientSkyColor()
+                                                            : Color{a.r * 1.35f, a.g * 1.38f, a.b * 1.45f, 1};
+    L.ambientGround = RenderSettings::ambientGroundColor().a > 0 ? RenderSettings::ambientGroundColor()
+                                                                  : Color{a.r * 0.95f, a.g * 0.88f, a.b * 0.78f, 1};
     L.fog = RenderSettings::fog();
     L.fogMode = static_cast<int>(RenderSettings::fogMode());
     L.fogColor = RenderSettings::fogColor();
@@ -243,6 +246,7 @@ FrameData RenderSystem::buildFrame() const {
         v.projection = cam->projectionMatrix();
         v.position = cam->transform().position();
         v.farClip = cam->farClipPlane;
+        v.fog = cam->allowFog;
         if (Ref<PostEffect> pe = cam->getComponent<PostEffect>(); pe && pe->isActiveAndEnabled()) {
             v.post = PostSettings{true, pe->vignette, pe->saturation, pe->contrast, pe->brightness, pe->tint};
         }
@@ -270,7 +274,7 @@ FrameData RenderSystem::buildFrame() const {
     if (!main && !Camera::allCameras().empty()) main = Camera::allCameras().front();
     const float shadowDistance = RenderEnvironment::current() ? RenderEnvironment::current()->shadowDistance
                                                               : RenderSettings::shadowDistance();
-    if (sun && sun->shadows && sun->shadowStrength > 0 && main && f.lighting.hasLight && shadowDistance > 0) {
+    if (RenderSettings::shadows() && sun && sun->shadows && sun->shadowStrength > 0 && main && f.lighting.hasLight && shadowDistance > 0) {
         ShadowPass& s = f.shadow;
         s.strength = mathf::clamp01(sun->shadowStrength);
         // What casts shadows where the main camera looks, nearer than the shadow distance.

@@ -23,7 +23,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    int msaa = 4;             // samples of anti-aliasing where the driver offers them; 0 or 1: none
+    int msaa = -1;            // samples of anti-aliasing; -1: 4 on a GPU, none on a software rasteriser; 0: none
     bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
     bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
     bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen

@@ -68,8 +68,8 @@ void fill(int n, std::vector<std::uint8_t>& px, Pixel f) {
 Rgb grass(float u, float v) {
     const float n = fbm(u, v, 8, 5, 3);
     const float blades = hash(static_cast<int>(u * 256), static_cast<int>(v * 256), 9);
-    Rgb c = mix(hex(0x3e8a2e), hex(0x5aa83c), n);
-    c = mix(c, hex(0x78c050), std::max(0.0f, blades - 0.82f) * 2.5f);
+    Rgb c = mix(hex(0x367a29), hex(0x4f9a35), n);
+    c = mix(c, hex(0x6cb047), std::max(0.0f, blades - 0.82f) * 2.5f);
     return mul(c, 0.92f + 0.16f * fbm(u, v, 4, 2, 11));
 }
 

@@ -16,6 +16,7 @@ DD_REGISTER(Canvas) {
     t.field("scaleFactor", &Canvas::scaleFactor);
     t.field("followTarget", &Canvas::followTarget);
     t.field("followOffset", &Canvas::followOffset);
+    t.field("maxDistance", &Canvas::maxDistance);
 }
 
 DD_REGISTER(CanvasScaler) {
@@ -79,7 +80,7 @@ Canvas::RootLayout Canvas::rootLayout() const {
     auto rt = getComponent<RectTransform>();
     const Vector2 size = (rt ? rt->sizeDelta : Vector2{100, 100}) * out.unit;
     const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
-    if (!screen) {
+    if (!screen || (maxDistance > 0 && screen->z > maxDistance)) {
         out.visible = false;
         out.rect = Rect(0, 0, size.x, size.y);
         return out;

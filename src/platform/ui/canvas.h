@@ -33,6 +33,9 @@ public:
     Ref<Transform> followTarget;
     /// World space: offset from the followed point, in world units.
     Vector3 followOffset{0, 0, 0};
+    /// World space: hidden while the followed point is farther than this from the camera
+    /// (world units; 0: always shown), so far-off labels do not crowd the screen.
+    float maxDistance = 0;
 
     void Awake() override;
     /// True when no enabled canvas sits above this one.

@@ -157,12 +157,37 @@ void UISystem::refreshTree() const {
 }
 
 void UISystem::walk(bool layout) const {
+    // A hit test asked for from inside the walk (game code a control wakes) sees the elements
+    // as they stand; the walk itself is never re-entered.
+    if (walking_) return;
+    walking_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{walking_};
+    // A control's update may switch objects on or off (its interactable looks) and so change
+    // the tree under the walk. The walk goes on, skipping what went inactive, and then runs
+    // once more on the new tree; the updates are idempotent, so the second pass settles. If
+    // objects were freed under it, it stops at once and starts over.
+    for (int attempt = 0; attempt < 4; ++attempt)
+        if (walkOnce(layout) == WalkResult::Done) break;
+    layoutFresh_ = layout;
+}
+
+UISystem::WalkResult UISystem::walkOnce(bool layout) const {
     refreshTree();
     if (layout) elements_.clear();
+    World& world = World::current();
+    const std::uint64_t version = treeVersion_;
+    const std::uint64_t freed = world.freedVersion();
     const std::size_t count = nodes_.size();
     std::size_t i = 0;
     while (i < count) {
         Node& n = nodes_[i];
+        if (world.structureVersion() != version && !n.go->activeInHierarchy()) {
+            i = static_cast<std::size_t>(n.end);  // switched off by a control earlier in this walk
+            continue;
+        }
         GroupState gs, controls;
         if (n.parent >= 0) {
             gs = nodes_[static_cast<std::size_t>(n.parent)].group;
@@ -189,6 +214,7 @@ void UISystem::walk(bool layout) const {
             if (c.slider) static_cast<Slider*>(c.component)->updateVisuals();
             if (c.toggle) static_cast<Toggle*>(c.component)->updateVisuals();
             if (c.selectable) static_cast<Selectable*>(c.component)->updateTint(controls);
+            if (world.freedVersion() != freed) return WalkResult::Freed;  // the kept tree may name freed objects
         }
         if (!layout) {
             ++i;
@@ -217,7 +243,7 @@ void UISystem::walk(bool layout) const {
         }
         ++i;
     }
-    layoutFresh_ = layout;
+    return world.structureVersion() == version ? WalkResult::Done : WalkResult::Changed;
 }
 
 void UISystem::ensureLayout() const {

@@ -93,6 +93,10 @@ private:
     void addSubtree(GameObject& go, int parent, int layer) const;
     /// The per-frame walk: controls' visuals and tints, then (with layout) rectangles and elements.
     void walk(bool layout) const;
+    enum class WalkResult { Done, Changed, Freed };
+    /// One pass: Done, Changed (finished, but the scene's structure changed under it) or
+    /// Freed (stopped: objects were freed under it).
+    WalkResult walkOnce(bool layout) const;
     void ensureLayout() const;
 
     mutable std::vector<Node> nodes_;
@@ -111,6 +115,7 @@ private:
     mutable std::uint64_t treeVersion_ = 0;
     mutable bool treeValid_ = false;
     mutable bool layoutFresh_ = false;
+    mutable bool walking_ = false;
     mutable long long treeBuilds_ = 0;
     mutable std::vector<UiElement> elements_;
     std::map<int, PointerRecord> pointers_;

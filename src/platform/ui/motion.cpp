@@ -42,6 +42,8 @@ DD_REGISTER(OrientationLayout) {
     t.field("portraitReferenceResolution", &OrientationLayout::portraitReferenceResolution);
     t.field("portraitMatch", &OrientationLayout::portraitMatch);
     t.field("portraitFontSize", &OrientationLayout::portraitFontSize);
+    t.field("alignLabel", &OrientationLayout::alignLabel);
+    t.field("portraitAlignment", &OrientationLayout::portraitAlignment);
     t.op("Refresh", &OrientationLayout::refresh);
 }
 
@@ -173,6 +175,10 @@ void OrientationLayout::capture() {
         match_ = sc->matchWidthOrHeight;
     }
     if (auto text = getComponent<Text>()) fontSize_ = text->fontSize;
+    label_ = getComponent<Text>();
+    if (!label_)
+        if (Transform* t = transform().find("Text")) label_ = t->gameObject().getComponent<Text>();
+    if (label_) alignment_ = label_->alignment;
 }
 
 void OrientationLayout::apply(bool portrait) {
@@ -199,6 +205,8 @@ void OrientationLayout::apply(bool portrait) {
     }
     if (portraitFontSize > 0)
         if (auto text = getComponent<Text>()) text->fontSize = portrait ? portraitFontSize : fontSize_;
+    if (alignLabel)
+        if (Text* l = label_.get()) l->alignment = portrait ? portraitAlignment : alignment_;
 }
 
 }  // namespace dd

@@ -88,6 +88,9 @@ public:
     float portraitMatch = -1;
     /// Font size of this object's label in portrait (0: unchanged).
     int portraitFontSize = 0;
+    /// Alignment of this object's label, or of the label of its child "Text", in portrait.
+    bool alignLabel = false;
+    TextAnchor portraitAlignment = TextAnchor::MiddleCenter;
 
     void Awake() override;
     void Update() override;
@@ -104,6 +107,8 @@ private:
     Vector3 localPos_, localEuler_;
     float fov_ = 0, match_ = 0;
     int fontSize_ = 0;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    Ref<Text> label_;
 };
 
 }  // namespace dd

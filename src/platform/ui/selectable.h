@@ -60,12 +60,12 @@ public:
     void pointerUp(const PointerEventData&) override;
 
 protected:
-    void applyLook(SelectionState state);
-    float pressApplied_ = 1;  // the press factor the graphics now draw with
     // The rules above, with the canvas groups' state given or (null) looked up.
     bool interactableWithin(const GroupState* groups) const;
     SelectionState stateWithin(const GroupState* groups) const;
     void updateTintWithin(const GroupState* groups);
+    void applyLook(SelectionState state);
+    float pressApplied_ = 1;  // the press factor the graphics now draw with
     int inside_ = 0;   // pointers over it
     int pressed_ = 0;  // pointers that pressed it and are still down
 };

@@ -458,6 +458,25 @@ constexpr const char* kFalling = R"({
   ]}]
 })";
 
+constexpr const char* kSteps = R"({
+  "parameters": [{"name": "Forward", "type": "float"}],
+  "layers": [{"states": [{"name": "move", "length": 0.5, "pose": "walk",
+    "events": [{"time": 0.5, "function": "Step", "when": {"param": "Forward", "atLeast": 0.2}}]}]}]
+})";
+
+TEST_F(AnimWorld, GatedEventsFireOnlyWhileTheirParameterIsLargeEnough) {
+    AnimAssets::putController("test_steps", kSteps);
+    GameObject& fig = figure();
+    Animator& a = fig.addComponent<Animator>();
+    a.setController("test_steps");
+    auto& sink = fig.addComponent<EventSink>();
+    world.runFor(1.0f);
+    EXPECT_EQ(sink.steps, 0) << "standing: quiet";
+    a.setFloat("Forward", -0.5f);
+    world.runFor(1.0f);
+    EXPECT_EQ(sink.steps, 2) << "walking backwards counts too";
+}
+
 TEST_F(AnimWorld, PosesShiftPointsAndBlendEntriesCarryTheirOwnSpeed) {
     AnimAssets::putController("test_falling", kFalling);
     GameObject& fig = figure();

@@ -18,6 +18,8 @@ TEST(ScriptParser, ParsesEveryCommandForm) {
         "touch down 100 200\n"
         "touch move 120 260\n"
         "touch up\n"
+        "touch down 900 300 1\n"
+        "touch up 1\n"
         "swipe 640 100 700 500 0.3\n"
         "key down space\n"
         "axis Horizontal -1\n"
@@ -33,18 +35,18 @@ TEST(ScriptParser, ParsesEveryCommandForm) {
         "screenshot out.png\n";
     ParseResult r = parse(text);
     ASSERT_TRUE(r.ok) << r.errorLine << ": " << r.error;
-    ASSERT_EQ(r.commands.size(), 23u);
+    ASSERT_EQ(r.commands.size(), 25u);
     EXPECT_EQ(r.commands[0].line, 2);
-    const Command& call = r.commands[15];
+    const Command& call = r.commands[17];
     EXPECT_EQ(call.args, (std::vector<std::string>{"@LevelSelection.PlayLvl", "3", "two words"}));
     EXPECT_EQ(call.quoted, (std::vector<bool>{false, false, true}));
-    const Command& until = r.commands[20];
+    const Command& until = r.commands[22];
     ASSERT_TRUE(until.expr);
     EXPECT_EQ(until.expr->left.kind, Operand::Kind::Pref);
     EXPECT_EQ(until.expr->op, ">=");
     EXPECT_DOUBLE_EQ(until.timeout, 12);
-    EXPECT_EQ(r.commands[19].expr->op, "");
-    EXPECT_EQ(r.commands[21].expr->left.kind, Operand::Kind::Log);
+    EXPECT_EQ(r.commands[21].expr->op, "");
+    EXPECT_EQ(r.commands[23].expr->left.kind, Operand::Kind::Log);
 }
 
 TEST(ScriptParser, MalformedLinesNameTheirLine) {
@@ -84,7 +86,8 @@ TEST(ScriptParser, NumbersPastTheLimitsAreMalformedLines) {
         "dt 0",           "dt 2",           "dt nan",           "timescale -1",   "timescale inf",
         "timescale 1e9",  "until scene == \"A\" timeout 1e308", "until scene == \"A\" timeout inf",
         "until scene == \"A\" timeout nan", "until scene == \"A\" timeout 0",
-        "touch down nan 3", "touch move 1 inf", "touch down 1e9 0",
+        "touch down nan 3", "touch move 1 inf", "touch down 1e9 0", "touch down 1 2 10", "touch up -1",
+        "touch move 1 2 1.5x",
         "swipe 0 0 10 10 inf", "swipe 0 0 10 10 -1", "swipe nan 0 10 10 0.3", "swipe 0 0 10 10 1e6",
         "axis Horizontal nan", "axis Horizontal 2",
         "pref set int Cash 2147483648", "pref set int Cash -2147483649", "pref set int Cash 1.5",

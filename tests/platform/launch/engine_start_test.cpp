@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/launch/engine.h"
+#include "platform/launch/options.h"
 
 namespace dd {
 namespace {
@@ -82,6 +84,28 @@ TEST(EngineStart, AStoreLockedByAnotherCopyStopsTheStartAndStaysUntouched) {
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
     fs::remove_all(data);
+}
+
+// An advert mode is checked the same way whichever option gives it.
+TEST(LaunchOptionsAds, AnUnknownModeIsRefusedByEitherOption) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"dadsday", "--ads", "bogus"}, false},        {{"dadsday", "--set", "ads.mode=bogus"}, false},
+        {{"dadsday", "--set", "ads.mode="}, false},    {{"dadsday", "--ads", "never"}, true},
+        {{"dadsday", "--set", "ads.mode=off"}, true},  {{"dadsday", "--set", "ads.modes=x"}, true},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_EQ(parseOptions(static_cast<int>(c.args.size()), c.args.data(), o, error), c.ok)
+            << c.args[1] << " " << c.args[2] << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("off, always, never or normal"), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace

@@ -346,6 +346,22 @@ TEST_F(NavTest, SecondBakeComesFromCacheAndDamagedCacheIsRebuilt) {
         EXPECT_TRUE(cap.contains("only this user"));
     }
 
+    // Nor is a symbolic link, even to a folder of this user's own: it could be swapped under us.
+    std::filesystem::permissions(cacheDir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    const std::filesystem::path link = cacheDir_.string() + "-link";
+    std::filesystem::remove(link);
+    std::filesystem::create_directory_symlink(cacheDir_, link);
+    NavMesh::setCacheDir(link.string());
+    {
+        log::Capture cap;
+        const NavBuildResult linked = bake(sources);
+        EXPECT_TRUE(linked.ok);
+        EXPECT_FALSE(linked.fromCache) << "a cache reached through a link is not read";
+        EXPECT_TRUE(linked.cacheFile.empty());
+        EXPECT_TRUE(cap.contains("only this user"));
+    }
+    std::filesystem::remove(link);
+
     NavMesh::setCacheDir("");
     const NavBuildResult uncached = bake(sources);
     EXPECT_TRUE(uncached.ok);

@@ -113,9 +113,11 @@ TEST_F(RenderTest, ANegativeOrthographicSizeTurnsThePictureAndSeesTheSameBox) {
     GameObject& quad = createPrimitive(PrimitiveType::Quad, "Icon");
     quad.transform().setPosition({5, 2, 5});
     quad.transform().setEulerAngles({90, 0, 0});
+    cam.allowFog = false;  // map views keep out of the scene's haze
     const FrameData f = system->buildFrame();
     ASSERT_EQ(f.cameras.size(), 1u);
     EXPECT_EQ(f.cameras[0].opaque.size(), 1u) << "culling keeps what the turned box sees";
+    EXPECT_FALSE(f.cameras[0].fog);
 }
 
 TEST_F(RenderTest, ViewportRectAndScreenSizeShapeTheProjection) {

@@ -98,6 +98,15 @@ TEST_F(UiTest, AWorldSpaceCanvasFollowsItsTarget) {
     expectRect(drawn()[0].rect, {370, 315, 60, 10});
     EXPECT_LT(drawn()[0].layer, 0) << "world-space canvases draw under the overlays";
 
+    EXPECT_NE(EventSystem::raycast({400, 320}), nullptr) << "it takes the pointer where it is drawn";
+
+    cv.maxDistance = 4;  // the guard stands 5 away: too far for its label
+    Draw2D::clear();
+    frame();
+    EXPECT_TRUE(drawn().empty());
+    EXPECT_EQ(EventSystem::raycast({400, 320}), nullptr);
+    cv.maxDistance = 0;
+
     guard.transform().setPosition({40, 30, -5});  // behind the camera
     Draw2D::clear();
     frame();

@@ -1,43 +1,11 @@
-// The interface's look: rounded shapes and their textures, shadows, the press squeeze and the
+// The interface's look: rounded shapes, shadows, the press squeeze and the
 // locked look of a button, panel transitions, toasts and portrait layouts.
-#include "platform/render/texture.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/style.h"
 #include "ui_fixture.h"
 
 namespace dd {
 namespace {
-
-TEST(RoundedShape, CoverageIsSolidInsideEmptyOutsideAndCutAtTheCorners) {
-    // A 100 x 60 box with 20-pixel corners, hard edges.
-    const float hx = 50, hy = 30, r = 20;
-    EXPECT_FLOAT_EQ(roundedCoverage(0, 0, hx, hy, r, 0), 1);
-    EXPECT_FLOAT_EQ(roundedCoverage(49, 0, hx, hy, r, 0), 1);    // inside the straight edge
-    EXPECT_FLOAT_EQ(roundedCoverage(0, 31, hx, hy, r, 0), 0);    // beyond the top
-    EXPECT_FLOAT_EQ(roundedCoverage(49, 29, hx, hy, r, 0), 0);   // inside the box but past the corner's arc
-    EXPECT_NEAR(roundedCoverage(50, 0, hx, hy, r, 0), 0.5f, 1e-4);  // on the edge: half covered
-    // A radius larger than the box is clamped: a 60-high box becomes a pill, not a blob.
-    EXPECT_FLOAT_EQ(roundedCoverage(0, 29, hx, hy, 500, 0), 1);
-    // A blurred edge falls off smoothly across the blur.
-    const float in = roundedCoverage(0, 25, hx, hy, r, 20), mid = roundedCoverage(0, 30, hx, hy, r, 20),
-                out = roundedCoverage(0, 35, hx, hy, r, 20);
-    EXPECT_GT(in, mid);
-    EXPECT_GT(mid, out);
-    EXPECT_NEAR(mid, 0.5f, 1e-4);
-}
-
-TEST(RoundedShape, TexturesAreSharedPerSizeAndShadedTowardsTheBottom) {
-    const std::string a = UiStyle::shapeTexture(64, 32, 10, 0.3f, 0);
-    EXPECT_EQ(UiStyle::shapeTexture(64, 32, 10, 0.3f, 0), a);
-    EXPECT_NE(UiStyle::shapeTexture(64, 32, 12, 0.3f, 0), a);
-    auto t = Textures::find(a);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->width(), 64);
-    EXPECT_EQ(t->getPixel(0, 0).a, 0);             // the corner is cut away
-    EXPECT_FLOAT_EQ(t->getPixel(32, 16).a, 1);     // the middle is solid
-    EXPECT_LT(t->getPixel(32, 0).r, t->getPixel(32, 31).r);  // darker at the bottom row
-    EXPECT_NEAR(t->getPixel(32, 31).r, 1, 0.02);
-}
 
 TEST_F(UiTest, ImagesDrawPlainRectanglesUnlessRoundedOrShadowed) {
     GameObject& c = canvas();
@@ -47,17 +15,33 @@ TEST_F(UiTest, ImagesDrawPlainRectanglesUnlessRoundedOrShadowed) {
     Image& lifted = *panel(c, "Lifted", {200, 0}, {100, 50}).getComponent<Image>();
     lifted.cornerRadius = 12;
     lifted.shadowBlur = 10;
+    Image& shaded = *panel(c, "Shaded", {0, 100}, {100, 20}).getComponent<Image>();
+    shaded.cornerRadius = 40;  // more than half its height: a pill
+    shaded.shade = 0.5f;
+    shaded.color = {0.8f, 0.6f, 0.4f, 1};
     frame();
-    ASSERT_EQ(drawn().size(), 4u);
-    EXPECT_EQ(drawn()[0].type, DrawCommand::Type::Rect);
-    EXPECT_EQ(drawn()[1].type, DrawCommand::Type::Image);
-    EXPECT_EQ(drawn()[1].texture.rfind("ui/shape_", 0), 0u);
-    // The shadow comes first, under the card, larger by its blur and offset downwards.
+    ASSERT_EQ(drawn().size(), 5u);
+    EXPECT_EQ(drawn()[0].radius, 0);
+    EXPECT_EQ(drawn()[0].softness, 0);
+    EXPECT_FALSE(drawn()[0].gradient);
+    EXPECT_EQ(drawn()[1].radius, 12);
+    EXPECT_EQ(drawn()[1].softness, 0);
+    // The shadow comes first, under the card: the same shape, blurred and offset downwards.
     const DrawCommand& shadow = drawn()[2];
     const DrawCommand& body = drawn()[3];
+    EXPECT_EQ(shadow.softness, 10);
+    EXPECT_EQ(shadow.radius, 12);
     EXPECT_LT(shadow.rect.yMin(), body.rect.yMin());
-    EXPECT_NEAR(shadow.rect.width, body.rect.width + 10, 1e-3);
+    EXPECT_EQ(shadow.rect.width, body.rect.width);
     EXPECT_LT(shadow.color.a, 1);
+    EXPECT_EQ(body.softness, 0);
+    // The shade is a gradient down to the colour darkened by its fraction.
+    const DrawCommand& pill = drawn()[4];
+    EXPECT_EQ(pill.radius, 10);
+    EXPECT_TRUE(pill.gradient);
+    EXPECT_NEAR(pill.colorBottom.r, 0.4f, 1e-5);
+    EXPECT_NEAR(pill.colorBottom.b, 0.2f, 1e-5);
+    EXPECT_EQ(pill.color, shaded.color);
 }
 
 TEST_F(UiTest, TextShadowsDrawBeneathInOneColour) {

@@ -98,5 +98,28 @@ TEST_F(UiTest, HeadlessFramesWithNothingGatheredStillKeepTheControlsUpToDate) {
     EXPECT_FALSE(drawn().empty());
 }
 
+TEST_F(UiTest, ControlsThatSwitchTheirLooksDuringTheWalkStillLeaveAWholeLayout) {
+    // Each button shows its "open" look while interactable: the walk itself switches them on.
+    GameObject& c = canvas();
+    std::vector<GameObject*> looks;
+    for (int i = 0; i < 8; ++i) {
+        Button& b = button(c, "B" + std::to_string(i), {-350.0f + 100.0f * static_cast<float>(i), 0}, {80, 80});
+        GameObject& look = panel(b.gameObject(), "Open", {0, 0}, {60, 60});
+        look.setActive(false);
+        b.interactableLook = Ref<GameObject>(&look);
+        looks.push_back(&look);
+    }
+    Draw2D::clear();
+    frame();
+    int drawn = 0;
+    for (GameObject* l : looks) {
+        EXPECT_TRUE(l->activeSelf());
+        EXPECT_EQ(ui().raycast(layoutOf(*l).rect.center()), l);
+    }
+    for (const UiElement& e : ui().elements())
+        if (e.graphic && e.graphic->gameObject().name() == "Open") ++drawn;
+    EXPECT_EQ(drawn, 8);
+}
+
 }  // namespace
 }  // namespace dd

@@ -21,15 +21,18 @@ def at(anchor, pos, size, pivot=None):
 def fill():
     return rt((0, 0), (1, 1))
 
-def portrait(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), font=None):
+def portrait(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), font=None, align=None):
     # the rectangle an element takes on a portrait screen
     f = {"rect": True, "portraitAnchorMin": list(amin), "portraitAnchorMax": list(amax),
          "portraitAnchoredPosition": list(pos), "portraitSizeDelta": list(size), "portraitPivot": list(pivot)}
     if font: f["portraitFontSize"] = font
+    if align:
+        f["alignLabel"] = True
+        f["portraitAlignment"] = align
     return {"type": "OrientationLayout", "fields": f}
 
-def pat(anchor, pos, size, pivot=None, font=None):
-    return portrait(anchor, anchor, pos, size, pivot if pivot else anchor, font)
+def pat(anchor, pos, size, pivot=None, font=None, align=None):
+    return portrait(anchor, anchor, pos, size, pivot if pivot else anchor, font, align)
 
 def transition(kind="SlideUp", delay=0.0, distance=70):
     return {"type": "UiTransition", "fields": {"kind": kind, "delay": delay, "distance": distance}}
@@ -126,8 +129,10 @@ def slider(name, rect, value=0.0, mn=0.0, mx=1.0, bg="#23354d", fillc=ORANGE, ha
     if on: fields["onValueChanged"] = on
     return name, obj(name.split("/")[-1], [rect, img(bg, radius=h / 2), {"type": "Slider", "fields": fields}], kids)
 
-def camera(pos, rot, bg=SKY, move=None, fov=50, portrait_view=None):
-    comps = [{"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": bg, "fieldOfView": fov}}]
+def camera(pos, rot, bg=SKY, move=None, fov=50, portrait_view=None, sky=False):
+    # sky: the renderer's sky with clouds behind the scene instead of the flat background colour
+    comps = [{"type": "Camera", "fields": {"clearFlags": "Skybox" if sky else "SolidColor", "backgroundColor": bg,
+                                           "fieldOfView": fov}}]
     if move: comps.append(move)
     if portrait_view:
         ppos, prot, pfov = portrait_view
@@ -135,15 +140,24 @@ def camera(pos, rot, bg=SKY, move=None, fov=50, portrait_view=None):
                       "portraitRotation": list(prot), "portraitFieldOfView": pfov}})
     return obj("Main Camera", comps, tag="MainCamera", position=list(pos), rotation=list(rot))
 
-def light():
-    return obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.1}}], rotation=[50, -30, 0])
+def light(env=None):
+    # env: a RenderEnvironment's fields (sky, ambient, clouds, fog) for the scene
+    comps = [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.1}}]
+    if env is not None: comps.append({"type": "RenderEnvironment", "fields": env})
+    return obj("Sun", comps, rotation=[50, -30, 0])
 
-def shape(name, kind, color, pos, scale=(1, 1, 1), rot=(0, 0, 0)):
-    return obj(name, [{"type": "PrimitiveShape", "fields": {"shape": kind, "color": color}}],
-               position=list(pos), scale=list(scale), rotation=list(rot))
+def shape(name, kind, color, pos, scale=(1, 1, 1), rot=(0, 0, 0), texture=None, tex_scale=None, shader=None):
+    f = {"shape": kind, "color": color}
+    if texture: f["texture"] = texture
+    if tex_scale: f["textureScale"] = list(tex_scale)
+    if shader: f["shader"] = shader
+    return obj(name, [{"type": "PrimitiveShape", "fields": f}], position=list(pos), scale=list(scale), rotation=list(rot))
 
-def figure(name, body, skin, pos, rot=(0, 0, 0), controller=None, scale=1):
-    comps = [{"type": "PrimitiveFigure", "fields": {"bodyColor": body, "skinColor": skin}}]
+def figure(name, body, skin, pos, rot=(0, 0, 0), controller=None, scale=1, look=None):
+    # look: FigureDef fields (shape, hairStyle, hair, legwear, bottom...) of the person
+    fields = {"bodyColor": body, "skinColor": skin}
+    if look: fields["look"] = look
+    comps = [{"type": "PrimitiveFigure", "fields": fields}]
     if controller: comps.append({"type": "Animator", "fields": {"controller": controller}})
     o = obj(name, comps, position=list(pos), rotation=list(rot))
     if scale != 1: o["scale"] = [scale] * 3
@@ -183,7 +197,7 @@ def clouds():
 def background(color=SKY, ground=GREEN, ground_h=0.22):
     return ([panel("Sky", fill(), color, raycast=False, shade=-0.0)] + clouds() +
             [panel("Hills", rt((-0.1, 0), (1.1, ground_h + 0.06)), "#6cc46a", raycast=False, radius=220),
-             panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False, shade=0.25)])
+             panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False)])
 
 def write(name, objects):
     scene = {"name": name, "objects": objects}

@@ -20,10 +20,10 @@ for i, (n, body, skin) in enumerate(CHARS):
         shape("Pedestal", "Cylinder", "#e8e2d6", (0, 0.05, 0), (1.5, 0.05, 1.5)),
         figure(n, body, skin, (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
     ], position=[x, 0, 0]))
-    views.append(obj("View%d" % i, position=[x, 1.7, -4.6], rotation=[14, 0, 0]))
+    views.append(obj("View%d" % i, position=[x, 1.6, -4.8], rotation=[9, 0, 0]))
     closes.append(obj("Close%d" % i, position=[x + 0.2, 1.45, -2.4], rotation=[6, -4, 0]))
 write("CharacterSelection", [
-    camera((0, 1.7, -4.6), (14, 0, 0), "#9fd6f5",
+    camera((0, 1.6, -4.8), (9, 0, 0), "#9fd6f5",
            move={"type": "cameraMove", "fields": {"trasitionSpeed": 4, "currentview": "/Views/View0"}}),
     light(),
     shape("Floor", "Plane", "#f4d9a8", (4.5, 0, 0), (4, 1, 2)),
@@ -44,7 +44,7 @@ write("CharacterSelection", [
         "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}}]),
     canvas("CharacterCanvas", [
         shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (700, 90)), 58,
-                 comps=[pat((0.5, 1), (0, -186), (680, 80), font=50)]),
+                 comps=[pat((0.5, 1), (0, -176), (680, 70), font=48)]),
         back_button([call("/CharacterSelection", "CharacterSelection", "BackLevel")]),
         coin_panel("CashPanel", "Cash", at((1, 1), (-30, -28), (250, 76), (1, 1)),
                    comps=[pat((1, 1), (-24, -24), (230, 72), (1, 1))]),
@@ -52,26 +52,28 @@ write("CharacterSelection", [
                [call("/CharacterSelection", "CharacterSelection", "MoreCash"), call(CS + "/Toast", "Toast", "Show", "+200")],
                32, icon_name="add_circle", extra=[pat((1, 1), (-24, -106), (230, 66), (1, 1))]),
         obj("Controls", [fill()], [
-            icon_button("BackArrow", "arrow_back_ios", at((0, 0.5), (96, 0), (104, 128)), NAVY,
-                        [call("/CharacterSelection", "CharacterSelection", "Back")], 60,
-                        extra=[pat((0, 0.5), (70, 60), (96, 120))]),
-            icon_button("NextArrow", "arrow_forward_ios", at((1, 0.5), (-96, 0), (104, 128)), NAVY,
-                        [call("/CharacterSelection", "CharacterSelection", "Next")], 60,
-                        extra=[pat((1, 0.5), (-70, 60), (96, 120))]),
-            panel("Lock", at((0.5, 1), (0, -124), (240, 60)), "#16263de0", [
+            # Beside Play, below the neighbouring characters (in portrait, at the sides: they are out of view).
+            icon_button("BackArrow", "arrow_back_ios", at((0.5, 0), (-270, 90), (110, 100), (0.5, 0.5)), NAVY,
+                        [call("/CharacterSelection", "CharacterSelection", "Back")], 56,
+                        extra=[pat((0, 0.5), (70, 60), (96, 120), (0.5, 0.5))]),
+            icon_button("NextArrow", "arrow_forward_ios", at((0.5, 0), (270, 90), (110, 100), (0.5, 0.5)), NAVY,
+                        [call("/CharacterSelection", "CharacterSelection", "Next")], 56,
+                        extra=[pat((1, 0.5), (-70, 60), (96, 120), (0.5, 0.5))]),
+            # Locked and price side by side under the title, clear of the figure and his pedestal.
+            panel("Lock", at((0.5, 1), (-130, -124), (240, 60), (0.5, 1)), "#16263de0", [
                 label("Text", icon("lock") + " LOCKED", fill(), 32, YELLOW)], raycast=False, radius=30,
-                  comps=[pat((0.5, 1), (0, -276), (240, 60))]),
-            panel("PricePnl", at((0.5, 0), (0, 160), (260, 60)), "#16263de0", [
+                  comps=[pat((0.5, 1), (0, -258), (240, 60))]),
+            panel("PricePnl", at((0.5, 1), (140, -124), (260, 60), (0.5, 1)), "#16263de0", [
                 label("PriceLabel", "Price", at((0, 0.5), (22, 0), (100, 56), (0, 0.5)), 28, WHITE, "MiddleLeft"),
                 label("Coin", icon("paid"), at((0.5, 0.5), (18, 0), (44, 44)), 38, YELLOW),
                 label("Price", "0", at((1, 0.5), (-20, 0), (90, 56), (1, 0.5)), 34, YELLOW, "MiddleRight"),
-            ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 190), (280, 64))]),
-            button("PlayButton", "PLAY", at((0.5, 0), (0, 88), (320, 100)), ORANGE,
+            ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 250), (280, 64), (0.5, 0))]),
+            button("PlayButton", "PLAY", at((0.5, 0), (0, 90), (320, 100), (0.5, 0.5)), ORANGE,
                    [call("/CharacterSelection", "CharacterSelection", "Play")], 52, icon_name="play_arrow",
-                   extra=[pat((0.5, 0), (0, 110), (380, 110))]),
-            button("BuyButton", "BUY", at((0.5, 0), (0, 88), (320, 100)), GREEN,
+                   extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
+            button("BuyButton", "BUY", at((0.5, 0), (0, 90), (320, 100), (0.5, 0.5)), GREEN,
                    [call("/CharacterSelection", "CharacterSelection", "Buy")], 52, icon_name="shopping_cart",
-                   extra=[pat((0.5, 0), (0, 110), (380, 110))]),
+                   extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
         ]),
         toast("Toast", (1, 1), (-155, -230)),
     ]),
@@ -131,12 +133,13 @@ CO = "/ColourCanvas"
 COLOURS = ["#e0533d", "#ff8c1a", "#ffd23f", "#4caf50", "#2f6fd6", "#8e5cc8"]
 def swatch(i, c):
     x = (i - 2.5) * 150
-    px, py = ((i % 3) - 1) * 180, 420 - (i // 3) * 180
-    return button("Colour%d" % i, None, at((0.5, 0), (x, 150), (120, 120)), c,
+    px, py = ((i % 3) - 1) * 180, 450 - (i // 3) * 180
+    return button("Colour%d" % i, None, at((0.5, 0), (x, 150), (120, 120), (0.5, 0.5)), c,
                   [call("/ColourSelection", "ColourSelection", "SelectColour", i)], radius=60,
-                  extra=[pat((0.5, 0), (px, py), (140, 140))])
-ring = obj("Ring", [at((0.5, 0), (0, 150), (148, 148)), img(WHITE, False, radius=74, shadow=18),
-                    pat((0.5, 0), (0, 420), (168, 168))])
+                  extra=[pat((0.5, 0), (px, py), (140, 140), (0.5, 0.5))])
+# the selection ring sits behind the chosen swatch (ColourPreview moves it there)
+ring = obj("Ring", [at((0.5, 0), (0, 150), (150, 150), (0.5, 0.5)), img(WHITE, False, radius=75, shadow=18),
+                    pat((0.5, 0), (0, 450), (172, 172), (0.5, 0.5))])
 write("ColourSelection", [
     camera((0, 1.2, -4.9), (6.6, 0, 0), portrait_view=((0, 1.2, -5.55), (8.6, 0, 0), 50)),
     light(),
@@ -152,11 +155,11 @@ write("ColourSelection", [
     canvas("ColourCanvas", [
         shadowed("Title", "Pick your colour", at((0.5, 1), (0, -28), (800, 100)), 68,
                  comps=[pat((0.5, 1), (0, -118), (680, 90), font=56)]),
-        panel("Tray", at((0.5, 0), (0, 90), (960, 170), (0.5, 0)), "#16263db0", raycast=False, radius=40, shadow=24,
+        panel("Tray", at((0.5, 0), (0, 70), (960, 160), (0.5, 0)), "#16263db0", raycast=False, radius=40, shadow=24,
               comps=[pat((0.5, 0), (0, 150), (620, 410), (0.5, 0))]),
         obj("Swatches", [fill()], [ring] + [swatch(i, c) for i, c in enumerate(COLOURS)]),
-        label("Hint", "Tap a colour for your dad's clothes", at((0.5, 0), (0, 40), (900, 40)), 28, WHITE, shadow=TEXT_SHADOW,
-              comps=[pat((0.5, 0), (0, 80), (680, 40))]),
+        label("Hint", "Tap a colour for your dad's clothes", at((0.5, 0), (0, 22), (900, 40)), 28, NAVY,
+              comps=[pat((0.5, 0), (0, 90), (680, 40))]),
         back_button([call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]),
         loading_panel(CO + "/Loading", percent=False),
     ]),
@@ -189,20 +192,63 @@ placeholder("FootBallGame", "Football", "The penalty game is on its way.", "#9fd
             [shape("Goal", "Cube", "#ffffff", (0, 1.2, 6), (7.3, 2.4, 0.2))])
 placeholder("ArcheryGamePlay", "Archery", "The archery range is on its way.", "#f5d99f", "#88b04b",
             [shape("Target", "Cylinder", "#e0533d", (0, 1.5, 6), (1.6, 0.05, 1.6), (90, 0, 0))])
-ENV_LOOK = {"HomeEnvironment": ("Home", "#fde2b8", "#8bc34a"), "TownEnvironment": ("Town", "#9fd6f5", "#9e9e9e"),
-            "SchoolEnvironment": ("School", "#bfe6ff", "#66bb6a"), "OfficeEnvironment": ("Office", "#cfd8dc", "#78909c"),
-            "MarketEnvironment": ("Market", "#ffe0b2", "#a1887f")}
+# ---------------- scenes in the town ----------------
+# The family environments and the mission levels stand in the town (assets/templates/Town.json,
+# written by tools/scenegen/town/gen.py); each frames its place from the town's "Views" spot
+# of that place, and Dad stands at the place's "Figure" spot. The first placeholders' ground and
+# house stay in the scene, switched off, for scripts that name them.
+def town_views():
+    src = open(os.path.join(ASSETS, "templates", "Town.json")).read()
+    town = json.loads("\n".join(l for l in src.splitlines() if not l.lstrip().startswith("//")))
+    views = next(c for c in town["children"] if c["name"] == "Views")
+    return {v["name"]: v for v in views.get("children", [])}
+
+VIEWS = town_views()
+MAP_LAYER = 11
+
+def town_camera(view):
+    comps = [{"type": "Camera", "fields": {"clearFlags": "Skybox", "fieldOfView": 55, "nearClipPlane": 0.3,
+                                           "farClipPlane": 135, "cullingMask": -1 & ~(1 << MAP_LAYER)}}]
+    return obj("Main Camera", comps, tag="MainCamera", position=view["position"], rotation=view["rotation"])
+
+def town_sun():
+    return obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85, "color": "#fff1dc"}}],
+               rotation=[48, -38, 0])
+
+def switched_off(o):
+    o["active"] = False
+    return o
+
+def town_scene(scene, title, note, view, extra, ground="#8bc34a"):
+    v = VIEWS[view]
+    objs = [town_camera(v), town_sun(),
+            switched_off(shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))),
+            {"template": "Town", "name": "Town"}]
+    objs += list(extra)
+    objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
+    kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
+            label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
+            button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
+                   [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
+    objs.append(canvas(scene + "Canvas", kids))
+    objs = [o for o in objs if o]
+    write(scene, objs)
+
+ENV_LOOK = {"HomeEnvironment": ("Home", "#8bc34a"), "TownEnvironment": ("Town", "#9e9e9e"),
+            "SchoolEnvironment": ("School", "#66bb6a"), "OfficeEnvironment": ("Office", "#78909c"),
+            "MarketEnvironment": ("Market", "#a1887f")}
 for n in ENV_SCENES:
-    t, sky, ground = ENV_LOOK[n]
-    placeholder(n, t, "The family day starts here.", sky, ground,
-                [obj("EnvLoader", [{"type": "EnvLoader"}]),
-                 shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3)),
-                 figure("Dad", "#2f6fd6", "#f2c7a5", (0, 0, 1), (0, 180, 0))])
+    t, ground = ENV_LOOK[n]
+    fig = VIEWS[t + "Figure"]
+    town_scene(n, t, "The family day starts here.", t,
+               [obj("EnvLoader", [{"type": "EnvLoader"}]),
+                switched_off(shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3))),
+                figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
 placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
 for i, n in enumerate(MISSIONS):
-    placeholder(n, "Mission %d" % (i + 1), "Sneak past the guards.", "#5c6bc0", "#5d7a3a",
-                [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])])
+    town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
+               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a")
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")

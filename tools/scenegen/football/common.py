@@ -23,8 +23,9 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=
     return o
 
 def prim(name, ptype, color, pos=None, rot=None, scale=None, shader="Diffuse", texture=None, tex_scale=None,
-         tint=None, extra=None, children=None, active=None, tag=None, bindings=None, renderer_enabled=None):
+         tint=None, extra=None, children=None, active=None, tag=None, bindings=None, renderer_enabled=None, look=None):
     f = {"primitive": ptype, "color": color, "shader": shader}
+    if look: f.update(look)  # surface extras: textureOffset, offset (depth bias), glossiness
     if texture: f["texture"] = texture
     if tex_scale: f["textureScale"] = tex_scale
     if tint: f["tintColor"] = tint

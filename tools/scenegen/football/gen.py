@@ -25,9 +25,11 @@ def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=No
             extra=[pat((0.5, 1), (0, -150), (150, 150))]))
     kids.append(text("Subtitle", subtitle, at((0.5, 1), (0, -262), (640, 54)), 36, "#ffd84a", shadow=[0, 0, 0, 0.3],
                      extra=[pat((0.5, 1), (0, -262), (560, 54))]))
-    for i, (lname, ltext) in enumerate(lines):
-        kids.append(text(lname, ltext, at((0.5, 1), (0, -312 - 40 * i), (640, 40)), 28, "#d7e6f7",
-                         extra=[pat((0.5, 1), (0, -312 - 40 * i), (560, 40))]))
+    for i, line in enumerate(lines):
+        lname, ltext = line[0], line[1]
+        lsize, lcolor = (line[2], line[3]) if len(line) > 2 else (28, "#d7e6f7")
+        kids.append(text(lname, ltext, at((0.5, 1), (0, -318 - 44 * i), (640, 44)), lsize, lcolor, shadow=[0, 0, 0, 0.3],
+                         extra=[pat((0.5, 1), (0, -318 - 44 * i), (560, 44))]))
     n = len(buttons)
     for i, (bname, label, onclick, bcol, ic) in enumerate(buttons):
         x = (i - (n - 1) / 2) * 220
@@ -129,7 +131,7 @@ def football_game():
         ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
         ("Restart", "Replay", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f", "replay"),
         ("Next", "Next", [call(gm, "FootBallGameManager", "Next")], "#1e9a4c", "play_arrow")],
-        badge="emoji_events", header="#1e9a4c", lines=[("Stars", icon("star") * 3)], toast="+200")
+        badge="emoji_events", header="#1e9a4c", lines=[("Stars", icon("star") * 3, 44, "#ffd84a")], toast="+200")
     lose = panel("LosePanel", "Time's Up!", "Not enough goals", [
         ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
         ("Skip", "Skip", [call(gm, "FootBallGameManager", "Skip")], "#c77d1e", "skip_next"),

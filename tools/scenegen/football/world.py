@@ -13,7 +13,8 @@ POST = 0.12   # post thickness
 KITS = ["Brazil", "Germany", "Argentina", "Spain", "France", "Italy", "Netherlands", "England"]
 
 def line(name, x, z, sx, sz):
-    return prim(name, "Cube", LINE, [x, 0.006, z], scale=[sx, 0.01, sz], shader="Unlit/Color")
+    # Painted on the grass: biased towards the camera so it never fights the turf in far views.
+    return prim(name, "Cube", LINE, [x, 0.006, z], scale=[sx, 0.01, sz], shader="Unlit/Color", look={"offset": 2})
 
 def pitch():
     marks = []
@@ -23,25 +24,26 @@ def pitch():
         marks.append(line(name + "Front", 0, -depth, 2 * half, 0.12))
         marks.append(line(name + "Left", -half, -depth / 2, 0.12, depth))
         marks.append(line(name + "Right", half, -depth / 2, 0.12, depth))
-    marks.append(prim("PenaltySpot", "Cylinder", LINE, [0, 0.006, -11], scale=[0.3, 0.005, 0.3], shader="Unlit/Color"))
+    marks.append(prim("PenaltySpot", "Cylinder", LINE, [0, 0.006, -11], scale=[0.3, 0.005, 0.3], shader="Unlit/Color",
+                      look={"offset": 2}))
     import math
     for i in range(9):
         a = math.radians(-53 + i * 13.25)
         x, z = 9.15 * math.sin(a), -11 - 9.15 * math.cos(a)
         if z < -16.5:
             marks.append(prim("Arc%d" % i, "Cube", LINE, [round(x, 3), 0.006, round(z, 3)],
-                              rot=[0, round(math.degrees(a) + 90, 2), 0], scale=[2.2, 0.01, 0.12], shader="Unlit/Color"))
+                              rot=[0, round(math.degrees(a) + 90, 2), 0], scale=[2.2, 0.01, 0.12], shader="Unlit/Color",
+                              look={"offset": 2}))
     marks.append(line("SideLeft", -34, -26, 0.12, 52))
     marks.append(line("SideRight", 34, -26, 0.12, 52))
     marks.append(line("HalfWay", 0, -52, 68, 0.12))
-    stripes = []
-    for i in range(10):
-        stripes.append(prim("Stripe%d" % i, "Cube", GRASS_DARK, [0, 0.002, -2.75 - i * 11], scale=[120, 0.002, 5.5],
-                            shader="Diffuse"))
+    # Mown turf: the texture's two stripes repeat every 11 m along z (its u on the top face),
+    # shifted so a stripe edge lies on the goal line.
     ground = obj("Pitch", [0, 0, 0], comps=[
         comp("BoxCollider", {"center": [0, -0.5, 0], "size": [220, 1, 220],
                              "material": {"dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.35}})],
-        children=[prim("Grass", "Cube", GRASS, [0, -0.05, -20], scale=[220, 0.1, 220])] + stripes + marks)
+        children=[prim("Grass", "Cube", "#ffffff", [0, -0.05, -20], scale=[220, 0.1, 220], texture="Materials/GrassStripes",
+                       tex_scale=[20, 20], look={"textureOffset": [0.1818, 0]})] + marks)
     # Stands and advertising boards around the pitch so the view has depth. The boards stand
     # beyond the back camera's 10 m circle round the goal, else they fill its view of the pitch.
     boards = []
@@ -193,7 +195,7 @@ def ball(shoot_type="ShootAI", enable_touch=True, limit=4.0):
         comps.append(comp("MyMultiSelection"))
     comps.append(comp(shoot_type, fields))
     b = prim("Ball", "Sphere", "#ffffff", [0, 0.16, -22], scale=[0.22, 0.22, 0.22], texture="Football/Ball",
-             tag="Ball", extra=comps)
+             tag="Ball", extra=comps, shader="Specular", look={"glossiness": 0.72})
     parent = obj("BallParent", [0, 0, -22], children=[b])
     shadow = prim("BallShadow", "Cylinder", [0, 0, 0, 0.45], [0, 0.015, -22], scale=[0.26, 0.002, 0.26],
                   shader="Unlit/Transparent")
@@ -205,16 +207,22 @@ def ball(shoot_type="ShootAI", enable_touch=True, limit=4.0):
 
 def cameras(back_active=False):
     main = obj("Main Camera", [0, 1.7, -27], [6, 0, 0], tag="MainCamera", comps=[
-        comp("Camera", {"fieldOfView": 30, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef",
+        comp("Camera", {"fieldOfView": 30, "clearFlags": "Skybox", "backgroundColor": "#8fc9ef",
                         "nearClipPlane": 0.1, "farClipPlane": 400}),
         comp("SmoothLookAt", {"damping": 6}), comp("AudioListener")])
     back = obj("BackCamera", [0, 1, 10], [0, 180, 0], active=back_active, comps=[
-        comp("Camera", {"fieldOfView": 30, "depth": 1, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef",
+        comp("Camera", {"fieldOfView": 30, "depth": 1, "clearFlags": "Skybox", "backgroundColor": "#8fc9ef",
                         "nearClipPlane": 0.1, "farClipPlane": 400})])
     mgr = obj("CameraManager", comps=[comp("CameraManager", {
         "_cameraMain": "/Main Camera", "_cameraBack": "/BackCamera",
         "_camerasMain": ["/Main Camera", "/BackCamera"]})])
-    sun = obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.1})])
+    # An afternoon match: warm sun, a few clouds, a light haze over the far stands.
+    sun = obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.05, "color": "#fff4e2"}),
+                                               comp("RenderEnvironment", {
+                                                   "skyColor": "#3f7fd0", "horizonColor": "#cfe3f4", "clouds": 0.45,
+                                                   "ambientSkyColor": "#7d8ba3", "ambientGroundColor": "#55604a",
+                                                   "fog": True, "fogColor": "#cfe0ee", "fogStart": 60, "fogEnd": 320,
+                                                   "shadowDistance": 40})])
     return main, back, mgr, sun
 
 def managers(ball_contacts=True):

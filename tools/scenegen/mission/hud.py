@@ -1,5 +1,5 @@
-# Builders shared by the mission interface generators: rectangles, images, labels, round
-# buttons, cards, and the sprite names of the rounded shapes (collected so that the
+# Builders shared by the mission interface generators: rectangles, rounded images, labels,
+# round buttons, cards, and the names of the bezel sprites (collected so that the
 # interface's MissionSprites component makes exactly those).
 import importlib.util, json, os
 
@@ -25,14 +25,10 @@ def rgba(hexcol, a):
     h = hexcol.lstrip("#")
     return [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)] + [a]
 
-# ---------- rounded shapes the interface asks for ----------
+# ---------- frames the interface asks for ----------
+# Rounded rings (the bezels of the minimap and the portrait) are sprites drawn in code; the
+# template lists them so that its MissionSprites component makes exactly those.
 SHAPES = {}
-
-def rounded(w, h, r, shade=0.0):
-    w, h, r = int(w), int(h), int(r)
-    name = "Mission/Round/%dx%dr%ds%d" % (w, h, r, round(shade * 100))
-    SHAPES[name] = {"width": w, "height": h, "radius": r, "shade": shade}
-    return name
 
 def frame_sprite(w, h, r, t):
     w, h, r, t = int(w), int(h), int(r), int(t)
@@ -69,19 +65,27 @@ def img(color, sprite=None, raycast=False, **extra):
     f.update(extra)
     return comp("Image", f)
 
-def txt(s, size=28, color=WHITE, align="MiddleCenter"):
-    return comp("Text", {"text": s, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False})
+def rimg(color, radius, shade=0.0, raycast=False, shadow=0, shadow_offset=(0, -6), shadow_color=(0, 0, 0, 0.35)):
+    """A rounded image: corner radius and shadow blur in canvas units, shade darkens the bottom."""
+    f = {"color": color, "raycastTarget": raycast, "cornerRadius": radius}
+    if shade: f["shade"] = shade
+    if shadow:
+        f.update({"shadowBlur": shadow, "shadowOffset": list(shadow_offset), "shadowColor": list(shadow_color)})
+    return comp("Image", f)
 
-def label(name, s, rect, size=28, color=WHITE, align="MiddleCenter", shadow=True, active=True):
-    kids = []
+def txt(s, size=28, color=WHITE, align="MiddleCenter", shadow=True):
+    f = {"text": s, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if shadow:
         # a soft drop shadow keeps labels readable over the town
-        kids.append(ui("Shadow", rt((0, 0), (1, 1), (2, -3)), [txt(s, size, rgba("#000000", 0.45), align)]))
-    kids.append(ui("Label", fill(), [txt(s, size, color, align)]))
-    return ui(name, rect, [], kids, active)
+        f.update({"shadowColor": [0, 0, 0, 0.45], "shadowOffset": [2, -3]})
+    return comp("Text", f)
+
+def label(name, s, rect, size=28, color=WHITE, align="MiddleCenter", active=True, comps=()):
+    return ui(name, rect, [txt(s, size, color, align)] + list(comps), active=active)
 
 def plain_label(name, s, rect, size=28, color=WHITE, align="MiddleCenter", comps=()):
-    return ui(name, rect, [txt(s, size, color, align)] + list(comps))
+    """A label without a shadow, for text on light cards."""
+    return ui(name, rect, [txt(s, size, color, align, shadow=False)] + list(comps))
 
 def call(target, op, arg=None, component=None):
     e = {"target": target, "op": op}
@@ -114,15 +118,11 @@ def round_button(name, rect, d, color, icon, path, onclick=None, virtual=None, a
     return ui(name, rect, comps, children, active)
 
 def pill(name, rect, w, h, color, children=(), comps=(), active=True):
-    return ui(name, rect, [img(color, rounded(w, h, h // 2, 0.15))] + list(comps), children, active)
+    return ui(name, rect, [rimg(color, h / 2, 0.15)] + list(comps), children, active)
 
 def card(name, rect, w, h, color, children=(), comps=(), radius=28, shade=0.08, active=True, shadow=True):
-    kids = []
-    if shadow:
-        kids.append(ui("CardShadow", centred((0.5, 0.5), (0, -10), (w + 24, h + 24)),
-                       [img([0, 0, 0, 0.35], rounded(w + 24, h + 24, radius + 12, 0))]))
-    kids.append(ui("Back", fill(), [img(color, rounded(w, h, radius, shade))]))
-    return ui(name, rect, list(comps), kids + list(children), active)
+    back = rimg(color, radius, shade, shadow=22 if shadow else 0, shadow_offset=(0, -10), shadow_color=(0, 0, 0, 0.4))
+    return ui(name, rect, [back] + list(comps), list(children), active)
 
 def pop_in(unscaled=True):
     """Cards that pop in when shown: scale and fade over a quarter second (a canvas group fades)."""

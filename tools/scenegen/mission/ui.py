@@ -87,14 +87,14 @@ def health():
         ui("Rim", fill(), [img([1, 1, 1, 0.5], frame_sprite(96, 96, 24, 2))]),
     ])
     bar = ui("Bar", at((0, 1), (112, -20), (bar_w, bar_h)), [
-        img(rgba(INK, 0.75), rounded(bar_w, bar_h, bar_h // 2, 0)),
+        rimg(rgba(INK, 0.75), bar_h // 2, 0),
         comp("Slider", {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False, "transition": "None",
                         "fillRect": CTRL + "/Health/Bar/FillArea/Fill"}),
     ], [
         ui("FillArea", fill(3), [], [
-            ui("Fill", rt((0, 0), (1, 1)), [img("#5ad15a", rounded(bar_w - 6, bar_h - 6, (bar_h - 6) // 2, 0.35))]),
+            ui("Fill", rt((0, 0), (1, 1)), [rimg("#5ad15a", (bar_h - 6) // 2, 0.35)]),
         ]),
-        ui("Shine", rt((0, 0.5), (1, 1), (0, -2), (-16, -4)), [img([1, 1, 1, 0.16], rounded(bar_w - 16, 9, 4, 0))]),
+        ui("Shine", rt((0, 0.5), (1, 1), (0, -2), (-16, -4)), [rimg([1, 1, 1, 0.16], 4, 0)]),
     ])
     heart = ui("Heart", at((0, 1), (96, -10), (46, 46)), [img("#ff4d5e", "Mission/Heart")])
     name = label("Title", "HEALTH", at((0, 1), (118, -50), (200, 26)), 18, rgba(WHITE, 0.85), "MiddleLeft")
@@ -178,7 +178,7 @@ def objective_marker():
         comp("ObjectiveIndicator", {"Arrow": CTRL + "/ObjectiveMarker/Arrow", "DistanceText": CTRL + "/ObjectiveMarker/Distance/Label"}),
     ], [
         ui("Pin", fill(), [img(YELLOW, "Mission/Pin")]),
-        ui("Distance", centred((0.5, 0), (0, -16), (110, 30)), [img(rgba(INK, 0.7), rounded(110, 30, 15, 0))], [
+        ui("Distance", centred((0.5, 0), (0, -16), (110, 30)), [rimg(rgba(INK, 0.7), 15, 0)], [
             plain_label("Label", "", fill(), 20, WHITE)]),
         ui("Arrow", centred((0.5, 0.5), (0, 0), (120, 120)), [img(YELLOW, "Mission/EdgeArrow"),
                                                               comp("TurnedSprite", {"sprite": "Mission/EdgeArrow", "step": 10})]),
@@ -227,20 +227,20 @@ def dim(a=0.55):
     return ui("Dim", fill(), [img([0.02, 0.04, 0.08, a], raycast=True)])
 
 def wide_button(name, text, icon, rect, w, h, color, path, onclick=None, text_size=30):
-    return ui(name, rect, [img(color, rounded(w, h, h // 2, 0.28), raycast=True),
+    return ui(name, rect, [rimg(color, h // 2, 0.28, raycast=True),
                           comp("Button", {"colors": colors(), **({"onClick": onclick} if onclick else {})})], [
         ui("Icon", at((0, 0.5), (18, 0), (h * 0.5, h * 0.5), (0, 0.5)), [img(WHITE, icon)]),
         label("Text", text, rt((0, 0), (1, 1), (h * 0.22, 0), (-h * 0.5, 0)), text_size, WHITE),
     ])
 
 def square_button(name, icon, rect, s, color, path, onclick=None):
-    return ui(name, rect, [img(color, rounded(s, s, 24, 0.28), raycast=True),
+    return ui(name, rect, [rimg(color, 24, 0.28, raycast=True),
                           comp("Button", {"colors": colors(), **({"onClick": onclick} if onclick else {})})], [
         ui("Icon", centred((0.5, 0.5), (0, 0), (s * 0.5, s * 0.5)), [img(WHITE, icon)]),
     ])
 
 def header(text, color, w):
-    return ui("Header", at((0.5, 1), (0, 34), (w - 60, 84), (0.5, 1)), [img(color, rounded(w - 60, 84, 42, 0.3))], [
+    return ui("Header", at((0.5, 1), (0, 34), (w - 60, 84), (0.5, 1)), [rimg(color, 42, 0.3)], [
         label("Text", text, fill(), 40, WHITE),
     ])
 
@@ -255,7 +255,7 @@ def result_panel(name, title, color, icon, message, buttons, reward=False):
         kids.append(pill("Reward", centred((0.5, 1), (0, -296), (260, 62)), 260, 62, rgba(NAVY, 0.92), [
             ui("Coin", at((0, 0.5), (10, 0), (48, 48), (0, 0.5)), [img(WHITE, "Mission/Coin")]),
             plain_label("Plus", "+", at((0, 0.5), (64, 2), (30, 50), (0, 0.5)), 34, YELLOW, "MiddleLeft"),
-            plain_label("Amount", "100", at((0, 0.5), (90, 2), (150, 50), (0, 0.5)), 38, YELLOW, "MiddleLeft"),
+            plain_label("Amount", "100", at((0, 0.5), (86, 2), (150, 50), (0, 0.5)), 38, YELLOW, "MiddleLeft"),
         ]))
         for i, x in enumerate((-70, 0, 70)):
             kids.append(ui("Star%d" % i, centred((0.5, 1), (x * 1.6, -86 + (12 if i == 1 else 0)), (56, 56) if i != 1 else (68, 68)),
@@ -286,7 +286,7 @@ def mission_info():
     close = [call(C + "/MissionInfo", "SetActive", False)]
     return ui("MissionInfo", fill(), [], [
         card("Card", centred((0.5, 0.5), (0, 40), (w, h)), w, h, rgba(NAVY, 0.93), [
-            ui("Badge", at((0.5, 1), (0, 30), (220, 60), (0.5, 1)), [img(ORANGE, rounded(220, 60, 30, 0.3))], [
+            ui("Badge", at((0.5, 1), (0, 30), (220, 60), (0.5, 1)), [rimg(ORANGE, 30, 0.3)], [
                 ui("Icon", at((0, 0.5), (18, 0), (34, 34), (0, 0.5)), [img(WHITE, "Mission/Flag")]),
                 label("Text", "MISSION", rt((0, 0), (1, 1), (18, 0), (-36, 0)), 30, WHITE),
             ]),
@@ -303,10 +303,10 @@ def loading():
         ui("Glow", centred((0.5, 0.5), (0, 60), (520, 520)), [img(rgba(BLUE, 0.18), "Mission/Shadow")]),
         label("Title", "LOADING", centred((0.5, 0.5), (0, 70), (600, 70)), 52, WHITE),
         ui("Bar", centred((0.5, 0.5), (0, -10), (bar_w, 30)), [
-            img(rgba(WHITE, 0.14), rounded(bar_w, 30, 15, 0)),
+            rimg(rgba(WHITE, 0.14), 15, 0),
             comp("Slider", {"minValue": 0, "maxValue": 1, "value": 0, "interactable": False, "transition": "None", "fillRect": C + "/Loading/Bar/Area/Fill"}),
         ], [
-            ui("Area", fill(4), [], [ui("Fill", rt((0, 0), (1, 1)), [img(YELLOW, rounded(bar_w - 8, 22, 11, 0.3))])]),
+            ui("Area", fill(4), [], [ui("Fill", rt((0, 0), (1, 1)), [rimg(YELLOW, 11, 0.3)])]),
         ]),
         plain_label("Percent", "0%", centred((0.5, 0.5), (0, -60), (300, 50)), 34, YELLOW),
         label("Tip", "Tip: sneak up behind a guard to take him down without a fight.",
@@ -315,7 +315,7 @@ def loading():
 
 def skip_button():
     return ui("SkipAnimation", at((1, 0), (-30, 30), (200, 70), (1, 0)), [
-        img(rgba(INK, 0.78), rounded(200, 70, 35, 0.2), raycast=True), comp("Button", {"colors": colors()}),
+        rimg(rgba(INK, 0.78), 35, 0.2, raycast=True), comp("Button", {"colors": colors()}),
     ], [
         label("Text", "SKIP", at((0, 0.5), (34, 0), (100, 60), (0, 0.5)), 30, WHITE, "MiddleLeft"),
         ui("Icon", at((1, 0.5), (-22, 0), (44, 44), (1, 0.5)), [img(WHITE, "Mission/Skip")]),
@@ -360,10 +360,12 @@ def map_objects():
     def map_camera(name, size, depth, pos, rot):
         return obj(name, [comp("Camera", {"orthographic": True, "orthographicSize": size, "nearClipPlane": 0.3,
                                           "farClipPlane": 300, "clearFlags": "SolidColor", "backgroundColor": "#3d6b3a",
-                                          "cullingMask": 1 << MAP_LAYER, "depth": depth}, enabled=False)],
+                                          "cullingMask": 1 << MAP_LAYER, "depth": depth, "allowFog": False},
+                                     enabled=False)],
                    position=pos, rotation=rot)
     return obj("Map", [], [
-        obj("MapPlane", position=[0, 0, 0]),
+        # the town's map plane stands at y = -40 (docs/town.md); override when it moves
+        obj("MapPlane", position=[0, -40, 0]),
         map_camera("MiniMapCamera", -60, 20, [0, 10, 0], [90, 180, 0]),
         # the big map looks down on the town's middle, north up (a negative size turns the picture);
         # it draws last, over the minimap and the portrait
@@ -387,7 +389,7 @@ def template():
     return root
 
 def build():
-    t = template()  # builds the tree first, so every rounded shape is known
+    t = template()  # builds the tree first, so every frame is known
     t["components"][0]["fields"]["shapes"] = shape_specs()
     return t
 

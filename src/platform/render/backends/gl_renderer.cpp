@@ -148,10 +148,12 @@ struct BatchKey {
     GLuint texture;
     int lit, cutout, mirrored, offset, additive;
     float st[4];
+    float specular, gloss, metallic;
     bool operator<(const BatchKey& o) const {
-        return std::tie(mesh, submesh, texture, lit, cutout, mirrored, offset, additive, st[0], st[1], st[2], st[3]) <
-               std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset, o.additive, o.st[0], o.st[1],
-                        o.st[2], o.st[3]);
+        return std::tie(mesh, submesh, texture, lit, cutout, mirrored, offset, additive, st[0], st[1], st[2], st[3], specular,
+                        gloss, metallic) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset,
+                                                    o.additive, o.st[0], o.st[1], o.st[2], o.st[3], o.specular, o.gloss,
+                                                    o.metallic);
     }
 };
 
@@ -162,8 +164,8 @@ struct Batch {
 };
 
 struct MeshUniforms {
-    GLint viewProj, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, lit, cutout, shadowOn, shadowStrength,
-        shadowTexel, lightDir, lightColor, ambientSky, ambientGround, fog, fogParams, fogColor, camPos;
+    GLint viewProj, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, textured, lit, cutout, specular, gloss, metallic,
+        shadowOn, shadowStrength, lightDir, lightColor, ambientSky, ambientGround, fog, fogParams, fogColor, camPos;
     void find(GLuint p) {
         auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
         viewProj = u("uViewProj");
@@ -173,11 +175,14 @@ struct MeshUniforms {
         shadowNormalOffset = u("uShadowNormalOffset");
         tex = u("uTex");
         shadowMap = u("uShadowMap");
+        textured = u("uTextured");
         lit = u("uLit");
         cutout = u("uCutout");
+        specular = u("uSpecular");
+        gloss = u("uGloss");
+        metallic = u("uMetallic");
         shadowOn = u("uShadowOn");
         shadowStrength = u("uShadowStrength");
-        shadowTexel = u("uShadowTexel");
         lightDir = u("uLightDir");
         lightColor = u("uLightColor");
         ambientSky = u("uAmbientSky");
@@ -322,7 +327,13 @@ public:
         description_ = std::string("OpenGL ") + (ver ? ver : "?") + " (" + (rend ? rend : "?") + ")";
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples_ = std::min(o.msaa, static_cast<int>(maxSamples));
+        // A software rasteriser pays for every sample on the CPU (4x costs more than the whole
+        // frame's budget): anti-aliasing is for real GPUs unless asked for by number.
+        const std::string r = rend ? rend : "";
+        software_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                              r.find("Software") != std::string::npos || r.find("swrast") != std::string::npos;
+        const int wanted = o.msaa < 0 ? (software_ ? 0 : 4) : o.msaa;
+        samples_ = std::min(wanted, static_cast<int>(maxSamples));
         if (samples_ < 2) samples_ = 0;
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -608,7 +619,9 @@ private:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
         const bool point = t.filterMode == FilterMode::Point;
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        // Trilinear filtering reads twice the texels; a software rasteriser takes the nearer mip level.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        point ? GL_NEAREST : software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         const GLint wrap = t.wrapMode == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -668,15 +681,13 @@ private:
         Texture* tex = m.mainTexture().get();
         BatchKey key{&g, d.submesh, tex ? texture(*tex) : white_, m.lit() ? 1 : 0, m.cutout() ? 1 : 0, 0,
                      static_cast<int>(std::lround(m.getFloat("_Offset", 0))), m.blendMode() == BlendMode::Additive ? 1 : 0,
-                     {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y}};
+                     {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y},
+                     m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0))};
         const Color tint = m.tint();
         GpuInstance in{};
         std::memcpy(in.tint, &tint, sizeof in.tint);
         in.paint[0] = in.paint[1] = in.paint[2] = 1;
-        in.paint[3] = mathf::clamp01(m.getFloat("_Metallic", 0));
         in.params[0] = static_cast<float>(d.bones);
-        in.params[1] = m.glossiness();
-        in.params[2] = m.specularStrength();
         in.params[3] = d.receiveShadows ? 1.0f : 0.0f;
         auto add = [&](const Matrix4x4& model, const Color* paint) {
             GpuInstance i = in;
@@ -729,7 +740,13 @@ private:
             glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
         glUniform4f(u.st, k.st[0], k.st[1], k.st[2], k.st[3]);
         glUniform1i(u.cutout, k.cutout);
-        if (colour) glUniform1i(u.lit, k.lit);
+        if (colour) {
+            glUniform1i(u.lit, k.lit);
+            glUniform1i(u.textured, k.texture != white_ ? 1 : 0);
+            glUniform1f(u.specular, k.specular);
+            glUniform1f(u.gloss, k.gloss);
+            glUniform1f(u.metallic, k.metallic);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, k.texture);
         // A mirrored transform turns the winding round.
@@ -851,7 +868,7 @@ private:
         uniformRgb(mu_.lightColor, lc);
         uniformRgb(mu_.ambientSky, L.hemisphere ? L.ambientSky : L.ambient);
         uniformRgb(mu_.ambientGround, L.hemisphere ? L.ambientGround : L.ambient);
-        glUniform1i(mu_.fog, L.fog ? 1 : 0);
+        glUniform1i(mu_.fog, L.fog && v.fog ? 1 : 0);
         glUniform4f(mu_.fogParams, float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd);
         uniformRgb(mu_.fogColor, L.fogColor);
         glUniform3f(mu_.camPos, v.position.x, v.position.y, v.position.z);
@@ -862,7 +879,6 @@ private:
         if (shadowOn_) {
             uniformMatrix(mu_.shadowVP, frame.shadow.viewProj);
             glUniform1f(mu_.shadowStrength, frame.shadow.strength);
-            glUniform1f(mu_.shadowTexel, 1.0f / std::max(1, shadowRes_));
             glUniform1f(mu_.shadowNormalOffset, frame.shadow.texelWorld * 2.5f);
         } else {
             uniformMatrix(mu_.shadowVP, Matrix4x4::identity());
@@ -1086,6 +1102,8 @@ private:
     }
 
     void addCommand(const DrawCommand& c, float depth) {
+        // A fully transparent command (a fader at rest) would shade every pixel for nothing.
+        if (c.color.a <= 0 && (!c.gradient || c.colorBottom.a <= 0) && (c.borderWidth <= 0 || c.borderColor.a <= 0)) return;
         switch (c.type) {
             case DrawCommand::Type::Rect:
                 setOverlayState(atlas_, c.clip);
@@ -1120,6 +1138,7 @@ private:
     bool drawn_ = false;
     bool masked_ = false;
     bool shadowOn_ = false;
+    bool software_ = false;
     int samples_ = 0;
     std::string description_;
     Target scene_, msaa_, post_;

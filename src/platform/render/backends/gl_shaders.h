@@ -74,6 +74,8 @@ void main() {
     gl_Position = uViewProj * w;
 })";
 
+// Per batch (uniforms, so the branches are taken or skipped for a whole batch): textured or
+// not, cutout, lit, highlight strength, glossiness and how metallic the highlight is.
 inline const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUV;
@@ -85,11 +87,14 @@ in vec4 vParams;
 in vec4 vShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
+uniform int uTextured;
 uniform int uLit;
 uniform int uCutout;
+uniform float uSpecular;
+uniform float uGloss;
+uniform float uMetallic;
 uniform int uShadowOn;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -99,18 +104,10 @@ uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform vec3 uCamPos;
 out vec4 frag;
-float shadowAt(vec3 p) {
-    // Four bilinear comparisons round the point: a soft edge two texels wide.
-    float t = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-    return s * 0.25;
-}
 void main() {
     vec4 vc = vColor.a < 0.01 ? vec4(vPaint.rgb, 1.0) : vColor;
-    vec4 c = texture(uTex, vUV) * vTint * vc;
+    vec4 c = vTint * vc;
+    if (uTextured == 1) c *= texture(uTex, vUV);
     if (uCutout == 1) {
         if (c.a < 0.5) discard;
         c.a = vTint.a;
@@ -122,24 +119,25 @@ void main() {
         vec3 L = -uLightDir;
         float ndl = dot(N, L);
         float lit = 1.0;
-        if (uShadowOn == 1 && vParams.w > 0.5 && ndl > 0.0) {
+        if (uShadowOn == 1 && ndl > 0.0) {
+            // One comparison with bilinear filtering: a soft edge a texel wide. Outside the
+            // map (and near its border) the light is let through.
             vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
             vec2 edge = min(p.xy, 1.0 - p.xy);
-            float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);
-            if (inside > 0.0) lit = mix(1.0, shadowAt(p), inside);
+            float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0) * vParams.w;
+            if (inside > 0.0) lit = mix(1.0, texture(uShadowMap, p), inside);
         }
         lit = 1.0 - uShadowStrength * (1.0 - lit);
         vec3 amb = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
-        float diff = max(ndl, 0.0) * lit;
-        vec3 col = c.rgb * (amb + uLightColor * diff);
-        if (vParams.z > 0.0 && ndl > 0.0) {
+        vec3 col = c.rgb * (amb + uLightColor * (max(ndl, 0.0) * lit));
+        if (uSpecular > 0.0 && ndl > 0.0) {
             vec3 V = normalize(uCamPos - vWorld);
             vec3 H = normalize(V + L);
-            float power = exp2(2.0 + 10.0 * vParams.y);
+            float power = exp2(2.0 + 10.0 * uGloss);
             float spec = pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 40.0;
             float fres = 0.6 + 0.4 * pow(1.0 - max(dot(N, V), 0.0), 5.0);
-            vec3 sc = mix(vec3(1.0), c.rgb * 1.6, vPaint.a);
-            col += uLightColor * sc * (spec * vParams.z * fres * lit * min(1.0, ndl * 4.0));
+            vec3 sc = mix(vec3(1.0), c.rgb * 1.6, uMetallic);
+            col += uLightColor * sc * (spec * uSpecular * fres * lit * min(1.0, ndl * 4.0));
         }
         c.rgb = col;
     }
@@ -192,8 +190,9 @@ void main() {
     vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
     float up = dir.y;
+    // Below the horizon the haze goes on (the ground's far edge fades into it).
     vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.55))
-                       : mix(uHorizon, uGround, clamp(-up * 5.0, 0.0, 1.0));
+                       : mix(uHorizon, uGround, clamp(-up * 1.5, 0.0, 0.35));
     float sun = max(dot(dir, -uSunDir), 0.0);
     c += uSunColor * (pow(sun, 8.0) * 0.18 + pow(sun, 600.0) * 1.2);
     if (up > 0.0 && uClouds > 0.0) {
