@@ -19,6 +19,7 @@ public:
     Coroutine self;
     Coroutine other;
     bool flag = false;
+    int untilTests = 0;
     // A sequence the next Update starts: "seconds0", "nextFrame" or "endOfFrame".
     std::string startFromUpdate;
 
@@ -90,6 +91,24 @@ public:
         destroy(&gameObject());
         co_await NextFrame{};
         note("never");
+    }
+    Co foreignWait() {
+        co_await std::suspend_always{};  // records no wait: back the next frame
+        note("after a wait of its own");
+    }
+    Co stopsWhenTold() {
+        while (true) {
+            co_await NextFrame{};
+            note("tick");
+        }
+    }
+    Co untilStops() {
+        co_await Until{[this] {
+            if (untilTests++ == 0) return false;
+            StopCoroutine(other);  // the game's code, run between two resumes of the frame pass
+            return true;
+        }};
+        note("until");
     }
     Co noWait() {
         note("done at once");
@@ -187,6 +206,19 @@ TEST_F(SchedulerTest, FinishedStoppedAndOrphanedSequencesLeaveNothingBehind) {
     EXPECT_EQ(w->log.size(), 1u);
     EXPECT_EQ(world.scheduler().liveCount(), 0u);
     EXPECT_FALSE(logs.contains("rror"));
+}
+
+TEST_F(SchedulerTest, ASequenceOnAWaitOfItsOwnOrStoppedFromAnUntilTestIsHandled) {
+    const auto f = Time::frameCount();
+    w->StartCoroutine(w->foreignWait());
+    w->other = w->StartCoroutine(w->stopsWhenTold());
+    world.stepFrames(1);
+    w->StartCoroutine(w->untilStops());  // tested after the ticker's resume, stopping it
+    world.stepFrames(3);
+    const std::string at1 = "@" + std::to_string(f + 1), at2 = "@" + std::to_string(f + 2);
+    EXPECT_EQ(w->log,
+              (std::vector<std::string>{"after a wait of its own" + at1, "tick" + at1, "tick" + at2, "until" + at2}));
+    EXPECT_EQ(world.scheduler().liveCount(), 0u);
 }
 
 }  // namespace dd
