@@ -129,6 +129,7 @@ struct Mix {
 
 struct Builder {
     float detail = 1;  // below 1: the far mesh, with fewer segments round every part
+    bool crowd = false;  // a face in the crowd: no features, no hands, the fewest segments
     int seg(int n, int least = 4) const { return std::max(least, static_cast<int>(std::lround(n * detail))); }
     bool far() const { return detail < 1; }
     std::vector<Vector3> v;
@@ -192,7 +193,7 @@ void loft(Builder& b, const std::vector<Ring>& all, Vector3 ax, Vector3 az, int 
     for (int i = 0; i < total; ++i) {
         const bool edge = i == 0 || i == total - 1;
         const bool hem = (i > 0 && slotOfAll(i - 1) != slotOfAll(i)) || (i + 1 < total && i > 0 && slotOfAll(i) != slotOfAll(i - 1));
-        if (!b.far() || edge || hem || i % 2 == 0) keep.push_back(i);
+        if (!b.far() || edge || hem || i % (b.crowd ? 4 : 2) == 0) keep.push_back(i);
     }
     std::vector<Ring> rings;
     for (int i : keep) rings.push_back(all[i]);
@@ -538,7 +539,7 @@ void buildArm(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
             if (look.sleeves == Sleeves::Long && hemBand < 0) return Figures::Top;
             return i <= hemBand ? Figures::Top : Figures::Skin;
         },
-        true, false);
+        true, b.crowd);  // a crowd's arms end in a rounded cap instead of hands
     // The hand: a mitten with a thumb, palm facing the body, in the hands' slot (gloves or skin).
     const Vector3 wr = k.at[hand];
     const float hs = s * (0.6f + 0.4f * p.limb) * 1.22f;
@@ -558,8 +559,9 @@ void buildArm(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
         ring.m = h.d < 0.01f ? Mix{lo, hand, 0.6f} : Mix{hand, hand, 0};
         hr.push_back(ring);
     }
-    loft(
-        b, hr, {x, 0, 0}, {0, 0, 1}, 10, [](int) { return Figures::Hands; }, false, true);
+    if (!b.crowd)
+        loft(
+            b, hr, {x, 0, 0}, {0, 0, 1}, 10, [](int) { return Figures::Hands; }, false, true);
     if (!b.far()) {  // no thumbs from afar
         std::vector<Ring> thumb;
         for (auto [d, z, xi, rad] : {std::tuple{0.02f, 0.018f, -0.008f, 0.012f}, std::tuple{0.05f, 0.034f, -0.012f, 0.011f},
@@ -643,7 +645,8 @@ void buildLeg(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
         slots.push_back(slotAt(a[i].d + 0.001f));
     }
     loft(
-        b, rings, {x, 0, 0}, {0, 0, 1}, 10, [&](int i) { return static_cast<Figures::Slot>(slots[i]); }, true, false);
+        b, rings, {x, 0, 0}, {0, 0, 1}, 10, [&](int i) { return static_cast<Figures::Slot>(slots[i]); }, true, b.crowd);
+    if (b.crowd) return;  // no shoes in the stands
     // The shoe: a loft from heel to toe with a flat sole.
     const Vector3 an = k.at[foot];
     const float fs = s * (0.65f + 0.35f * p.upperLeg / 0.45f) * (0.8f + 0.2f * p.limb);
@@ -683,7 +686,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
         return Vector3{x, y, z};
     };
     ellipsoid(
-        b, hc, 16, 12, headR, [](float, float) { return Figures::Skin; }, {Head, Head, 0});
+        b, hc, b.crowd ? 6 : 16, b.crowd ? 4 : 12, headR, [](float, float) { return Figures::Skin; }, {Head, Head, 0});
     // A point of the head's surface (th from the top, ph from the front), pushed out by `out`.
     auto surf = [&](float th, float ph, float out) {
         const Vector3 r = headR(th, ph);
@@ -703,7 +706,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
     const Mix eyeMix = look.blink ? Mix{Blink, Blink, 0} : Mix{Head, Head, 0};
     const Color white{0.97f, 0.97f, 0.95f, 1}, iris{0.16f, 0.11f, 0.08f, 1}, light{1, 1, 1, 1}, mouth{0.45f, 0.14f, 0.13f, 1};
     const float eyeTh = kPi * 0.52f, eyePh = 0.39f;
-    for (int sdx = -1; sdx <= 1; sdx += 2) {
+    for (int sdx = -1; sdx <= 1 && !b.crowd; sdx += 2) {
         const Vector3 c = surf(eyeTh, sdx * eyePh, -0.009f * es);
         blob(b, Figures::Face, c, Vector3{0.026f, 0.021f, 0.014f} * es, eyeMix, 10, 6, white);
         const Vector3 fwd = (c - hc).normalized();
@@ -736,7 +739,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
         r.m = {Head, Head, 0};
         smile.push_back(r);
     }
-    {
+    if (!b.crowd) {
         const std::size_t from = b.v.size();
         loft(
             b, smile, {0, 1, 0}, {0, 0, 1}, 6, [](int) { return Figures::Face; }, true, true);
@@ -744,7 +747,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
     }
     // Hair: a cap over the skull whose edge follows a hairline, plus the style's extras.
     auto cap = [&](float thick, float frontTh, float sideTh, float backTh, int slot, auto bump) {
-        const int lon = b.seg(22, 8), rows = b.seg(8, 4);
+        const int lon = b.seg(22, 8), rows = b.crowd ? 2 : b.seg(8, 4);
         const int base = static_cast<int>(b.v.size());
         for (int i = 0; i <= rows; ++i) {
             const float t = static_cast<float>(i) / rows;
@@ -764,7 +767,8 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
                 b.tri(slot, a, a + 1, d + 1, mid - hc);
                 b.tri(slot, a, d + 1, d, mid - hc);
             }
-        // The underside of the rim, so the edge has thickness.
+        // The underside of the rim, so the edge has thickness (not worth it in a crowd).
+        if (b.crowd) return;
         const int rim = base + rows * (lon + 1);
         const int baseIn = static_cast<int>(b.v.size());
         for (int j = 0; j <= lon; ++j) {
@@ -979,9 +983,10 @@ struct Built {
     float s;
 };
 
-Built buildBody(const FigureDef& def, float detail = 1) {
+Built buildBody(const FigureDef& def, float detail = 1, bool crowd = false) {
     Built out;
     out.b.detail = detail;
+    out.b.crowd = crowd;
     const float s = std::clamp(def.heightScale, 0.2f, 5.0f);
     const Proportions p = proportionsFor(def);
     out.s = s;
@@ -1160,7 +1165,7 @@ Ref<Mesh> Figures::crowdMesh(const FigureDef& def, bool armsUp) {
     plain.frontNumber.clear();
     const MeshKey key = keyOf(plain, armsUp ? 2 : 1);
     if (auto it = cache->find(key); it != cache->end() && it->second) return it->second;
-    Built built = buildBody(plain, 0.5f);  // crowds are seen from afar
+    Built built = buildBody(plain, 0.3f, true);  // crowds are seen from afar
     Builder& b = built.b;
     const Skeleton& k = built.k;
     // Pose: each bone's world matrix from rest offsets and a few rotations, parents first.
