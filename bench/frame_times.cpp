@@ -24,6 +24,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/launch/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/figures.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 
@@ -67,6 +69,27 @@ void print(const std::string& name, const Stats& s) {
                 100.0 * over / s.ms.size(), s.cpuMs);
 }
 
+// People in rows in front of the main camera, facing it, in varied shirts.
+void addPeople(int n) {
+    dd::Camera* cam = dd::Camera::main().get();
+    if (!cam) return;
+    const dd::Vector3 eye = cam->transform().position();
+    dd::Vector3 fwd = cam->transform().forward();
+    fwd.y = 0;
+    fwd = fwd.normalized();
+    const dd::Vector3 right{fwd.z, 0, -fwd.x};
+    const int perRow = 8;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        dd::GameObject& g = dd::GameObject::create("Bench Person");
+        const dd::Vector3 p = eye + fwd * (6.0f + row * 2.5f) + right * ((col - (perRow - 1) * 0.5f) * (1.0f + row * 0.35f));
+        g.transform().setPosition({p.x, 0, p.z});
+        g.transform().setRotation(dd::Quaternion::lookRotation(-fwd));
+        const float h = static_cast<float>(i * 37 % 100) / 100.0f;
+        dd::Figures::buildCharacter(g, {0.3f + 0.6f * h, 0.8f - 0.5f * h, 0.4f + 0.3f * (1 - h), 1}, {0.93f, 0.76f, 0.62f, 1});
+    }
+}
+
 // What the last frame drew: draws per camera, shadow casters, and the interface's big layers.
 void describe(dd::Engine& engine) {
     dd::RenderSystem* rs = engine.world().system<dd::RenderSystem>();
@@ -96,6 +119,7 @@ void describe(dd::Engine& engine) {
 int main(int argc, char** argv) {
     int frames = 600, warmup = 120;
     bool portrait = false, dump = false;
+    int people = 0;  // --people N: N extra figures standing in front of the main camera
     std::vector<std::string> scenes, overrides, off;  // --off NAME: root objects switched off (to see what they cost)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -105,6 +129,7 @@ int main(int argc, char** argv) {
         else if (a == "--set" && i + 1 < argc) overrides.push_back(argv[++i]);
         else if (a == "--off" && i + 1 < argc) off.push_back(argv[++i]);
         else if (a == "--dump") dump = true;
+        else if (a == "--people" && i + 1 < argc) people = std::max(0, std::atoi(argv[++i]));
         else scenes.push_back(a);
     }
     if (scenes.empty()) scenes = {"MainMenu", "FootBallGame"};
@@ -132,8 +157,9 @@ int main(int argc, char** argv) {
         }
         for (const auto& g : engine.world().objects())
             if (g && !g->transform().parent() && std::find(off.begin(), off.end(), g->name()) != off.end()) g->setActive(false);
+        if (people > 0) addPeople(people);
         for (int i = 0; i < warmup; ++i) engine.stepFrame(1.0f / 60.0f);
-        print(name, measure(engine, frames));
+        print(name + (people > 0 ? " +" + std::to_string(people) + " people" : ""), measure(engine, frames));
         if (dump) describe(engine);
         // Baseline: nothing in the scene is active, so the frame is the window's own cost.
         std::vector<dd::GameObject*> roots;

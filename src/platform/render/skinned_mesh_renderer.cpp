@@ -11,6 +11,8 @@ DD_REGISTER(SkinnedMeshRenderer) {
     t.field("blinkBone", &SkinnedMeshRenderer::blinkBone);
     t.field("blinkCenter", &SkinnedMeshRenderer::blinkCenter);
     t.field("boundsPadding", &SkinnedMeshRenderer::boundsPadding);
+    t.field("farMesh", &SkinnedMeshRenderer::farMesh);
+    t.field("farBelow", &SkinnedMeshRenderer::farBelow);
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {

@@ -25,6 +25,10 @@ public:
     Vector3 blinkCenter;
     /// Metres added round the bones for the world box (flesh, hair, a cape).
     float boundsPadding = 0.3f;
+    /// A lighter mesh with the same bones and submeshes, drawn when the figure's box covers
+    /// less than `farBelow` of the view's height (and always into the shadow map); null: none.
+    Ref<Mesh> farMesh;
+    float farBelow = 0.35f;
 
     /// The box round every bone, padded; the object's position when it has no bones.
     Bounds bounds() const override;
