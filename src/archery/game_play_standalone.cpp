@@ -12,16 +12,22 @@ namespace dd {
 DD_REGISTER(GamePlayStandalone) {
     t.field("spawnPoint", &GamePlayStandalone::spawnPoint);
     t.field("townTemplate", &GamePlayStandalone::townTemplate);
+    t.field("spawnInTown", &GamePlayStandalone::spawnInTown);
+    t.field("sun", &GamePlayStandalone::sun);
 }
 
 void GamePlayStandalone::Start() {
     if (SceneManager::sceneCount() != 1) return;  // a level added this scene and places the player
-    if (!townTemplate.empty()) Templates::load(townTemplate);
+    if (sun) sun->setActive(true);
+    GameObject* town = townTemplate.empty() ? nullptr : Templates::load(townTemplate);
+    Transform* spawn = spawnPoint.get();
+    if (town && !spawnInTown.empty())
+        if (Transform* s = town->transform().find(spawnInTown)) spawn = s;
     Ref<ArcheryManagerUpdated> hub = ArcheryManagerUpdated::Instance;
-    if (!hub || !hub->Player || !spawnPoint) return;
+    if (!hub || !hub->Player || !spawn) return;
     Transform& p = hub->Player->transform();
-    p.setPosition(spawnPoint->position());
-    p.setRotation(spawnPoint->rotation());
+    p.setPosition(spawn->position());
+    p.setRotation(spawn->rotation());
     if (auto rb = hub->Player->getComponent<Rigidbody>()) rb->setVelocity(Vector3::zero());
     if (hub->MainCamera) hub->MainCamera->transform().setPosition(p.position());
     Physics::syncTransforms();

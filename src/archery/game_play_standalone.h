@@ -15,6 +15,11 @@ public:
     Ref<Transform> spawnPoint;
     /// The town template built when no level brought one.
     std::string townTemplate = "Town";
+    /// The spawn point inside that town (a path below its root); the player goes there when
+    /// it exists, else to spawnPoint.
+    std::string spawnInTown = "Spawns/Player";
+    /// The daylight a level brings; switched on when this scene stands alone.
+    Ref<GameObject> sun;
 
     void Start() override;
 };

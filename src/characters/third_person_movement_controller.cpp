@@ -123,9 +123,10 @@ void ThirdPersonMovementController::HandleAirborneMovement() {
     if (!m_Rigidbody) return;
     const Vector3 g = Physics::gravity();
     m_Rigidbody->AddForce(g * m_GravityMultiplier - g, ForceMode::Acceleration);
-    // Short only while rising: a body at rest in the air's last step (a landing the contact
-    // pushed back out, a teleport) would otherwise never find the ground again.
-    m_GroundCheckDistance = m_Rigidbody->velocity().y > 0 ? 0.01f : m_OrigGroundCheckDistance;
+    // Short only while really rising: a body at rest (a landing the contact pushed back out, a
+    // teleport, the solver's jitter of a few micrometres a second) would otherwise never find
+    // the ground again.
+    m_GroundCheckDistance = m_Rigidbody->velocity().y > kRising ? 0.01f : m_OrigGroundCheckDistance;
 }
 
 void ThirdPersonMovementController::UpdateAnimator(Vector3 move) {

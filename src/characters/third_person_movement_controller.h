@@ -38,6 +38,8 @@ public:
     Vector3 m_CapsuleCenter;
     bool m_Crouching = false;
     static constexpr float k_Half = 0.5f;
+    /// Vertical speed (m/s) above which an airborne body counts as rising.
+    static constexpr float kRising = 0.05f;
 
     bool BattleMode() const { return battleMode; }
     void setBattleMode(bool on) { battleMode = on; }

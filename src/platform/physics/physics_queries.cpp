@@ -1,6 +1,9 @@
 // Queries: rays, sphere sweeps and overlaps against the simulated world.
 #include "platform/physics/physics_world_impl.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace dd {
 
 // ---- queries --------------------------------------------------------------------------
@@ -41,7 +44,19 @@ struct RayCb : btCollisionWorld::RayResultCallback {
     List<RaycastHit> hits;
     RayCb(int m, bool t, bool a, const btVector3& f, const btVector3& e, float len)
         : mask(m), triggers(t), all(a), from(f), to(e), length(len) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return objectWanted(p, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!objectWanted(p, mask, triggers)) return false;
+        // Bullet's ray test against convex shapes is approximate and misses some short rays
+        // near the face of a large box (a town's ground) and some long ones over thin slabs;
+        // a collider that is a box on its own is tested exactly here instead.
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const_cast<RayCb*>(this)->boxHit(o, *static_cast<const btBoxShape*>(shape));
+            return false;
+        }
+        return true;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
         int part = -1, tri = -1;
@@ -49,20 +64,52 @@ struct RayCb : btCollisionWorld::RayResultCallback {
             if (o->getCollisionShape()->isCompound()) part = r.m_localShapeInfo->m_triangleIndex;
             else tri = r.m_localShapeInfo->m_triangleIndex;
         }
-        ColliderRec* c = partOf(o, part);
-        if (!c || !(mask & (1 << c->layer)) || (c->trigger && !triggers)) return m_closestHitFraction;
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const btVector3 p = from.lerp(to, r.m_hitFraction);
-        RaycastHit h = makeHit(c, p, n, r.m_hitFraction * length, tri);
+        return record(o, partOf(o, part), r.m_hitFraction, n, tri);
+    }
+
+private:
+    btScalar record(const btCollisionObject* o, ColliderRec* c, btScalar fraction, const btVector3& normal, int tri) {
+        if (!c || !(mask & (1 << c->layer)) || (c->trigger && !triggers)) return m_closestHitFraction;
+        const btVector3 p = from.lerp(to, fraction);
+        RaycastHit h = makeHit(c, p, normal, fraction * length, tri);
         if (all) {
             hits.push_back(h);
             return m_closestHitFraction;
         }
-        m_closestHitFraction = r.m_hitFraction;
+        if (fraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = fraction;
         m_collisionObject = o;
         hits.clear();
         hits.push_back(h);
-        return r.m_hitFraction;
+        return fraction;
+    }
+    // The exact slab test of the ray against an oriented box; an origin inside it is no hit.
+    void boxHit(const btCollisionObject* o, const btBoxShape& box) {
+        const btTransform& tr = o->getWorldTransform();
+        const btTransform inv = tr.inverse();
+        const btVector3 a = inv * from, d = inv * to - a;
+        const btVector3 h = box.getHalfExtentsWithMargin();
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (std::fabs(d[k]) < btScalar(1e-12)) {
+                if (a[k] < -h[k] || a[k] > h[k]) return;
+                continue;
+            }
+            btScalar t0 = (-h[k] - a[k]) / d[k], t1 = (h[k] - a[k]) / d[k];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = k;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0) return;  // the origin is inside
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        record(o, partOf(o, -1), enter, tr.getBasis() * n, -1);
     }
 };
 
@@ -122,7 +169,7 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * len);
     RayCb cb(layerMask, triggersWanted(triggers, d.hitTriggers), false, from, to, len);
@@ -137,7 +184,7 @@ List<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& 
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * len);
     RayCb cb(layerMask, triggersWanted(triggers, d.hitTriggers), true, from, to, len);
@@ -151,7 +198,7 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0) || !(radius > 0)) return false;
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
@@ -168,7 +215,7 @@ List<Ref<Collider>> PhysicsWorld::overlapSphere(const Vector3& center, float rad
     List<Ref<Collider>> out;
     if (!(radius >= 0)) return out;
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

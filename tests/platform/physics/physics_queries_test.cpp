@@ -73,6 +73,27 @@ TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100).count(), 3);  // default mask skips "IgnoreMe"
 }
 
+// A character's ground probe is a short ray just above a town's ground, a box a kilometre
+// and more across: every one must land, whatever the size of the box.
+TEST_F(QueryTest, AShortRayReachesTheTopOfAVeryLargeBox) {
+    for (float size : {40.0f, 400.0f, 1400.0f}) {
+        GameObject& ground = GameObject::create("Ground");
+        ground.transform().setPosition({0, -50, 0});
+        BoxCollider& box = ground.addComponent<BoxCollider>();
+        box.size = Vector3(size, 1, size);
+        box.center = Vector3(0, -0.5f, 0);
+        Physics::syncTransforms();
+        for (float x : {0.0f, 17.3f, -19.9f})
+            for (float z : {0.0f, -18.0f, 5.5f}) {
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::raycast({x, -49.9f, z}, Vector3::down(), hit, 0.3f)) << size << " at " << x << ", " << z;
+                EXPECT_NEAR(hit.distance, 0.1f, 1e-3f);
+                EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+            }
+        destroyImmediate(&ground);
+    }
+}
+
 TEST_F(QueryTest, RayStartingInsideAColliderSkipsIt) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 5}, {0, 0, 1}, hit));
@@ -121,6 +142,27 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedAndCreatedSinceTheLastStep) {
     EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
     target.setActive(true);
     EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsTest, QueriesOfABatchSeeTheSceneAsAtItsFirstQuery) {
+    GameObject& target = box("Target", {0, 0, 5}, {1, 1, 1});
+    target.transform().setPosition({3, 0, 5});  // moved before the batch: its first query sees it
+    {
+        const Physics::QueryBatch batch;
+        EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}));
+        target.transform().setPosition({0, 0, 5});
+        EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}));  // still where the batch found it
+        {
+            const Physics::QueryBatch inner;  // nested: part of the same batch
+            EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+        }
+        EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    }
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));  // after it, every query syncs again
+    {
+        const Physics::QueryBatch next;  // a new batch syncs at its first query
+        EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}));
+    }
 }
 
 TEST_F(PhysicsTest, HitOnABodyReportsTheBodyAndItsTransform) {

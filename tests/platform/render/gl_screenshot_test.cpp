@@ -61,6 +61,7 @@ protected:
         WindowOptions o;
         o.hidden = true;
         o.vsync = false;
+        o.renderScale = 1;  // pixel-exact checks: no automatic render scale
         std::string error;
         auto r = createGlRenderer(o, error);
         if (!r) GTEST_SKIP() << error;

@@ -18,7 +18,7 @@ RIG = "/FreeLookCameraRig"
 CAM = RIG + "/Pivot/Main Camera"
 LEVELS = ["MissionLevel1", "MissionLevel2", "MissionLevel3"]
 # where a stand-alone start puts the player (a crossing of the town's streets)
-SPAWN = {"position": [0, 0.05, -6], "rotation": [0, 0, 0]}
+SPAWN = {"position": [-71.85, 0.16, -46.2], "rotation": [0, 0, 0]}  # the town's /Town/Spawns/Player
 
 def ui_path(p):
     return UI + p[1:]
@@ -39,7 +39,7 @@ def players():
 
 def rig():
     camera = obj("Main Camera", [
-        comp("Camera", {"fieldOfView": 60, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 450,
+        comp("Camera", {"fieldOfView": 60, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 140,
                         "cullingMask": -1 & ~(1 << MAP_LAYER)}),
         comp("AudioListener"),
         comp("PostEffect", {"vignette": 0.28, "saturation": 1.12, "contrast": 1.06}),
@@ -70,13 +70,16 @@ def hub():
             "cameraLockOn": RIG, "LevelSceneName": LEVELS,
             "Eye": ui_path(H["Eye"]), "EyesSpires": H["EyesSpires"],
             "DetectColor": H["DetectColor"], "CoolColor": H["CoolColor"]}),
-        comp("GamePlayStandalone", {"spawnPoint": "/DefaultSpawn", "townTemplate": "Mission/TrainingGround"}),
+        comp("GamePlayStandalone", {"spawnPoint": "/DefaultSpawn", "townTemplate": "Town", "spawnInTown": "Spawns/Player",
+                                     "sun": "/StandaloneSun"}),
     ])
 
 def interface():
     H, P = ui.HUB_PATHS, ui.PATHS
     o = override_key
     return {"template": ui.TEMPLATE, "name": "GamePlayUI", "overrides": {
+        # the town's flat map lies 40 m under its streets
+        "Map/MapPlane:Transform": {"localPosition": [0, -40, 0]},
         o(H["NextLevel"], "Button"): {"onClick": [hub_call("NextLevel")]},
         o(H["CompleteRestart"], "Button"): {"onClick": [hub_call("Restart")]},
         o(H["CompleteMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
@@ -97,6 +100,8 @@ def scene():
             "Detect": "Sound/detect", "Hurt": "Sound/hurt", "Kill": "Sound/kill", "Coins": "Sound/coin",
             "Win": "Sound/win", "Fail": "Sound/fail"})]),
         obj("DefaultSpawn", position=SPAWN["position"], rotation=SPAWN["rotation"]),
+        obj("StandaloneSun", [comp("Light", {"type": "Directional", "intensity": 0.85, "color": "#fff1dc"})],
+            active=False, rotation=[48, -38, 0]),
         people.templates_holder(),
     ]}
 
