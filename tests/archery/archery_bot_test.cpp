@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "archery/archer_aim.h"
 #include "archery/archery_manager.h"
 #include "archery/fruit_smasher.h"
@@ -183,9 +185,7 @@ private:
     float winAt_ = -1;
 };
 
-Outcome playLevel(int level, Style style, const char* who) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dadsday-archery-bot-" + std::to_string(level));
-    std::filesystem::remove_all(dir);
+Outcome playIn(const std::filesystem::path& dir, int level, Style style, const char* who) {
     LaunchOptions o;
     o.headless = true;
     o.dataDir = dir.string();
@@ -219,6 +219,18 @@ Outcome playLevel(int level, Style style, const char* who) {
     std::cout << "[archery " << who << "] level " << level << ": " << (out.won ? "won" : out.lost ? "LOST" : "unfinished") << " with "
               << out.arrows << " of " << ArcheryManager::instance->ArrowsLength[level] << " arrows in " << out.seconds
               << " s of game time, health left " << ArcheryManager::instance->PlayerHealth << std::endl;
+    return out;
+}
+
+Outcome playLevel(int level, Style style, const char* who) {
+    // A folder of its own per run and player (test binaries run side by side), gone afterwards.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("dadsday-archery-" + std::string(who) + "-" + std::to_string(level) + "-" +
+                                       std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const Outcome out = playIn(dir, level, style, who);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     return out;
 }
 
