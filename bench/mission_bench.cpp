@@ -4,8 +4,8 @@
 // town). Reports, all measured in the same run:
 //   - milliseconds a frame;
 //   - the vision loop's and the behaviour loop's cost per guard per second (each guard's tick
-//     run for every guard, times its rate: 10 and 5 a second), split into our code and the
-//     physics queries (Bullet) it makes;
+//     run for every guard, times its rate: 10 and 5 a second), split into our code, the
+//     physics world's sync with the scene before its queries, and Bullet's ray tests;
 //   - one frame's share in our component layer (every game and platform behaviour hook and
 //     timed sequence, less the physics queries they make) against the libraries beneath it:
 //     Bullet (the physics step and the queries), Detour (the navigation system's crowd update
@@ -196,14 +196,13 @@ void BM_TownFrame(benchmark::State& state) {
                 static_cast<double>(q.queries) / n, queries * 1e3, nav * 1e3, anim * 1e3);
     std::printf("  other engine systems (input, interface, tweens, audio, scenes): %.3f ms\n",
                 (systems - physics - nav - anim) * 1e3);
-    // Every query first brings the physics world up to date with the scene (a pass over every
-    // body and collider); what that pass costs with nothing to do is ours, the rest is Bullet's.
-    const auto s0 = Clock::now();
-    for (int i = 0; i < 2000; ++i) dd::Physics::syncTransforms();
-    const double perSync = since(s0) / 2000;
-    const double syncPart = perSync * static_cast<double>(q.queries) / n;
-    std::printf("  of the queries: our per-query world sync %.3f ms (%.2f us each), Bullet's ray and overlap tests %.3f ms\n",
-                syncPart * 1e3, perSync * 1e6, (queries - syncPart) * 1e3);
+    // A query first brings the physics world up to date with the scene (a pass over every body
+    // and collider; once for a batch of queries): that pass is ours, the ray and overlap tests
+    // are Bullet's.
+    const double syncPart = q.syncSeconds / n;
+    std::printf("  of the queries: our world sync %.3f ms (%.0f syncs, %.2f us each), Bullet's ray and overlap tests %.3f ms\n",
+                syncPart * 1e3, static_cast<double>(q.syncs) / n, q.syncs ? q.syncSeconds / static_cast<double>(q.syncs) * 1e6 : 0.0,
+                (queries - syncPart) * 1e3);
     std::printf("ratio component layer / libraries beneath = %.2f\n", ours / libraries);
     std::printf("ratio component layer and query sync / Bullet, Detour and animator = %.2f\n",
                 (ours + syncPart) / (libraries - syncPart));
@@ -230,9 +229,12 @@ void BM_VisionTicks(benchmark::State& state) {
     const dd::PhysicsQueryStats q = dd::Physics::queryStats();
     const double perTick = total / static_cast<double>(ticks), queriesPerTick = q.seconds / static_cast<double>(ticks);
     state.counters["us_per_guard_s"] = perTick * 10 * 1e6;
-    std::printf("vision loop: %.1f us a guard a second (10 ticks of %.2f us: ours %.2f us, %.1f Bullet queries %.2f us)\n",
+    const double syncPerTick = q.syncSeconds / static_cast<double>(ticks);
+    std::printf("vision loop: %.1f us a guard a second (10 ticks of %.2f us: ours %.2f us and %.1f world syncs %.2f us,"
+                " %.1f Bullet queries %.2f us)\n",
                 perTick * 10 * 1e6, perTick * 1e6, (perTick - queriesPerTick) * 1e6,
-                static_cast<double>(q.queries) / static_cast<double>(ticks), queriesPerTick * 1e6);
+                static_cast<double>(q.syncs) / static_cast<double>(ticks), syncPerTick * 1e6,
+                static_cast<double>(q.queries) / static_cast<double>(ticks), (queriesPerTick - syncPerTick) * 1e6);
     (void)t;
 }
 BENCHMARK(BM_VisionTicks)->Unit(benchmark::kMicrosecond)->Iterations(200);

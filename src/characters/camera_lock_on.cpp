@@ -60,6 +60,7 @@ Co CameraLockOn::searchLoop() {
 void CameraLockOn::FindVisibleTargets() {
     visibleTargets.clear();
     const Vector3 me = transform().position();
+    const Physics::QueryBatch batch;  // wiring the buttons changes nothing the physics sees
     for (const Ref<Collider>& c : Physics::overlapSphere(me, viewRadius, targetMask.value)) {
         if (!c) continue;
         Transform& g = c->transform();

@@ -1,5 +1,7 @@
 #include "characters/enemy.h"
 
+#include <optional>
+
 #include "characters/character_hub.h"
 #include "characters/player.h"
 #include "characters/sound_manager_new.h"
@@ -149,6 +151,8 @@ Co Enemy::visionLoop() {
 void Enemy::FindVisibleTargets() {
     visibleTargets.clear();
     const Vector3 me = transform().position();
+    // The look changes nothing the physics sees until its rays are all cast.
+    std::optional<Physics::QueryBatch> batch(std::in_place);
     const List<Ref<Collider>> around = Physics::overlapSphere(me, viewRadius, targetMask.value);
     for (const Ref<Collider>& c : around) {
         if (!c) continue;
@@ -157,6 +161,7 @@ void Enemy::FindVisibleTargets() {
         if (!(Vector3::angle(transform().forward(), dir) < viewAngle * 0.5f)) continue;
         const float dist = Vector3::distance(me, t.position());
         if (Physics::raycast(me + Vector3::up() * RayCastOffSet, dir, dist, obstacleMask.value)) continue;
+        batch.reset();  // what follows tells the world it was seen
         visibleTargets.push_back(Ref<Transform>(t));
         if (!Detect) {
             if (Ref<SoundManagerNew> s = SoundManagerNew::Instance) s->AudioPlayOneShot(s->Detect);
@@ -220,6 +225,7 @@ void Enemy::DrawFieldOfView() {
     std::vector<Vector3> vertices(static_cast<std::size_t>(n) + 2);
     std::vector<int> triangles(static_cast<std::size_t>(n) * 3);
     vertices[0] = Vector3::zero();
+    const Physics::QueryBatch batch;  // one sync for the cone's rays
     for (int i = 0; i <= n; ++i) {
         const ViewCastinfo v = ViewCast(yaw - viewAngle / 2 + step * static_cast<float>(i));
         vertices[static_cast<std::size_t>(i) + 1] = transform().inverseTransformPoint(v.point);

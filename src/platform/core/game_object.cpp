@@ -244,6 +244,7 @@ Transform::~Transform() = default;
 
 void Transform::touch() {
     ++version_;
+    ++touches_;
     invalidateWorld();
 }
 
@@ -254,8 +255,11 @@ void Transform::invalidateWorld() {
 }
 
 std::uint64_t Transform::version() const {
+    if (versionSumAt_ == touches_) return versionSum_;
     std::uint64_t v = 0;
     for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+    versionSum_ = v;
+    versionSumAt_ = touches_;
     return v;
 }
 

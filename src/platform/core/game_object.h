@@ -234,6 +234,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
+    // version() walks up to the root; its sum is kept until any transform anywhere changes.
+    static inline std::uint64_t touches_ = 0;
+    mutable std::uint64_t versionSum_ = 0;
+    mutable std::uint64_t versionSumAt_ = ~0ull;
 };
 
 class GameObject final : public Object {

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -180,6 +181,24 @@ bool Physics::checkSphere(const Vector3& center, float radius, int layerMask, Qu
     auto* p = physics();
     return p && !p->overlapSphere(center, radius, layerMask, triggers, true).empty();
 }
+namespace {
+int g_batchDepth = 0;
+std::uint64_t g_batchNo = 0;
+}  // namespace
+
+bool detail::queryStatsOn() { return g_queryStatsOn; }
+void detail::countQuerySync(double seconds) {
+    ++g_queryStats.syncs;
+    g_queryStats.syncSeconds += seconds;
+}
+
+std::uint64_t detail::openQueryBatch() { return g_batchDepth > 0 ? g_batchNo : 0; }
+
+Physics::QueryBatch::QueryBatch() {
+    if (g_batchDepth++ == 0) ++g_batchNo;
+}
+Physics::QueryBatch::~QueryBatch() { --g_batchDepth; }
+
 void Physics::syncTransforms() {
     if (auto* p = physics()) p->syncTransforms();
 }

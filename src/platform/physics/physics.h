@@ -138,6 +138,10 @@ struct LayerMask {
 struct PhysicsQueryStats {
     std::uint64_t queries = 0;
     double seconds = 0;
+    /// Of those: the times a query first brought the simulation up to date with the scene,
+    /// and the seconds that took.
+    std::uint64_t syncs = 0;
+    double syncSeconds = 0;
 };
 
 /// Static access to the current world's physics (see PhysicsWorld for the model).
@@ -203,6 +207,18 @@ public:
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Pushes transform changes made since the last step into the simulation now.
     static void syncTransforms();
+
+    /// While one lives, the queries made bring the simulation up to date with the scene only
+    /// at the first of them, not before each: for a burst of queries between which the caller
+    /// changes nothing the physics sees (a field of view's rays). Batches nest; keep one inside
+    /// a function, never across a wait.
+    class QueryBatch {
+    public:
+        QueryBatch();
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+    };
 };
 
 }  // namespace dd

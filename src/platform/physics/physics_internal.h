@@ -19,6 +19,12 @@ inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
+/// The open query batch (Physics::QueryBatch), numbered from 1; 0 while none is open.
+std::uint64_t openQueryBatch();
+/// Whether query stats are being gathered, and one sync before a query counted into them.
+bool queryStatsOn();
+void countQuerySync(double seconds);
+
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
 struct ColliderRec;

@@ -169,7 +169,7 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * len);
     RayCb cb(layerMask, triggersWanted(triggers, d.hitTriggers), false, from, to, len);
@@ -184,7 +184,7 @@ List<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& 
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * len);
     RayCb cb(layerMask, triggersWanted(triggers, d.hitTriggers), true, from, to, len);
@@ -198,7 +198,7 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0) || !(radius > 0)) return false;
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
@@ -215,7 +215,7 @@ List<Ref<Collider>> PhysicsWorld::overlapSphere(const Vector3& center, float rad
     List<Ref<Collider>> out;
     if (!(radius >= 0)) return out;
     Impl& d = *impl_;
-    d.sync();
+    d.querySync();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

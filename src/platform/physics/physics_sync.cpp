@@ -3,6 +3,7 @@
 #include "platform/physics/physics_world_impl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -588,6 +589,19 @@ void PhysicsWorld::Impl::sync() {
     for (auto& c : colliders) syncCollider(*c);
     for (auto& b : bodies) finishBody(*b);
     topologyDirty = false;
+}
+
+void PhysicsWorld::Impl::querySync() {
+    const std::uint64_t batch = openQueryBatch();
+    if (batch != 0 && batch == batchSynced) return;
+    batchSynced = batch;
+    if (!queryStatsOn()) {
+        sync();
+        return;
+    }
+    const auto began = std::chrono::steady_clock::now();
+    sync();
+    countQuerySync(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
 
 void PhysicsWorld::Impl::writeBack() {

@@ -165,6 +165,9 @@ struct PhysicsWorld::Impl {
     void applySettings(BodyRec& b);
     void finishBody(BodyRec& b);
     void sync();
+    // The sync before a query: once for all the queries of an open batch.
+    void querySync();
+    std::uint64_t batchSynced = 0;
     void writeBack();
 
     // ---- pairs and callbacks (physics_contacts.cpp) ----

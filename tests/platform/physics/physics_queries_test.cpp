@@ -144,6 +144,27 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedAndCreatedSinceTheLastStep) {
     EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
 }
 
+TEST_F(PhysicsTest, QueriesOfABatchSeeTheSceneAsAtItsFirstQuery) {
+    GameObject& target = box("Target", {0, 0, 5}, {1, 1, 1});
+    target.transform().setPosition({3, 0, 5});  // moved before the batch: its first query sees it
+    {
+        const Physics::QueryBatch batch;
+        EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}));
+        target.transform().setPosition({0, 0, 5});
+        EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}));  // still where the batch found it
+        {
+            const Physics::QueryBatch inner;  // nested: part of the same batch
+            EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+        }
+        EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    }
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));  // after it, every query syncs again
+    {
+        const Physics::QueryBatch next;  // a new batch syncs at its first query
+        EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}));
+    }
+}
+
 TEST_F(PhysicsTest, HitOnABodyReportsTheBodyAndItsTransform) {
     GameObject& player = GameObject::create("Player");
     player.transform().setPosition({0, 0, 4});

@@ -497,8 +497,8 @@ def office():
             T.prop("Planter", x, 63.0, 0, [2.4, 0.55, 1.0], "#8f969b", "#4f8f3a", box=[2.4, 0.55, 1.0])
     for x in (-9.0, 9.0):
         T.bench(x, 55.0, 0)
-    for x in (-16.0, 12.0):
-        T.prop("Sign", x, 51.5, 0, [1.6, 3.0, 0.8], "#f4f1ea", "#2b5f8f", box=[0.15, 3.0, 0.15])
+    # The company's name stone by the entrance path.
+    T.prop("Planter", -7.0, 48.6, 0, [3.2, 0.9, 0.6], "#3c4a58", "#4f8f3a", box=[3.2, 0.9, 0.6])
     spot("Destinations", "Office", 0.0, 66.0, 0)
     clear(0.0, 45.5, 6.0)
     # Security booth at the car park gate.
