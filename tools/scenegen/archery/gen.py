@@ -150,7 +150,10 @@ def archers():
     rs = node("ResultSpot", (0, 0, 0), (0, 180, 0), children=result)
     cam = node("ResultCamera", (0.7, 1.45, -4.9), (2, -8, 0), active=False, tag="MainCamera", comps=[
         comp("Camera", {"fieldOfView": 42, "depth": 5, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400}),
-        comp("OrientationLayout", {"portraitFieldOfView": 62})])
+        comp("OrientationLayout", {"portraitFieldOfView": 62}),
+        # The celebration and the angry archer are watched, not played: the aim pad, cross-hair,
+        # hint, Pause and Skip go away when this camera takes over.
+        comp("EventTriggers", {"OnEnableEvent": [call(C + "/Controls", None, "SetActive", False)]})])
     main = node("Main Camera", (0.6, 2.2, -3.2), (4, 0, 0), tag="MainCamera", comps=[
         comp("Camera", {"fieldOfView": 55, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400}),
         comp("AudioListener"),
