@@ -152,11 +152,12 @@ struct BatchKey {
     int lit, cutout, mirrored, offset, additive;
     float st[4];
     float specular, gloss, metallic;
+    int skinned;
     bool operator<(const BatchKey& o) const {
         return std::tie(mesh, submesh, texture, lit, cutout, mirrored, offset, additive, st[0], st[1], st[2], st[3], specular,
-                        gloss, metallic) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset,
-                                                    o.additive, o.st[0], o.st[1], o.st[2], o.st[3], o.specular, o.gloss,
-                                                    o.metallic);
+                        gloss, metallic, skinned) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset,
+                                                             o.additive, o.st[0], o.st[1], o.st[2], o.st[3], o.specular, o.gloss,
+                                                             o.metallic, o.skinned);
     }
 };
 
@@ -167,8 +168,8 @@ struct Batch {
 };
 
 struct MeshUniforms {
-    GLint viewProj, view, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, textured, lit, cutout, specular, gloss, metallic,
-        shadowOn, shadowStrength, lightDir, lightColor, ambientSky, ambientGround, fog, fogParams, fogColor, camPos;
+    GLint viewProj, view, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, specular, power, powerNorm, metallic,
+        shadowStrength, lightDir, lightColor, ambientSky, ambientGround, fogParams, fogColor, camPos;
     void find(GLuint p) {
         auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
         viewProj = u("uViewProj");
@@ -179,23 +180,47 @@ struct MeshUniforms {
         shadowNormalOffset = u("uShadowNormalOffset");
         tex = u("uTex");
         shadowMap = u("uShadowMap");
-        textured = u("uTextured");
-        lit = u("uLit");
-        cutout = u("uCutout");
         specular = u("uSpecular");
-        gloss = u("uGloss");
+        power = u("uPower");
+        powerNorm = u("uPowerNorm");
         metallic = u("uMetallic");
-        shadowOn = u("uShadowOn");
         shadowStrength = u("uShadowStrength");
         lightDir = u("uLightDir");
         lightColor = u("uLightColor");
         ambientSky = u("uAmbientSky");
         ambientGround = u("uAmbientGround");
-        fog = u("uFog");
         fogParams = u("uFogParams");
         fogColor = u("uFogColor");
         camPos = u("uCamPos");
     }
+};
+
+// What a mesh shader variant is compiled with (see gl_shaders.h); fog takes two bits.
+enum MeshVariantBits : int {
+    kSkinned = 1,
+    kLit = 2,
+    kTextured = 4,
+    kCutout = 8,
+    kSpecular = 16,
+    kShadows = 32,
+    kFogShift = 6,
+    kShadowPass = 256,
+};
+
+struct MeshVariant {
+    GLuint prog = 0;
+    MeshUniforms u{};
+    std::uint64_t stamp = 0;  // the pass whose uniforms it holds
+};
+
+// The uniforms every mesh variant of one pass (a camera, the shadow map) shares.
+struct PassUniforms {
+    Matrix4x4 viewProj, view, shadowVP;
+    Vector3 camPos, lightDir;
+    Color lightColor, ambientSky, ambientGround, fogColor;
+    float fogParams[4] = {0, 0, 0, 0};
+    float shadowStrength = 0, normalOffset = 0;
+    int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 squared
 };
 
 // Overlay vertex: position, uv, colour, (centre-relative position, half size), (radius,
@@ -281,6 +306,44 @@ struct PassStats {
     }
 };
 
+// DD_RENDER_TIMES=1: every 120 frames, the wall time of each step of a frame, each ended by a
+// glFinish (so the rasteriser's threads are done with it): where a frame's milliseconds go.
+// The finishes cost some overlap, so the sum is a little above a normal frame.
+struct StepTimes {
+    bool on = std::getenv("DD_RENDER_TIMES") != nullptr;
+    std::chrono::steady_clock::time_point last{};
+    std::vector<std::pair<std::string, double>> sum;
+    int frames = 0;
+    void mark(const std::string& step) {
+        if (!on) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        if (last.time_since_epoch().count() != 0) {
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            auto it = std::find_if(sum.begin(), sum.end(), [&](const auto& e) { return e.first == step; });
+            if (it == sum.end()) sum.push_back({step, ms});
+            else it->second += ms;
+        }
+        last = now;
+    }
+    void frameDone(float scale) {
+        if (!on || ++frames < 120) return;
+        std::string line = "Render times at scale " + std::to_string(scale).substr(0, 4) + " (ms a frame):";
+        double total = 0;
+        for (auto& [k, v] : sum) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " %s %.2f", k.c_str(), v / frames);
+            line += buf;
+            total += v / frames;
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "; total %.2f", total);
+        std::fprintf(stderr, "%s%s\n", line.c_str(), buf);
+        sum.clear();
+        frames = 0;
+    }
+};
+
 class GlRenderer final : public Renderer {
 public:
     ~GlRenderer() override {
@@ -298,7 +361,9 @@ public:
             glDeleteBuffers(5, bufs);
             GLuint vaos[] = {effectVao_, overlayVao_, emptyVao_};
             glDeleteVertexArrays(3, vaos);
-            for (GLuint p : {meshProg_, shadowProg_, effectProg_, overlayProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (auto& [bits, v] : variants_)
+                if (v.prog) glDeleteProgram(v.prog);
+            for (GLuint p : {effectProg_, overlayProg_, skyProg_, postProg_}) glDeleteProgram(p);
             SDL_GL_DeleteContext(ctx_);
         }
         if (window_) SDL_DestroyWindow(window_);
@@ -355,9 +420,10 @@ public:
             return false;
         }
         std::string err;
-        meshProg_ = program(glsl::kMeshVs, glsl::kMeshFs, err);
-        shadowProg_ = meshProg_ ? program(glsl::kMeshVs, glsl::kShadowFs, err) : 0;
-        effectProg_ = shadowProg_ ? program(glsl::kEffectVs, glsl::kEffectFs, err) : 0;
+        // The fullest mesh variants now, so a driver that cannot build them says so at once.
+        const bool meshOk = variant(kSkinned | kLit | kTextured | kCutout | kSpecular | kShadows | (1 << kFogShift), &err) &&
+                            variant(kShadowPass | kCutout, &err);
+        effectProg_ = meshOk ? program(glsl::kEffectVs, glsl::kEffectFs, err) : 0;
         overlayProg_ = effectProg_ ? program(glsl::kOverlayVs, glsl::kOverlayFs, err) : 0;
         skyProg_ = overlayProg_ ? program(glsl::kQuadVs, glsl::kSkyFs, err) : 0;
         postProg_ = skyProg_ ? program(glsl::kQuadVs, glsl::kPostFs, err) : 0;
@@ -365,8 +431,6 @@ public:
             error = "OpenGL shader build failed: " + err;
             return false;
         }
-        mu_.find(meshProg_);
-        su_.find(shadowProg_);
         const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* rend = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         description_ = std::string("OpenGL ") + (ver ? ver : "?") + " (" + (rend ? rend : "?") + ")";
@@ -488,9 +552,11 @@ public:
     void drawScene(const FrameData& frame) override {
         ++frameNo_;
         frameStart_ = std::chrono::steady_clock::now();
+        times_.mark("game");
         uploadBones(frame);
         shadowOn_ = frame.shadow.enabled && frame.lighting.hasLight;
         if (shadowOn_) drawShadowMap(frame);
+        times_.mark("shadow");
         // The 3D pass draws at the render scale (the interface stays sharp at full size).
         const int ww = std::max(1, static_cast<int>(std::lround(scene_.w * scale_)));
         const int wh = std::max(1, static_cast<int>(std::lround(scene_.h * scale_)));
@@ -508,6 +574,7 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         toTarget_ = static_cast<float>(t.w) / static_cast<float>(scene_.w);
         masked_ = markOccluders(frame.overlayOccluders, t.w, t.h);
+        times_.mark("clear");
         // A camera that clears the whole screen hides every camera drawn before it: start there.
         std::size_t first = 0;
         for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
@@ -516,7 +583,10 @@ public:
             if (clears && v.pixelRect.x <= 0 && v.pixelRect.y <= 0 && v.pixelRect.xMax() >= scene_.w && v.pixelRect.yMax() >= scene_.h)
                 first = i;
         }
-        for (std::size_t i = first; i < frame.cameras.size(); ++i) drawCamera(frame, frame.cameras[i], t);
+        for (std::size_t i = first; i < frame.cameras.size(); ++i) {
+            drawCamera(frame, frame.cameras[i], t);
+            times_.mark("camera" + std::to_string(i) + "(" + std::to_string(static_cast<int>(frame.cameras[i].pixelRect.height)) + ")");
+        }
         glDisable(GL_STENCIL_TEST);
         if (samples_ > 1) {
             // Resolve the samples (same size), then scale up when drawing smaller.
@@ -531,6 +601,7 @@ public:
             glBlitFramebuffer(0, 0, ww, wh, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         pruneCaches();
+        times_.mark("upscale");
     }
 
     void drawOverlay(const std::vector<DrawCommand>& commands) override {
@@ -543,6 +614,7 @@ public:
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+        times_.mark("ui-clear");
         glUseProgram(overlayProg_);
         glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(scene_.w), float(scene_.h));
         glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
@@ -558,6 +630,7 @@ public:
             if (isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
         flushOverlay();
         stats_.end();
+        times_.mark("ui-opaque");
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -567,6 +640,7 @@ public:
         flushOverlay();
         stats_.end();
         stats_.frameDone(scene_.w * scene_.h);
+        times_.mark("ui");
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -583,7 +657,10 @@ public:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        times_.mark("copy");
         SDL_GL_SwapWindow(window_);
+        times_.mark("swap");
+        times_.frameDone(scale_);
         drawn_ = true;
         adaptScale();
     }
@@ -777,7 +854,7 @@ private:
         BatchKey key{&g, d.submesh, tex ? texture(*tex) : white_, m.lit() ? 1 : 0, m.cutout() ? 1 : 0, 0,
                      static_cast<int>(std::lround(m.getFloat("_Offset", 0))), m.blendMode() == BlendMode::Additive ? 1 : 0,
                      {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y},
-                     m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0))};
+                     m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0)), d.bones >= 0 ? 1 : 0};
         const Color tint = m.tint();
         GpuInstance in{};
         std::memcpy(in.tint, &tint, sizeof in.tint);
@@ -824,9 +901,20 @@ private:
         glBufferData(GL_ARRAY_BUFFER, instData_.size() * sizeof(GpuInstance), instData_.data(), GL_STREAM_DRAW);
     }
 
-    void drawBatch(const Batch& b, const MeshUniforms& u, bool colour) {
+    void drawBatch(const Batch& b, bool colour) {
         const BatchKey& k = b.key;
         const auto [first, count] = k.mesh->submeshes[k.submesh];
+        int bits = (k.skinned ? kSkinned : 0) | (k.cutout ? kCutout : 0);
+        if (!colour) {
+            bits |= kShadowPass;
+        } else {
+            if (k.texture != white_) bits |= kTextured;
+            if (k.lit) bits |= kLit | (k.specular > 0 ? kSpecular : 0) | (shadowOn_ ? kShadows : 0);
+            bits |= pass_.fogMode << kFogShift;
+        }
+        MeshVariant* var = useVariant(bits);
+        if (!var) return;
+        const MeshUniforms& u = var->u;
         glBindVertexArray(k.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const GLsizei s = sizeof(GpuInstance);
@@ -834,12 +922,11 @@ private:
         for (int i = 0; i < 7; ++i)
             glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
         glUniform4f(u.st, k.st[0], k.st[1], k.st[2], k.st[3]);
-        glUniform1i(u.cutout, k.cutout);
-        if (colour) {
-            glUniform1i(u.lit, k.lit);
-            glUniform1i(u.textured, k.texture != white_ ? 1 : 0);
+        if (colour && (bits & kSpecular)) {
+            const float power = std::exp2(2.0f + 10.0f * k.gloss);
             glUniform1f(u.specular, k.specular);
-            glUniform1f(u.gloss, k.gloss);
+            glUniform1f(u.power, power);
+            glUniform1f(u.powerNorm, (power + 8.0f) / 40.0f);
             glUniform1f(u.metallic, k.metallic);
         }
         glActiveTexture(GL_TEXTURE0);
@@ -907,10 +994,10 @@ private:
         glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(3.5f, 8.0f);
-        glUseProgram(shadowProg_);
-        uniformMatrix(su_.viewProj, s.viewProj);
-        glUniform1i(su_.tex, 0);
-        glUniform1i(su_.bones, 1);
+        pass_ = PassUniforms{};
+        pass_.viewProj = s.viewProj;
+        ++passStamp_;
+        curProg_ = 0;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
         glActiveTexture(GL_TEXTURE0);
@@ -919,7 +1006,7 @@ private:
         for (const MeshDraw& d : s.casters) collect(frame, d, batches_, &merge_);
         uploadInstances(batches_);
         stats_.begin("shadow");
-        for (const Batch& b : batches_) drawBatch(b, su_, false);
+        for (const Batch& b : batches_) drawBatch(b, false);
         stats_.end();
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
@@ -959,38 +1046,91 @@ private:
         return true;
     }
 
+    // The uniforms of a camera's pass; each variant takes them when first used in it.
     void setLighting(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
-        glUseProgram(meshProg_);
-        uniformMatrix(mu_.viewProj, viewProj);
-        uniformMatrix(mu_.view, v.view);
         const SceneLighting& L = frame.lighting;
-        const Vector3 ld = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
-        const Color lc = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
-        glUniform3f(mu_.lightDir, ld.x, ld.y, ld.z);
-        uniformRgb(mu_.lightColor, lc);
-        uniformRgb(mu_.ambientSky, L.hemisphere ? L.ambientSky : L.ambient);
-        uniformRgb(mu_.ambientGround, L.hemisphere ? L.ambientGround : L.ambient);
-        glUniform1i(mu_.fog, L.fog && v.fog ? 1 : 0);
-        glUniform4f(mu_.fogParams, float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd);
-        uniformRgb(mu_.fogColor, L.fogColor);
-        glUniform3f(mu_.camPos, v.position.x, v.position.y, v.position.z);
-        glUniform1i(mu_.tex, 0);
-        glUniform1i(mu_.bones, 1);
-        glUniform1i(mu_.shadowMap, 2);
-        glUniform1i(mu_.shadowOn, shadowOn_ ? 1 : 0);
-        if (shadowOn_) {
-            uniformMatrix(mu_.shadowVP, frame.shadow.viewProj);
-            glUniform1f(mu_.shadowStrength, frame.shadow.strength);
-            glUniform1f(mu_.shadowNormalOffset, frame.shadow.texelWorld * 2.5f);
-        } else {
-            uniformMatrix(mu_.shadowVP, Matrix4x4::identity());
-            glUniform1f(mu_.shadowNormalOffset, 0);
-        }
+        PassUniforms& p = pass_;
+        p.viewProj = viewProj;
+        p.view = v.view;
+        p.camPos = v.position;
+        p.lightDir = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
+        p.lightColor = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
+        p.ambientSky = L.hemisphere ? L.ambientSky : L.ambient;
+        p.ambientGround = L.hemisphere ? L.ambientGround : L.ambient;
+        p.fogMode = !(L.fog && v.fog) ? 0 : L.fogMode < 1.5f ? 1 : L.fogMode < 2.5f ? 2 : 3;
+        const float fp[4] = {float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd};
+        std::memcpy(p.fogParams, fp, sizeof fp);
+        p.fogColor = L.fogColor;
+        p.shadowVP = shadowOn_ ? frame.shadow.viewProj : Matrix4x4::identity();
+        p.shadowStrength = shadowOn_ ? frame.shadow.strength : 0;
+        p.normalOffset = shadowOn_ ? frame.shadow.texelWorld * 2.5f : 0;
+        ++passStamp_;
+        curProg_ = 0;
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // The mesh program of these bits, built on first use; null (logged once) when it fails.
+    MeshVariant* variant(int bits, std::string* error = nullptr) {
+        auto it = variants_.find(bits);
+        if (it != variants_.end()) return it->second.prog ? &it->second : nullptr;
+        std::string defs = "#version 330 core\n";
+        if (bits & kSkinned) defs += "#define SKINNED\n";
+        if (bits & kLit) defs += "#define LIT\n";
+        if (bits & kTextured) defs += "#define TEXTURED\n";
+        if (bits & kCutout) defs += "#define CUTOUT\n";
+        if (bits & kSpecular) defs += "#define SPECULAR\n";
+        if (bits & kShadows) defs += "#define SHADOWS\n";
+        if (const int fog = (bits >> kFogShift) & 3) defs += "#define FOG_MODE " + std::to_string(fog) + "\n";
+        if (bits & kShadowPass) defs += "#define SHADOW_PASS\n";
+        const std::string vs = defs + glsl::kMeshVs, fs = defs + (bits & kShadowPass ? glsl::kShadowFs : glsl::kMeshFs);
+        std::string err;
+        MeshVariant v;
+        v.prog = program(vs.c_str(), fs.c_str(), err);
+        if (v.prog) {
+            v.u.find(v.prog);
+            glUseProgram(v.prog);
+            glUniform1i(v.u.tex, 0);
+            glUniform1i(v.u.bones, 1);
+            glUniform1i(v.u.shadowMap, 2);
+            curProg_ = v.prog;
+        } else {
+            log::error("Render: mesh shader variant " + std::to_string(bits) + " does not build: " + err);
+            if (error) *error = err;
+        }
+        MeshVariant& slot = variants_[bits] = v;
+        return slot.prog ? &slot : nullptr;
+    }
+
+    // Makes the variant current with the pass's uniforms.
+    MeshVariant* useVariant(int bits) {
+        MeshVariant* v = variant(bits);
+        if (!v) return nullptr;
+        if (v->prog != curProg_) {
+            glUseProgram(v->prog);
+            curProg_ = v->prog;
+        }
+        if (v->stamp != passStamp_) {
+            const PassUniforms& p = pass_;
+            const MeshUniforms& u = v->u;
+            uniformMatrix(u.viewProj, p.viewProj);
+            uniformMatrix(u.view, p.view);
+            glUniform3f(u.camPos, p.camPos.x, p.camPos.y, p.camPos.z);
+            glUniform3f(u.lightDir, p.lightDir.x, p.lightDir.y, p.lightDir.z);
+            uniformRgb(u.lightColor, p.lightColor);
+            uniformRgb(u.ambientSky, p.ambientSky);
+            uniformRgb(u.ambientGround, p.ambientGround);
+            glUniform4fv(u.fogParams, 1, p.fogParams);
+            uniformRgb(u.fogColor, p.fogColor);
+            uniformMatrix(u.shadowVP, p.shadowVP);
+            glUniform1f(u.shadowStrength, p.shadowStrength);
+            glUniform1f(u.shadowNormalOffset, p.normalOffset);
+            v->stamp = passStamp_;
+        }
+        return v;
     }
 
     void drawSky(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
@@ -1069,16 +1209,19 @@ private:
         // Blended: in their back-to-front order, neighbours that match still share a call.
         for (const MeshDraw& d : v.transparent) collect(frame, d, batches_, nullptr);
         uploadInstances(batches_);
+        times_.mark("cam-setup");
         stats_.begin("opaque");
-        for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(batches_[i], mu_, true);
+        for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(batches_[i], true);
         stats_.end();
+        times_.mark("cam-opaque");
 
         if (v.clearFlags == CameraClearFlags::Skybox) {
             stats_.begin("sky");
             drawSky(frame, v, viewProj);
             stats_.end();
+            times_.mark("cam-sky");
             glEnable(GL_CULL_FACE);
-            setLighting(frame, v, viewProj);
+            curProg_ = 0;  // the sky had its own program
         }
 
         if (opaqueBatches < batches_.size()) {
@@ -1088,7 +1231,7 @@ private:
             for (std::size_t i = opaqueBatches; i < batches_.size(); ++i) {
                 if (batches_[i].key.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                drawBatch(batches_[i], mu_, true);
+                drawBatch(batches_[i], true);
             }
             stats_.end();
         }
@@ -1259,8 +1402,11 @@ private:
     std::chrono::steady_clock::time_point frameStart_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowRes_ = 0;
-    GLuint meshProg_ = 0, shadowProg_ = 0, effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
-    MeshUniforms mu_{}, su_{};
+    GLuint effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
+    std::unordered_map<int, MeshVariant> variants_;
+    PassUniforms pass_;
+    std::uint64_t passStamp_ = 0;
+    GLuint curProg_ = 0;
     GLuint white_ = 0, atlas_ = 0, cloud_ = 0, bonesBuf_ = 0, bonesTex_ = 0, instanceVbo_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0, effectEbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0, emptyVao_ = 0;
@@ -1276,6 +1422,7 @@ private:
     Rect curClip_{0, 0, 0, 0};
     std::vector<GlyphQuad> glyphs_;
     PassStats stats_;
+    StepTimes times_;
 };
 
 }  // namespace
