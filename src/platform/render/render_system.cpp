@@ -65,6 +65,7 @@ struct Drawable {
     Matrix4x4 model;
     int bones = -1;
     int firstInstance = 0, instanceCount = 0;
+    int firstSphere = -1;  // instanced: where the copies' bounding spheres start
     int layerBit = 0;
 };
 
@@ -192,6 +193,7 @@ FrameData RenderSystem::buildFrame() const {
     // Every drawn mesh once: bounds, model matrix, skin and instances.
     std::vector<Drawable> drawables;
     std::vector<RendererComponent*> effects;
+    std::vector<Vector4> spheres;
     for (RendererComponent* r : RendererComponent::all()) {
         if (!r->drawn()) continue;
         Drawable d;
@@ -204,6 +206,16 @@ FrameData RenderSystem::buildFrame() const {
             d.firstInstance = static_cast<int>(f.instances.size());
             d.instanceCount = inst->count();
             f.instances.insert(f.instances.end(), inst->instances().begin(), inst->instances().end());
+            // Each copy's sphere, so a view draws only the copies it may see (a crowd round a
+            // stadium is mostly behind the camera or outside the shadow map).
+            const Bounds mb = d.mesh->bounds();
+            const float mr = mb.extents.magnitude();
+            d.firstSphere = static_cast<int>(spheres.size());
+            for (const MeshInstance& mi : inst->instances()) {
+                const Matrix4x4 m = d.model * mi.model;
+                const Vector3 c = m.multiplyPoint3x4(mb.center), sc = m.lossyScale();
+                spheres.push_back({c.x, c.y, c.z, mr * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)})});
+            }
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             d.mesh = mr->mesh().get();
             if (!d.mesh || d.mesh->vertexCount() == 0) continue;
@@ -228,6 +240,24 @@ FrameData RenderSystem::buildFrame() const {
         d.radius = d.bounds.extents.magnitude();
         drawables.push_back(d);
     }
+    // The copies of an instanced drawable a view may see, as a drawable of their own (the same
+    // one when it sees them all); false when it sees none.
+    std::vector<MeshInstance> seenCopies;
+    auto cullCopies = [&](const Drawable& d, const Frustum& view, Drawable& out) {
+        out = d;
+        if (d.firstSphere < 0 || d.instanceCount < 2) return true;
+        seenCopies.clear();
+        for (int j = 0; j < d.instanceCount; ++j) {
+            const Vector4& sp = spheres[static_cast<std::size_t>(d.firstSphere + j)];
+            if (view.maySee({sp.x, sp.y, sp.z}, sp.w)) seenCopies.push_back(f.instances[static_cast<std::size_t>(d.firstInstance + j)]);
+        }
+        if (seenCopies.empty()) return false;
+        if (static_cast<int>(seenCopies.size()) == d.instanceCount) return true;
+        out.firstInstance = static_cast<int>(f.instances.size());
+        out.instanceCount = static_cast<int>(seenCopies.size());
+        f.instances.insert(f.instances.end(), seenCopies.begin(), seenCopies.end());
+        return true;
+    };
     auto draws = [&](const Drawable& d, Mesh* mesh, float dist, auto&& emit) {
         const int subs = mesh->subMeshCount();
         const auto& mats = d.renderer->sharedMaterials;
@@ -260,9 +290,11 @@ FrameData RenderSystem::buildFrame() const {
         }
         const Frustum frustum = Frustum::of(v.projection * v.view);
         const Vector3 right = cam->transform().right(), up = cam->transform().up();
-        for (const Drawable& d : drawables) {
-            if (!(cam->cullingMask & d.layerBit)) continue;
-            if (!frustum.maySee(d.bounds.center, d.radius)) continue;
+        for (const Drawable& whole : drawables) {
+            if (!(cam->cullingMask & whole.layerBit)) continue;
+            if (!frustum.maySee(whole.bounds.center, whole.radius)) continue;
+            Drawable d;
+            if (!cullCopies(whole, frustum, d)) continue;
             const float dist = Vector3::distance(v.position, d.bounds.center);
             // How much of the view's height the box covers: a small figure takes its far mesh.
             Mesh* mesh = d.mesh;
@@ -311,10 +343,12 @@ FrameData RenderSystem::buildFrame() const {
         }
         if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr)) {
             const Frustum box = Frustum::of(s.viewProj);
-            for (const Drawable& d : drawables) {
+            for (const Drawable& whole : drawables) {
                 // Ground slabs only receive; things smaller than a couple of texels leave no mark.
-                if (!d.renderer->castShadows || isGroundSlab(d.bounds) || d.radius < s.texelWorld * 1.5f) continue;
-                if (!box.maySee(d.bounds.center, d.radius)) continue;
+                if (!whole.renderer->castShadows || isGroundSlab(whole.bounds) || whole.radius < s.texelWorld * 1.5f) continue;
+                if (!box.maySee(whole.bounds.center, whole.radius)) continue;
+                Drawable d;
+                if (!cullCopies(whole, box, d)) continue;
                 draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {
                     if (md.material->renderQueue() < 3000) s.casters.push_back(md);
                 });

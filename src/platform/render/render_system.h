@@ -28,6 +28,7 @@ struct WindowOptions {
     bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
     bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
     bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen
+    bool keepFrame = false;   // compose every frame off screen so screenshots read exactly it (scripts); else a software rasteriser draws into the window
     std::string title = "Dad's Day";
 };
 

@@ -393,7 +393,10 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the window only receives finished frames
+        // Depth and stencil in the window too: a software rasteriser composes the frame there
+        // (a full-screen copy less); elsewhere the window only receives finished frames.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         int w = std::max(o.width, 64), h = std::max(o.height, 64);
         if (o.portrait && w > h) std::swap(w, h);
         if (!o.portrait && h > w) std::swap(w, h);
@@ -402,6 +405,12 @@ public:
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            // No visual with depth: a colour-only window, every frame composed off screen.
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+            window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        }
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless to play without one";
             return false;
@@ -447,6 +456,12 @@ public:
         // Render scale: fixed when asked for, else automatic on software rasterisers only
         // (a GPU's swap waits for the display, which says nothing about the drawing cost).
         autoScale_ = o.renderScale <= 0 && software_;
+        // A software rasteriser draws the frame straight into the window, unless screenshots
+        // must read exactly the finished frame afterwards (scripts).
+        int depthBits = 0, stencilBits = 0;
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
+        direct_ = software_ && samples_ == 0 && !o.keepFrame && depthBits >= 24 && stencilBits >= 8;
         scale_ = o.renderScale > 0 ? std::clamp(o.renderScale, 0.25f, 1.0f) : 1.0f;
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -563,7 +578,7 @@ public:
         const bool scaled = ww != scene_.w || wh != scene_.h;
         if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) makeTarget(world_, ww, wh);
         if (samples_ > 1 && (msaa_.w != ww || msaa_.h != wh || !msaa_.fbo)) makeTarget(msaa_, ww, wh, samples_);
-        const Target& t = samples_ > 1 ? msaa_ : scaled ? world_ : scene_;
+        const Target& t = samples_ > 1 ? msaa_ : scaled ? world_ : out();
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glViewport(0, 0, t.w, t.h);
         glDisable(GL_SCISSOR_TEST);
@@ -591,13 +606,21 @@ public:
         if (samples_ > 1) {
             // Resolve the samples (same size), then scale up when drawing smaller.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? world_.fbo : scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? world_.fbo : out().fbo);
             if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) makeTarget(world_, ww, wh);
             glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         if (scaled) {
+            if (direct_) {
+                // The interface's depth, cleared before anything else lands in the window.
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glDisable(GL_SCISSOR_TEST);
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                overlayDepthCleared_ = true;
+            }
             glBindFramebuffer(GL_READ_FRAMEBUFFER, world_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out().fbo);
             glBlitFramebuffer(0, 0, ww, wh, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         pruneCaches();
@@ -605,7 +628,7 @@ public:
     }
 
     void drawOverlay(const std::vector<DrawCommand>& commands) override {
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, out().fbo);
         glViewport(0, 0, scene_.w, scene_.h);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -613,7 +636,8 @@ public:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!overlayDepthCleared_) glClear(GL_DEPTH_BUFFER_BIT);
+        overlayDepthCleared_ = false;
         times_.mark("ui-clear");
         glUseProgram(overlayProg_);
         glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(scene_.w), float(scene_.h));
@@ -653,9 +677,11 @@ public:
     void present() override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!direct_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         times_.mark("copy");
         SDL_GL_SwapWindow(window_);
@@ -668,10 +694,15 @@ public:
     bool screenshot(const std::string& path) override {
         if (!drawn_) return false;
         std::vector<std::uint8_t> px(static_cast<std::size_t>(scene_.w) * scene_.h * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, out().fbo);
+        // Drawn straight into the window, the frame is still in its back buffer (a software
+        // rasteriser keeps it after the swap); later frames are kept off screen so further
+        // shots read exactly what was shown.
+        if (direct_) glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, scene_.w, scene_.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        direct_ = false;
         // GL rows run bottom-up, PNG rows top-down; drop alpha so the file shows what the screen showed.
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(scene_.w) * scene_.h * 3);
         for (int y = 0; y < scene_.h; ++y)
@@ -708,6 +739,8 @@ private:
         dh = std::max(dh, 1);
         if (dw == scene_.w && dh == scene_.h && scene_.fbo) return true;
         bool ok = makeTarget(scene_, dw, dh);
+        window_t_.w = dw;
+        window_t_.h = dh;
         if (samples_ > 1 && !makeTarget(msaa_, std::max(1, static_cast<int>(std::lround(dw * scale_))),
                                         std::max(1, static_cast<int>(std::lround(dh * scale_))), samples_)) {
             // The driver refused the multisampled target: draw without it.
@@ -1395,6 +1428,11 @@ private:
     int samples_ = 0;
     std::string description_;
     Target scene_, msaa_, post_, world_;
+    Target window_t_;  // the window's own buffers (framebuffer 0)
+    bool direct_ = false;  // the frame is composed in the window, not in scene_
+    bool overlayDepthCleared_ = false;
+    // Where the finished frame is composed.
+    const Target& out() const { return direct_ ? window_t_ : scene_; }
     float scale_ = 1, toTarget_ = 1;
     bool autoScale_ = false;
     double scaleTime_ = 0;
