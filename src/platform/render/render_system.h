@@ -15,6 +15,15 @@
 
 namespace dd {
 
+/// Where the sun's shadow box stood last frame, so it keeps its place while that still fits.
+struct ShadowFitMemory {
+    bool valid = false;
+    Vector3 lightDir;
+    float radius = 0;
+    Vector3 offset;  // the box's centre in the light's axes, in whole steps
+    int resolution = 0;
+};
+
 /// What the window should look like; portrait swaps width and height.
 struct WindowOptions {
     int width = 1280;
@@ -105,6 +114,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     FrameData frame_;
     std::vector<DrawCommand> overlay_;
+    mutable ShadowFitMemory shadowFit_;
 };
 
 }  // namespace dd

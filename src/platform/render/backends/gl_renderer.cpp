@@ -355,6 +355,8 @@ public:
             destroyTarget(msaa_);
             destroyTarget(post_);
             if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+            if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+            if (staticDepth_) glDeleteRenderbuffers(1, &staticDepth_);
             GLuint texs[] = {white_, atlas_, cloud_, shadowTex_, bonesTex_};
             glDeleteTextures(5, texs);
             GLuint bufs[] = {effectVbo_, effectEbo_, overlayVbo_, instanceVbo_, bonesBuf_};
@@ -571,7 +573,8 @@ public:
         uploadBones(frame);
         shadowOn_ = frame.shadow.enabled && frame.lighting.hasLight;
         if (shadowOn_) drawShadowMap(frame);
-        times_.mark("shadow");
+        times_.mark(shadowRedraws_ > shadowRedrawsShown_ ? "shadow-redraw" : "shadow");
+        shadowRedrawsShown_ = shadowRedraws_;
         // The 3D pass draws at the render scale (the interface stays sharp at full size).
         const int ww = std::max(1, static_cast<int>(std::lround(scene_.w * scale_)));
         const int wh = std::max(1, static_cast<int>(std::lround(scene_.h * scale_)));
@@ -717,19 +720,44 @@ public:
     }
 
 private:
-    // Automatic render scale (software rasterisers): the drawing time of the last frames,
-    // swap included (it waits for the rasteriser), steers the 3D pass's size between half and
-    // full so that a frame fits in 60 frames a second, leaving room for the game itself.
+    // Automatic render scale (software rasterisers): the busy time of a frame — the game's
+    // update since the last swap, the drawing and the swap (it waits for the rasteriser) —
+    // steers the 3D pass's size in steps between full and half so that a frame fits in 1/60 s.
+    // What each step cost when last tried is remembered: a frame whose cost does not come from
+    // the pixels (many triangles) is not made blurry for nothing, and a drawing scaled down pays
+    // for a full-screen copy that full size does not, so full size is kept whenever it fits.
     void adaptScale() {
         if (!autoScale_) return;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+        const auto now = std::chrono::steady_clock::now();
+        const auto from = lastPresent_.time_since_epoch().count() != 0 && lastPresent_ < frameStart_ ? lastPresent_ : frameStart_;
+        lastPresent_ = now;
+        const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+        if (ms > 250) return;  // a hitch (loading, a stall elsewhere) says nothing about drawing
         scaleTime_ += ms;
         if (++scaleFrames_ < 20) return;
         const double avg = scaleTime_ / scaleFrames_;
         scaleTime_ = 0;
         scaleFrames_ = 0;
-        if (avg > 12.5 && scale_ > 0.5f) scale_ = std::max(0.5f, scale_ - (avg > 20 ? 0.15f : 0.05f));
-        else if (avg < 8.0 && scale_ < 1.0f) scale_ = std::min(1.0f, scale_ + 0.05f);
+        const int step = scaleStep_;
+        ScaleStep& here = steps_[step];
+        here.ms = here.tried ? here.ms * 0.5 + avg * 0.5 : avg;
+        here.tried = true;
+        here.age = 0;
+        for (ScaleStep& st : steps_) ++st.age;
+        // What a step cost is forgotten after a while (the scene changes), so it is tried again.
+        auto known = [&](int i) { return steps_[i].tried && steps_[i].age < 30; };
+        const double budget = kBudgetMs;
+        if (here.ms > budget) {
+            // Smaller only while smaller has not been seen to cost as much; when it has, the
+            // sharper step above if that costs no more.
+            const bool smallerHelps = step + 1 < kSteps && (!known(step + 1) || steps_[step + 1].ms < here.ms - 0.5);
+            const bool largerSame = step > 0 && known(step - 1) && steps_[step - 1].ms <= here.ms + 0.25;
+            if (smallerHelps) ++scaleStep_;
+            else if (largerSame) --scaleStep_;
+        } else if (step > 0 && (!known(step - 1) || steps_[step - 1].ms <= budget)) {
+            --scaleStep_;  // larger when it was not seen to miss the budget lately
+        }
+        scale_ = 1.0f - 0.1f * static_cast<float>(scaleStep_);
     }
 
     bool syncSize() {
@@ -1009,6 +1037,19 @@ private:
                 log::error("Render: the shadow map target is not available; drawing without shadows");
                 shadowRes_ = -1;
             }
+            // The still casters' depth, kept from frame to frame (see below).
+            if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+            if (staticDepth_) glDeleteRenderbuffers(1, &staticDepth_);
+            glGenRenderbuffers(1, &staticDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, staticDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, std::max(shadowRes_, 1), std::max(shadowRes_, 1));
+            glGenFramebuffers(1, &staticFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, staticDepth_);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            staticOk_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            staticKey_ = 0;
         }
         if (shadowRes_ <= 0) {
             shadowOn_ = false;
@@ -1034,15 +1075,82 @@ private:
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
         glActiveTexture(GL_TEXTURE0);
-        batches_.clear();
-        merge_.clear();
-        for (const MeshDraw& d : s.casters) collect(frame, d, batches_, &merge_);
-        uploadInstances(batches_);
+        // Casters that stood still since the last frame are drawn once into a depth map of their
+        // own and copied in while they and the light's box stay the same (a stadium's crowd, a
+        // town's houses and trees); only what moves is drawn every frame.
+        std::vector<const MeshDraw*> still, moving;
+        std::unordered_map<std::uint64_t, std::uint64_t> seen;
+        seen.reserve(casterHash_.size() + 16);
+        std::uint64_t stillKey = hashBytes(&s.viewProj, sizeof s.viewProj, static_cast<std::uint64_t>(shadowRes_));
+        long stillTris = 0;
+        for (const MeshDraw& d : s.casters) {
+            if (d.bones >= 0) {
+                moving.push_back(&d);
+                continue;
+            }
+            const std::uint64_t slot = d.owner * 1000003u + static_cast<std::uint64_t>(d.submesh);
+            const std::uint64_t h = casterHash(frame, d);
+            auto it = casterHash_.find(slot);
+            const bool stood = it != casterHash_.end() && it->second == h;
+            seen[slot] = h;
+            if (stood) {
+                still.push_back(&d);
+                stillKey = hashBytes(&h, sizeof h, stillKey);
+                stillTris += static_cast<long>(d.mesh->getTriangles(d.submesh).count() / 3) * std::max(1, d.instanceCount);
+            } else {
+                moving.push_back(&d);
+            }
+        }
+        casterHash_.swap(seen);
+        // A few still casters are cheaper to draw again than the copy.
+        const bool cache = staticOk_ && stillTris >= 4000;
+        if (!cache) {
+            moving.clear();
+            for (const MeshDraw& d : s.casters) moving.push_back(&d);
+            staticKey_ = 0;
+        }
+        auto drawCasters = [&](const std::vector<const MeshDraw*>& draws) {
+            batches_.clear();
+            merge_.clear();
+            for (const MeshDraw* d : draws) collect(frame, *d, batches_, &merge_);
+            uploadInstances(batches_);
+            for (const Batch& b : batches_) drawBatch(b, false);
+        };
         stats_.begin("shadow");
-        for (const Batch& b : batches_) drawBatch(b, false);
+        if (cache) {
+            if (stillKey != staticKey_) {
+                glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawCasters(still);
+                staticKey_ = stillKey;
+                ++shadowRedraws_;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+            glBlitFramebuffer(0, 0, shadowRes_, shadowRes_, 0, 0, shadowRes_, shadowRes_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        }
+        drawCasters(moving);
         stats_.end();
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
+    }
+
+    static std::uint64_t hashBytes(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        return h;
+    }
+
+    // What a rigid caster's depth depends on: its mesh, where it (and each copy) stands, its holes.
+    static std::uint64_t casterHash(const FrameData& frame, const MeshDraw& d) {
+        const std::uint64_t head[4] = {d.mesh->instanceId(), d.mesh->version(), static_cast<std::uint64_t>(d.submesh),
+                                       d.material->cutout() ? d.material->instanceId() + 1 : 0};
+        std::uint64_t h = hashBytes(head, sizeof head);
+        h = hashBytes(d.model.m, sizeof d.model.m, h);
+        for (int j = 0; j < d.instanceCount; ++j)
+            h = hashBytes(frame.instances[static_cast<std::size_t>(d.firstInstance + j)].model.m, sizeof(float) * 16, h);
+        return h;
     }
 
     // ---- the 3D pass ----------------------------------------------------------------------
@@ -1437,8 +1545,23 @@ private:
     bool autoScale_ = false;
     double scaleTime_ = 0;
     int scaleFrames_ = 0;
+    static constexpr int kSteps = 6;            // full size down to half, in tenths
+    static constexpr double kBudgetMs = 15.0;  // of the 16.7 ms a frame may take, some room for the rest
+    struct ScaleStep {
+        double ms = 0;
+        bool tried = false;
+        int age = 0;
+    };
+    ScaleStep steps_[kSteps];
+    int scaleStep_ = 0;
+    std::chrono::steady_clock::time_point lastPresent_{};
     std::chrono::steady_clock::time_point frameStart_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint staticFbo_ = 0, staticDepth_ = 0;  // the still shadow casters' depth
+    bool staticOk_ = false;
+    std::uint64_t staticKey_ = 0;             // what it holds: the light's box and the casters
+    std::unordered_map<std::uint64_t, std::uint64_t> casterHash_;  // per caster: how it stood last frame
+    long shadowRedraws_ = 0, shadowRedrawsShown_ = 0;
     int shadowRes_ = 0;
     GLuint effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
     std::unordered_map<int, MeshVariant> variants_;
