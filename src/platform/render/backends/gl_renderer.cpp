@@ -365,7 +365,8 @@ public:
             glDeleteVertexArrays(3, vaos);
             for (auto& [bits, v] : variants_)
                 if (v.prog) glDeleteProgram(v.prog);
-            for (GLuint p : {effectProg_, overlayProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (GLuint p : {effectProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (GLuint p : overlayProgs_) glDeleteProgram(p);
             SDL_GL_DeleteContext(ctx_);
         }
         if (window_) SDL_DestroyWindow(window_);
@@ -435,8 +436,19 @@ public:
         const bool meshOk = variant(kSkinned | kLit | kTextured | kCutout | kSpecular | kShadows | (1 << kFogShift), &err) &&
                             variant(kShadowPass | kCutout, &err);
         effectProg_ = meshOk ? program(glsl::kEffectVs, glsl::kEffectFs, err) : 0;
-        overlayProg_ = effectProg_ ? program(glsl::kOverlayVs, glsl::kOverlayFs, err) : 0;
-        skyProg_ = overlayProg_ ? program(glsl::kQuadVs, glsl::kSkyFs, err) : 0;
+        bool overlayOk = effectProg_ != 0;
+        for (int kind = 0; kind < 4 && overlayOk; ++kind) {
+            const std::string fs = std::string("#version 330 core\n") + (kind & kOverlayTextured ? "#define TEXTURED\n" : "") +
+                                   (kind & kOverlayShaped ? "#define SHAPED\n" : "") + glsl::kOverlayFs;
+            overlayProgs_[kind] = program(glsl::kOverlayVs, fs.c_str(), err);
+            overlayOk = overlayProgs_[kind] != 0;
+            if (overlayOk) {
+                glUseProgram(overlayProgs_[kind]);
+                glUniform1i(glGetUniformLocation(overlayProgs_[kind], "uTex"), 0);
+                overlayScreenLoc_[kind] = glGetUniformLocation(overlayProgs_[kind], "uScreen");
+            }
+        }
+        skyProg_ = overlayOk ? program(glsl::kQuadVs, glsl::kSkyFs, err) : 0;
         postProg_ = skyProg_ ? program(glsl::kQuadVs, glsl::kPostFs, err) : 0;
         if (!postProg_) {
             error = "OpenGL shader build failed: " + err;
@@ -484,7 +496,8 @@ public:
         const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // As for other textures, a software rasteriser reads the nearer mip level only.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -642,9 +655,9 @@ public:
         if (!overlayDepthCleared_) glClear(GL_DEPTH_BUFFER_BIT);
         overlayDepthCleared_ = false;
         times_.mark("ui-clear");
-        glUseProgram(overlayProg_);
-        glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(scene_.w), float(scene_.h));
-        glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
+        overlayW_ = scene_.w;
+        overlayH_ = scene_.h;
+        overlayKindUsed_ = -1;
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
         const float n = static_cast<float>(commands.size()) + 2;
@@ -675,6 +688,7 @@ public:
         glBindVertexArray(0);
         curClip_ = Rect{0, 0, 0, 0};
         curTex_ = 0;
+        curKind_ = 0;
     }
 
     void present() override {
@@ -1166,9 +1180,9 @@ private:
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(overlayProg_);
-        glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(w), float(h));
-        glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
+        overlayW_ = w;
+        overlayH_ = h;
+        overlayKindUsed_ = -1;
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
         overlayVerts_.clear();
@@ -1178,6 +1192,7 @@ private:
             quad(c, 0, 0);
         }
         curTex_ = white_;
+        curKind_ = 0;
         flushOverlay();
         curTex_ = 0;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1438,10 +1453,11 @@ private:
         return true;
     }
 
-    void setOverlayState(GLuint tex, const Rect& clip) {
-        if (tex == curTex_ && clip == curClip_) return;
+    void setOverlayState(GLuint tex, const Rect& clip, int kind) {
+        if (tex == curTex_ && clip == curClip_ && kind == curKind_) return;
         flushOverlay();
         curTex_ = tex;
+        curKind_ = kind;
         if (clip != curClip_) {
             curClip_ = clip;
             if (clip.width > 0 && clip.height > 0) {
@@ -1455,7 +1471,12 @@ private:
 
     void flushOverlay() {
         if (overlayVerts_.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, curTex_);
+        if (curKind_ != overlayKindUsed_) {
+            glUseProgram(overlayProgs_[curKind_]);
+            glUniform2f(overlayScreenLoc_[curKind_], float(overlayW_), float(overlayH_));
+            overlayKindUsed_ = curKind_;
+        }
+        if (curKind_ & kOverlayTextured) glBindTexture(GL_TEXTURE_2D, curTex_);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
         glBufferData(GL_ARRAY_BUFFER, overlayVerts_.size() * sizeof(OverlayVertex), overlayVerts_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayVerts_.size()));
@@ -1498,18 +1519,19 @@ private:
     void addCommand(const DrawCommand& c, float depth) {
         // A fully transparent command (a fader at rest) would shade every pixel for nothing.
         if (c.color.a <= 0 && (!c.gradient || c.colorBottom.a <= 0) && (c.borderWidth <= 0 || c.borderColor.a <= 0)) return;
+        const int shaped = c.radius > 0 || c.softness > 0 || c.borderWidth > 0 ? kOverlayShaped : 0;
         switch (c.type) {
             case DrawCommand::Type::Rect:
-                setOverlayState(atlas_, c.clip);
+                setOverlayState(0, c.clip, shaped);
                 quad(c, depth, 0);
                 break;
             case DrawCommand::Type::Image: {
                 Texture* t = c.texture.empty() ? nullptr : Textures::find(c.texture).get();
                 if (!t) {
-                    setOverlayState(atlas_, c.clip);
+                    setOverlayState(0, c.clip, shaped);
                     quad(c, depth, 0);
                 } else {
-                    setOverlayState(texture(*t), c.clip);
+                    setOverlayState(texture(*t), c.clip, kOverlayTextured | shaped);
                     quad(c, depth, 1, 0, 0, 1, 1);
                 }
                 break;
@@ -1517,7 +1539,7 @@ private:
             case DrawCommand::Type::Text: {
                 glyphs_.clear();
                 Font::defaultFont().layout(c, glyphs_);
-                setOverlayState(atlas_, c.clip);
+                setOverlayState(atlas_, c.clip, kOverlayTextured);
                 for (const GlyphQuad& g : glyphs_) quad(c, depth, 2, g.u0, g.v0, g.u1, g.v1, &g.rect, &g.color);
                 break;
             }
@@ -1563,7 +1585,12 @@ private:
     std::unordered_map<std::uint64_t, std::uint64_t> casterHash_;  // per caster: how it stood last frame
     long shadowRedraws_ = 0, shadowRedrawsShown_ = 0;
     int shadowRes_ = 0;
-    GLuint effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
+    GLuint effectProg_ = 0, skyProg_ = 0, postProg_ = 0;
+    // The interface's programs by kind: textured (glyphs, images) and shaped (rounded, soft).
+    static constexpr int kOverlayShaped = 1, kOverlayTextured = 2;
+    GLuint overlayProgs_[4] = {0, 0, 0, 0};
+    GLint overlayScreenLoc_[4] = {-1, -1, -1, -1};
+    int curKind_ = 0, overlayKindUsed_ = -1, overlayW_ = 1, overlayH_ = 1;
     std::unordered_map<int, MeshVariant> variants_;
     PassUniforms pass_;
     std::uint64_t passStamp_ = 0;

@@ -320,7 +320,9 @@ void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, aShape.w, 1.0);
 })";
 
-inline const char* kOverlayFs = R"(#version 330 core
+// Variants by define: TEXTURED (glyphs, images: the texture times the colour) and SHAPED
+// (rounded, bordered or soft boxes: the signed-distance edge). Plain boxes need neither.
+inline const char* kOverlayFs = R"(
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vLocal;
@@ -329,12 +331,12 @@ in vec4 vBorder;
 uniform sampler2D uTex;
 out vec4 frag;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uTex, vUV) * vColor;
-    // Glyphs and plain quads carry a huge half size: no edge to cut.
-    if (vLocal.z > 1e5) {
-        frag = c;
-        return;
-    }
+#else
+    vec4 c = vColor;
+#endif
+#ifdef SHAPED
     // Signed distance to the rounded rectangle (negative inside), in pixels.
     float r = vShape.x;
     vec2 q = abs(vLocal.xy) - vLocal.zw + vec2(r);
@@ -343,6 +345,9 @@ void main() {
     float cover = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
     if (vShape.y > 0.0) c = mix(vBorder, c, clamp(0.5 - (d + vShape.y), 0.0, 1.0));
     frag = vec4(c.rgb, c.a * cover);
+#else
+    frag = c;
+#endif
 })";
 
 }  // namespace dd::glsl
