@@ -289,13 +289,14 @@ struct PassStats {
         current = nullptr;
     }
     double triangles = 0, calls = 0;
+    float scale = 1;
     void drawn(double tris) {
         triangles += tris;
         calls += 1;
     }
     void frameDone(int pixels) {
         if (!on || ++frames < 120) return;
-        std::string line = "Render stats (screens of fragments a frame):";
+        std::string line = "Render stats at scale " + std::to_string(scale).substr(0, 4) + " (screens of fragments a frame):";
         for (auto& [k, v] : sum) line += " " + k + " " + std::to_string(v / frames / pixels).substr(0, 5);
         line += "; " + std::to_string(static_cast<long>(triangles / frames)) + " triangles in " +
                 std::to_string(static_cast<long>(calls / frames)) + " calls a frame";
@@ -448,7 +449,7 @@ public:
                 overlayScreenLoc_[kind] = glGetUniformLocation(overlayProgs_[kind], "uScreen");
             }
         }
-        skyProg_ = overlayOk ? program(glsl::kQuadVs, glsl::kSkyFs, err) : 0;
+        skyProg_ = overlayOk ? program(glsl::kSkyVs, glsl::kSkyFs, err) : 0;
         postProg_ = skyProg_ ? program(glsl::kQuadVs, glsl::kPostFs, err) : 0;
         if (!postProg_) {
             error = "OpenGL shader build failed: " + err;
@@ -509,7 +510,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, cloud_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 128, 128, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
@@ -666,8 +667,10 @@ public:
         // fails the depth test and is never shaded.
         glDisable(GL_BLEND);
         stats_.begin("ui-opaque");
-        for (std::size_t i = commands.size(); i-- > 0;)
+        for (std::size_t i = commands.size(); i-- > 0;) {
             if (isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
+            else if (DrawCommand inner; opaqueInterior(commands[i], inner)) addCommand(inner, depthOf(i));
+        }
         flushOverlay();
         stats_.end();
         times_.mark("ui-opaque");
@@ -679,6 +682,7 @@ public:
             if (!isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
         flushOverlay();
         stats_.end();
+        stats_.scale = scale_;
         stats_.frameDone(scene_.w * scene_.h);
         times_.mark("ui");
         glDepthMask(GL_TRUE);
@@ -746,7 +750,14 @@ private:
         const auto from = lastPresent_.time_since_epoch().count() != 0 && lastPresent_ < frameStart_ ? lastPresent_ : frameStart_;
         lastPresent_ = now;
         const double ms = std::chrono::duration<double, std::milli>(now - from).count();
-        if (ms > 250) return;  // a hitch (loading, a stall elsewhere) says nothing about drawing
+        if (ms > 250) {
+            // A hitch (a scene loading, a stall elsewhere) says nothing about drawing, and what
+            // each step cost before it may no longer hold.
+            for (ScaleStep& st : steps_) st = ScaleStep{};
+            scaleTime_ = 0;
+            scaleFrames_ = 0;
+            return;
+        }
         scaleTime_ += ms;
         if (++scaleFrames_ < 20) return;
         const double avg = scaleTime_ / scaleFrames_;
@@ -768,8 +779,11 @@ private:
             const bool largerSame = step > 0 && known(step - 1) && steps_[step - 1].ms <= here.ms + 0.25;
             if (smallerHelps) ++scaleStep_;
             else if (largerSame) --scaleStep_;
-        } else if (step > 0 && (!known(step - 1) || steps_[step - 1].ms <= budget)) {
-            --scaleStep_;  // larger when it was not seen to miss the budget lately
+        } else if (step > 0 && (!known(step - 1) || steps_[step - 1].ms <= budget || here.ms < budget * 0.6)) {
+            // Larger when it was not seen to miss the budget lately, or when this step is so
+            // far under it that what the larger one cost then no longer holds.
+            if (here.ms < budget * 0.6) steps_[step - 1] = ScaleStep{};
+            --scaleStep_;
         }
         scale_ = 1.0f - 0.1f * static_cast<float>(scaleStep_);
     }
@@ -1449,6 +1463,32 @@ private:
         if (c.type == DrawCommand::Type::Image && !c.texture.empty()) {
             Texture* t = Textures::find(c.texture).get();
             if (t && !gpuTexture(*t).opaque) return false;
+        }
+        return true;
+    }
+
+    // The inside of a rounded, bordered or soft box of opaque colours, away from its edge: a
+    // plain opaque quad of the same colours (the gradient sampled where it lies), drawn with
+    // the opaque quads, so the box itself is blended only along its edge.
+    bool opaqueInterior(const DrawCommand& c, DrawCommand& inner) const {
+        if (c.type == DrawCommand::Type::Text || (c.type == DrawCommand::Type::Image && !c.texture.empty())) return false;
+        if (c.color.a < 1 || (c.gradient && c.colorBottom.a < 1)) return false;
+        if (c.borderWidth > 0 && c.borderColor.a < 1) return false;
+        const float x0 = c.rect.xMin(), y0 = c.rect.yMin(), x1 = c.rect.xMax(), y1 = c.rect.yMax();
+        const float half = std::min(x1 - x0, y1 - y0) * 0.5f;
+        const float radius = std::min(c.radius, half);
+        const float k = std::ceil(std::max({radius, c.softness + 1, c.borderWidth + 1}));
+        if (x1 - x0 - 2 * k < 8 || y1 - y0 - 2 * k < 8) return false;
+        inner = c;
+        inner.rect = Rect::minMaxRect(x0 + k, y0 + k, x1 - k, y1 - k);
+        inner.radius = inner.softness = inner.borderWidth = 0;
+        inner.type = DrawCommand::Type::Rect;
+        if (c.gradient) {
+            // The box's gradient runs over its quad, grown by the softness.
+            const float g0 = y0 - c.softness, g1 = y1 + c.softness;
+            auto at = [&](float y) { return Color::lerp(c.colorBottom, c.color, (y - g0) / std::max(1e-3f, g1 - g0)); };
+            inner.color = at(y1 - k);
+            inner.colorBottom = at(y0 + k);
         }
         return true;
     }

@@ -221,9 +221,21 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
 })";
 
-inline const char* kSkyFs = R"(#version 330 core
-in vec2 vUV;
+// The sky's quad carries the far plane's point under each corner: it is linear across the
+// screen, so the pixels need no matrix of their own.
+inline const char* kSkyVs = R"(#version 330 core
+out vec4 vFar;
+uniform float uDepth;
 uniform mat4 uInvViewProj;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1.0 : 0.0,
+                  (gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1.0 : 0.0);
+    vFar = uInvViewProj * vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
+})";
+
+inline const char* kSkyFs = R"(#version 330 core
+in vec4 vFar;
 uniform vec3 uCamPos;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -235,8 +247,7 @@ uniform float uTime;
 uniform sampler2D uCloudTex;
 out vec4 frag;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
     float up = dir.y;
     // Below the horizon the haze goes on (the ground's far edge fades into it).
     vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.55))
