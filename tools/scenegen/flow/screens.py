@@ -43,7 +43,11 @@ write("CharacterSelection", [
         "back": CS + "/Controls/BackArrow", "next": CS + "/Controls/NextArrow", "PricePnl": CS + "/Controls/PricePnl",
         "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}},
         {"type": "ShowWhileActive", "fields": {"watch": [CS + "/Controls/PlayButton", CS + "/Controls/BuyButton"],
-                                               "showUnless": [CS + "/Controls/NeedCash"]}}]),
+                                               "showUnless": [CS + "/Controls/NeedCash"]}},
+        # After Play the close-up of the chosen character has the screen to itself.
+        {"type": "ShowWhileActive", "fields": {"watch": [CS + "/Controls"],
+                                               "showWhile": [CS + "/Title", CS + "/BackButton", CS + "/CashPanel",
+                                                             CS + "/MoreCashButton"]}}]),
     canvas("CharacterCanvas", [
         shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (700, 90)), 58,
                  comps=[pat((0.5, 1), (0, -176), (680, 70), font=48)]),
