@@ -221,12 +221,13 @@ def duel():
                         at((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], active=False, shadow=[0, 0, 0, 0.45],
                         extra=[pat((0.5, 0), (0, 230), (640, 80))])]
     result = image("ResultPanel", [0, 0, 0, 0.55], full(), active=False, extra=[transition("Fade")], children=[
-        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 380)), radius=34, shadow=36,
-              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 480))], children=[
+        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 450)), radius=34, shadow=36,
+              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 560))], children=[
             image("Header", "#ff8c1a", rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30,
                   shade=0.25, children=[text("Title", "Full time", full(), 52, shadow=TEXT_SHADOW)]),
-            text("Icon", icon("emoji_events"), at((0.5, 1), (0, -120), (150, 110)), 96, "#ffd84a"),
-            obj("Result", comps=[at((0.5, 1), (0, -215), (560, 90)),
+            text("Icon", icon("emoji_events"), at((0.5, 1), (0, -115), (150, 100)), 88, "#ffd84a"),
+            text("FinalScore", "", at((0.5, 1), (0, -278), (560, 50)), 38, "#ffffff", shadow=[0, 0, 0, 0.35]),
+            obj("Result", comps=[at((0.5, 1), (0, -208), (560, 84)),
                                  comp("Text", {"text": "", "fontSize": 72, "color": "#ffd84a",
                                                "alignment": "MiddleCenter", "raycastTarget": False,
                                                "shadowColor": [0, 0, 0, 0.4], "shadowOffset": [3, -4]}, enabled=False)]),
@@ -240,7 +241,8 @@ def duel():
     logic = obj("MatchLogic", comps=[comp("SimpleMatchLogic", {
         "textCountGoalMe": C + "/ScoreBoard/CountGoalMe", "textCountGoalAI": C + "/ScoreBoard/CountGoalAI",
         "textLevelShootAI": C + "/AILevel/LevelShootAI", "textCountTurn": C + "/ScoreBoard/CountTurn",
-        "textResult": C + "/ResultPanel/Card/Result", "panelResult": C + "/ResultPanel", "maxTurn": 5})])
+        "textResult": C + "/ResultPanel/Card/Result", "panelResult": C + "/ResultPanel", "maxTurn": 5,
+        "textFinalScore": C + "/ResultPanel/Card/FinalScore"})])
     gkpanel = obj("GKPanel", comps=[comp("GKHorizontalFlyDebug", {"_buttonGKLeft": C + "/GKLeft",
                                                                   "_buttonGKRight": C + "/GKRight"})])
     nav = obj("Navigation", comps=[comp("FootballNavigation")])
