@@ -173,9 +173,11 @@ def football_game():
                                    # long enough for the goal celebration to be seen
                                    comp("AutoResetAfterShootFinish", {"resetAfter": 2.8}),
                                    comp("FootBallLevelSetup", {"GKLevels": GK, "WallLevels": WALL})])
+    # The level's ending is watched: the how-to-play card goes when the ending camera takes over.
+    hints = obj("Hints", comps=[comp("ShowWhileActive", {"watch": ["/EndingCamera"], "hideWhile": [C + "/TutorialsPanel"]})])
     objects = [main, back, ending_cam, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(),
                parent, shadow, target, prev, obj("Shooters", children=chars), ending_spot] + managers() + \
-              [turn, manager, ui, celebration(C)]
+              [turn, manager, ui, celebration(C), hints]
     write(OUT + "FootBallGame.json", "FootBallGame", objects,
           "The football activity: one of twenty penalty levels. Score GoalsToDo[level] goals before the\n"
           "countdown (LevelTimes[level]) runs out; the keeper level and the free-kick wall follow the level.\n"
