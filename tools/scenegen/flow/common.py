@@ -182,9 +182,9 @@ def back_button(onclick, text="Back"):
     return button("BackButton", text, at((0, 1), (32, -28), (190, 76), (0, 1)), NAVY, onclick, 32, icon_name="arrow_back",
                   extra=[pat((0, 1), (24, -24), (170, 72), (0, 1))])
 
-def toast(name="Toast", anchor=(0.5, 0.5), pos=(0, 0), color=YELLOW):
+def toast(name="Toast", anchor=(0.5, 0.5), pos=(0, 0), color=YELLOW, size=(420, 90), comps=()):
     # the floating reward message ("+200"); Toast.Show sets its text
-    return obj(name, [at(anchor, pos, (420, 90), (0.5, 0.5)), {"type": "Toast"}],
+    return obj(name, [at(anchor, pos, size, (0.5, 0.5)), {"type": "Toast"}] + list(comps),
                [obj("Text", [fill(), txt("", 64, color, shadow=[0.1, 0.1, 0.2, 0.7])])])
 
 def clouds():

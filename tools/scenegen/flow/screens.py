@@ -85,7 +85,8 @@ write("CharacterSelection", [
                    [call("/CharacterSelection", "CharacterSelection", "Buy")], 52, icon_name="shopping_cart",
                    extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
         ]),
-        toast("Toast", (1, 1), (-155, -230)),
+        # Rises from below the +200 button and stops short of it, clear of its label.
+        toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
     ]),
 ])
 
@@ -133,7 +134,7 @@ write("SkinSelection", [
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
                [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
                extra=[pat((0.5, 0), (0, 50), (360, 100))]),
-        toast("Toast", (1, 1), (-155, -230)),
+        toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
         loading_panel(SK + "/Loading"),
     ]),
 ])
