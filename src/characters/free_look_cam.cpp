@@ -164,11 +164,20 @@ void FreeLookCam::HandleRotationMovement() {
     }
 }
 
+float FreeLookCam::screenSide() const {
+    // The offsets are authored for a landscape screen; on a narrower one the same metres to the
+    // side would push the player out of the picture, so they shrink with the screen's shape.
+    Ref<Camera> c = m_Cam ? m_Cam->getComponent<Camera>() : Ref<Camera>();
+    if (!c) return Side;
+    return Side * mathf::clamp(c->aspect() / (16.0f / 9.0f), 0.35f, 1.0f);
+}
+
 void FreeLookCam::FollowTarget(float deltaTime) {
     if (!m_Target) return;
     transform().setPosition(Vector3::lerp(transform().position(), m_Target->position(), deltaTime * m_MoveSpeed));
     if (m_Cam)
-        m_Cam->setLocalPosition(Vector3::lerp(m_Cam->localPosition(), Vector3(Side, -Height, -Distance), deltaTime * m_MoveSpeed));
+        m_Cam->setLocalPosition(
+            Vector3::lerp(m_Cam->localPosition(), Vector3(screenSide(), -Height, -Distance), deltaTime * m_MoveSpeed));
 }
 
 }  // namespace dd

@@ -74,6 +74,10 @@ public:
     /// One turn step (input, lock-on, player lock, tilt).
     void HandleRotationMovement();
 
+    /// The camera's offset to the side as placed on this screen: Side on a landscape screen,
+    /// less on a narrower one (down to a third in portrait), so the player stays in view.
+    float screenSide() const;
+
 protected:
     void FollowTarget(float deltaTime) override;
 };

@@ -259,11 +259,14 @@ Co Player::stealthKillCamera() {
     if (rig) rig->setEnabled(false);
     if (protector) protector->setEnabled(false);
     if (cam) {
-        // Framed on the chest rather than the feet, so the close-up stays above the ground.
-        const Vector3 chest = transform().position() + transform().up() * 1.2f;
+        // From low at his right, framed on the two of them at chest height (between the player
+        // and the guard a step ahead), so the close-up stays above the ground and shows both.
+        const Vector3 focus = transform().position() + transform().forward() * 0.6f + transform().up() * 1.2f;
+        // A narrower screen takes the camera further back, so both still fit across it.
+        const float back = mathf::clamp((16.0f / 9.0f) / std::max(cam->aspect(), 0.1f), 1.0f, 2.2f);
         Transform& ct = cam->transform();
-        ct.setPosition(chest + transform().forward() * 2 - transform().up() * 1 + transform().right() * 1);
-        ct.lookAt(chest);
+        ct.setPosition(focus + (transform().forward() * 1.2f - transform().up() * 0.5f + transform().right() * 2.6f) * back);
+        ct.lookAt(focus);
         cam->fieldOfView = 25;
     }
     shown(panel, false);

@@ -160,7 +160,7 @@ def guard_template(kind):
     agent = comp("NavMeshAgent", {"speed": 0.5, "stoppingDistance": 1.5, "acceleration": 2, "angularSpeed": 240,
                                   "radius": 0.35, "height": 1.9})
     children = [
-        obj("ViewVisualisation", [comp("MeshFilter"), comp("MeshRenderer"), comp("VisionConeMaterial", {"color": [1.0, 0.82, 0.2, 0.3]})],
+        obj("ViewVisualisation", [comp("MeshFilter"), comp("MeshRenderer"), comp("VisionConeMaterial", {"color": [1.0, 0.9, 0.25, 0.55]})],
             position=[0, 0.07, 0]),
         world_canvas(bar),
         hand_sword("Sword", blade, steel=steel),
