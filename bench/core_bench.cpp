@@ -28,10 +28,11 @@ struct Waiter : Behaviour {
     DD_OBJECT(Waiter, Behaviour)
 public:
     int resumes = 0;
+    // The same loop as the bare coroutine's below, with our wait in place of suspend_always.
     Co loop() {
         while (true) {
-            co_await Seconds{0.0f};
             ++resumes;
+            co_await Seconds{0.0f};
         }
     }
 };

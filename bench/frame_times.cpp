@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/launch/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/figures.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 
@@ -67,16 +70,63 @@ void print(const std::string& name, const Stats& s) {
                 100.0 * over / s.ms.size(), s.cpuMs);
 }
 
+// People in rows in front of the main camera, facing it, in varied shirts.
+void addPeople(int n) {
+    dd::Camera* cam = dd::Camera::main().get();
+    if (!cam) return;
+    const dd::Vector3 eye = cam->transform().position();
+    dd::Vector3 fwd = cam->transform().forward();
+    fwd.y = 0;
+    fwd = fwd.normalized();
+    const dd::Vector3 right{fwd.z, 0, -fwd.x};
+    const int perRow = 8;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        dd::GameObject& g = dd::GameObject::create("Bench Person");
+        const dd::Vector3 p = eye + fwd * (6.0f + row * 2.5f) + right * ((col - (perRow - 1) * 0.5f) * (1.0f + row * 0.35f));
+        g.transform().setPosition({p.x, 0, p.z});
+        g.transform().setRotation(dd::Quaternion::lookRotation(-fwd));
+        const float h = static_cast<float>(i * 37 % 100) / 100.0f;
+        dd::Figures::buildCharacter(g, {0.3f + 0.6f * h, 0.8f - 0.5f * h, 0.4f + 0.3f * (1 - h), 1}, {0.93f, 0.76f, 0.62f, 1});
+    }
+}
+
 // What the last frame drew: draws per camera, shadow casters, and the interface's big layers.
 void describe(dd::Engine& engine) {
     dd::RenderSystem* rs = engine.world().system<dd::RenderSystem>();
     if (!rs) return;
     const dd::FrameData& f = rs->lastFrame();
-    for (const dd::CameraView& v : f.cameras)
-        std::printf("  camera %llu: %zu opaque, %zu blended, %zu effect batches\n", static_cast<unsigned long long>(v.camera),
-                    v.opaque.size(), v.transparent.size(), v.effects.size());
+    for (const dd::CameraView& v : f.cameras) {
+        std::string name = "?";
+        for (dd::Camera* c : dd::Camera::allCameras())
+            if (c->instanceId() == v.camera) name = c->gameObject().name();
+        std::printf("  camera '%s' (%.0fx%.0f): %zu opaque, %zu blended, %zu effect batches\n", name.c_str(), v.pixelRect.width,
+                    v.pixelRect.height, v.opaque.size(), v.transparent.size(), v.effects.size());
+    }
     std::printf("  shadow casters %zu, skinning matrices %zu, instances %zu, occluders %zu\n", f.shadow.casters.size(),
                 f.bones.size(), f.instances.size(), f.overlayOccluders.size());
+    // The heaviest meshes of the last camera and of the shadow map, by triangles.
+    auto heaviest = [](const std::vector<dd::MeshDraw>& draws, const char* what) {
+        std::map<std::string, std::pair<long, int>> byMesh;
+        long total = 0;
+        for (const dd::MeshDraw& d : draws) {
+            const long t = d.mesh->getTriangles(d.submesh).count() / 3 * std::max(1, d.instanceCount);
+            auto& e = byMesh[d.mesh->name()];
+            e.first += t;
+            e.second += 1;
+            total += t;
+        }
+        std::vector<std::pair<long, std::string>> v;
+        for (auto& [n, e] : byMesh) v.push_back({e.first, n + " x" + std::to_string(e.second)});
+        std::sort(v.rbegin(), v.rend());
+        std::printf("  %s: %ld triangles;", what, total);
+        for (std::size_t i = 0; i < v.size() && i < 6; ++i) std::printf(" %s %ld;", v[i].second.c_str(), v[i].first);
+        std::printf("\n");
+    };
+    if (!f.cameras.empty()) heaviest(f.cameras.back().opaque, "last camera");
+    for (const dd::CameraView& v : f.cameras)
+        if (v.opaque.size() > 100) heaviest(v.opaque, "a big camera");
+    heaviest(f.shadow.casters, "shadow map");
     const auto& o = rs->lastOverlay();
     double blended = 0;
     std::set<std::string> textures;
@@ -96,6 +146,7 @@ void describe(dd::Engine& engine) {
 int main(int argc, char** argv) {
     int frames = 600, warmup = 120;
     bool portrait = false, dump = false;
+    int people = 0;  // --people N: N extra figures standing in front of the main camera
     std::vector<std::string> scenes, overrides, off;  // --off NAME: root objects switched off (to see what they cost)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -105,6 +156,7 @@ int main(int argc, char** argv) {
         else if (a == "--set" && i + 1 < argc) overrides.push_back(argv[++i]);
         else if (a == "--off" && i + 1 < argc) off.push_back(argv[++i]);
         else if (a == "--dump") dump = true;
+        else if (a == "--people" && i + 1 < argc) people = std::max(0, std::atoi(argv[++i]));
         else scenes.push_back(a);
     }
     if (scenes.empty()) scenes = {"MainMenu", "FootBallGame"};
@@ -131,9 +183,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const auto& g : engine.world().objects())
-            if (g && !g->transform().parent() && std::find(off.begin(), off.end(), g->name()) != off.end()) g->setActive(false);
+            if (g && std::find(off.begin(), off.end(), g->name()) != off.end()) g->setActive(false);
+        if (people > 0) addPeople(people);
         for (int i = 0; i < warmup; ++i) engine.stepFrame(1.0f / 60.0f);
-        print(name, measure(engine, frames));
+        print(name + (people > 0 ? " +" + std::to_string(people) + " people" : ""), measure(engine, frames));
         if (dump) describe(engine);
         // Baseline: nothing in the scene is active, so the frame is the window's own cost.
         std::vector<dd::GameObject*> roots;

@@ -10,13 +10,16 @@ scripts/deps.sh package-check
 scripts/package.sh
 deb=$(ls build/package/dadsday_*.deb | head -n 1)
 root=${1:-build/clean-root}
+base=build/clean-root.base  # the fresh Debian root, made once; every check starts from a copy
 mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
 mirror=${mirror:-http://deb.debian.org/debian}
 
-if [ ! -x "$root/usr/bin/apt" ]; then
-  rm -rf "$root"
-  debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null
+if [ ! -x "$base/usr/bin/apt" ]; then
+  rm -rf "$base"
+  debootstrap --variant=minbase bookworm "$base" "$mirror" >/dev/null
 fi
+rm -rf "$root"
+cp -a "$base" "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 mkdir -p "$root/tmp/pkg"
 cp "$deb" "$root/tmp/pkg/"

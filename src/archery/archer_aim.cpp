@@ -5,6 +5,7 @@
 
 #include "archery/archery_controller.h"
 #include "archery/archery_manager.h"
+#include "archery/archery_scenery.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
@@ -95,6 +96,14 @@ void ArcherAim::endDraw() {
 }
 
 void ArcherAim::Update() {
+    if (RectTransform* r = crosshair.get()) {
+        r->gameObject().setActive(canShoot());
+        const float drawn = drawing ? std::clamp(drawTime / 0.45f, 0.0f, 1.0f) : 0.0f;
+        const float s = 104 - 36 * drawn;
+        r->sizeDelta = {s, s};
+    }
+    // The how-to line stays until the first arrow, while there is something to shoot.
+    if (GameObject* h = hint.get()) h->setActive(shots == 0 && canShoot());
     Transform* a = archer();
     if (!a) return;
     if (!baseTaken_) {
@@ -104,7 +113,7 @@ void ArcherAim::Update() {
     const bool aiming = Time::timeScale() > 0 && !(ArcheryManager::instance->ObjectivesPanel &&
                                                     ArcheryManager::instance->ObjectivesPanel->activeInHierarchy());
     if (aiming) {
-        const float perPixel = DragDegrees / std::max(1, Screen::width());
+        const float perPixel = degreesPerPixel();
         if (pointerHeld_)
             for (const PointerInfo& p : Input::pointers())
                 if (p.id == finger_) {
@@ -132,13 +141,6 @@ void ArcherAim::Update() {
         if (!pointerHeld_) endDraw();
     }
     if (drawing) drawTime += Time::deltaTime();
-
-    if (RectTransform* r = crosshair.get()) {
-        r->gameObject().setActive(canShoot());
-        const float drawn = drawing ? std::clamp(drawTime / 0.45f, 0.0f, 1.0f) : 0.0f;
-        const float s = 104 - 36 * drawn;
-        r->sizeDelta = {s, s};
-    }
 }
 
 void ArcherAim::LateUpdate() {
@@ -146,12 +148,19 @@ void ArcherAim::LateUpdate() {
     // The nocked arrow lies on the string from the drawing hand towards the bow hand, its
     // nock at the fingers, whatever the pose turned the hand to.
     Transform* a = archer();
-    if (!a || !drawing) return;
-    Transform* nock = findNamed(*a, "NockedArrow");
+    if (!a) return;
+    Transform* bow = findNamed(*a, "Bow");
+    Ref<BowString> string = bow ? bow->gameObject().getComponent<BowString>() : Ref<BowString>();
     Transform* right = findNamed(*a, "RightHand");
     Transform* left = findNamed(*a, "LeftHand");
-    if (!nock || !right || !left) return;
+    if (!drawing || !right || !left) {
+        if (string) string->rest();
+        return;
+    }
     const Vector3 from = right->position(), to = left->position();
+    if (string) string->pullTo(from);
+    Transform* nock = findNamed(*a, "NockedArrow");
+    if (!nock) return;
     const Vector3 dir = (to - from).sqrMagnitude() > 1e-6f ? (to - from).normalized() : a->forward();
     nock->setPosition(from + dir * 0.38f);
     nock->setRotation(Quaternion::lookRotation(dir));
@@ -169,6 +178,8 @@ void ArcherAim::placeCamera() {
         cam->transform().setRotation(view);
     }
 }
+
+float ArcherAim::degreesPerPixel() const { return DragDegrees / std::max({1, Screen::width(), Screen::height()}); }
 
 Vector3 ArcherAim::aimPoint() const {
     Camera* cam = aimCamera.get();
@@ -207,7 +218,6 @@ void ArcherAim::Loose() {
     arrow.setActive(true);
     if (auto rb = arrow.getComponent<Rigidbody>()) rb->setVelocity(v);
     shots += 1;
-    if (GameObject* h = hint.get()) h->setActive(false);
     if (auto src = getComponent<AudioSource>()) src->playOneShot(src->clip());
     onRelease.invoke();
 }

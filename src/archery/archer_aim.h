@@ -29,7 +29,8 @@ public:
     float ArrowSpeed = 50;
     /// Seconds the bow must be drawn before a release looses an arrow (a tap shoots nothing).
     float MinDraw = 0.2f;
-    /// Degrees the view turns for a drag across the whole screen width.
+    /// Degrees the view turns for a drag along the screen's long side (the same feel held
+    /// upright or sideways).
     float DragDegrees = 100;
     /// Degrees per second at full key or stick deflection.
     float TurnRate = 70;
@@ -63,6 +64,8 @@ public:
     void pointerUp(const PointerEventData& e) override;
     unsigned pointerEvents() const override { return PointerDownUp; }
 
+    /// Degrees of turn per pixel of drag on this screen.
+    float degreesPerPixel() const;
     /// True while the archer can draw and shoot (playing, arrows left, not paused).
     bool canShoot() const;
     /// The world point under the cross-hair.

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/prefs.h"
 #include "story/activity_manager_link.h"
 
 namespace dd {
@@ -22,11 +23,8 @@ namespace dd {
 namespace {
 constexpr int kLastLevel = 19;
 
-/// Adds to the stored cash without running past the largest balance the store can hold.
-void addCash(int amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(PrefsManager::CashPref()) + amount;
-    PrefsManager::setCashPref(static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
-}
+/// Adds to the stored cash through the store's one adding write (it saturates at the int limits).
+void addCash(int amount) { Prefs::addInt(keys::Cash, amount); }
 
 void show(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->setActive(on);

@@ -1,7 +1,11 @@
 #include "archery/archery_scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
 
 #include "archery/prop_mesh.h"
 #include "platform/core/type_builder.h"
@@ -48,7 +52,7 @@ void bow(PropMesh& m, Color wood, Color string) {
     }
     m.curve(pts, 0.022f, wood, 8);
     m.tube({0, -0.17f, -0.09f}, {0, -0.17f, 0.09f}, 0.035f, 0.035f, shade(wood, 0.55f), 10);
-    m.tube(pts.front(), pts.back(), 0.005f, 0.005f, string, 4);
+    (void)string;  // the string is its own pair of segments (BowString)
 }
 
 void arrow(PropMesh& m, Color shaft, Color fletch) {
@@ -88,20 +92,20 @@ void tree(PropMesh& m, int seed, float size, Color leaves, Color fruit) {
         const float a = b * 2.1f + hash(seed, 3);
         m.tube({0, h * 0.8f, 0}, {std::cos(a) * 0.8f * size, h * 1.15f, std::sin(a) * 0.8f * size}, 0.08f * size, 0.04f * size, bark, 6);
     }
-    const int clumps = 7;
+    const int clumps = 5;
     for (int i = 0; i < clumps; ++i) {
         const float a = i * 2.4f + hash(seed, i + 10) * 0.8f;
         const float d = i == 0 ? 0 : (0.7f + 0.4f * hash(seed, i + 20)) * size;
         const Vector3 c{std::cos(a) * d, h + (0.55f + 0.5f * hash(seed, i + 30)) * size, std::sin(a) * d};
-        const float r = (0.8f + 0.35f * hash(seed, i + 40)) * size;
+        const float r = (0.9f + 0.35f * hash(seed, i + 40)) * size;
         const Color leaf = mix(leaves, rgb(150, 200, 80), 0.3f * hash(seed, i + 50));
-        m.ellipsoid(c, {r, r * 0.85f, r}, [=](float, float v) { return shade(leaf, 1.05f - 0.35f * v); }, 14, 9);
+        m.ellipsoid(c, {r, r * 0.85f, r}, [=](float, float v) { return shade(leaf, 1.05f - 0.35f * v); }, 10, 6);
     }
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const float a = i * 0.7f + hash(seed, i + 60) * 6.28f;
         const float y = h + (0.3f + 0.9f * hash(seed, i + 70)) * size;
         const float d = (1.0f + 0.2f * hash(seed, i + 80)) * size;
-        m.ellipsoid({std::cos(a) * d, y, std::sin(a) * d}, Vector3{0.1f, 0.1f, 0.1f} * size, fruit, 8, 6);
+        m.ellipsoid({std::cos(a) * d, y, std::sin(a) * d}, Vector3{0.1f, 0.1f, 0.1f} * size, fruit, 6, 4);
     }
 }
 
@@ -131,7 +135,7 @@ void bush(PropMesh& m, int seed, float size, Color leaves) {
         const float d = i == 0 ? 0 : 0.45f * size;
         const float r = (0.45f + 0.2f * hash(seed, i + 9)) * size;
         m.ellipsoid({std::cos(a) * d, r * 0.7f, std::sin(a) * d}, {r, r * 0.8f, r},
-                    [=](float, float v) { return shade(leaves, 1.05f - 0.4f * v); }, 12, 8);
+                    [=](float, float v) { return shade(leaves, 1.05f - 0.4f * v); }, 9, 6);
     }
 }
 
@@ -154,7 +158,7 @@ void mat(PropMesh& m) {
 }
 
 void hill(PropMesh& m, float size, Color grass) {
-    m.ellipsoid({0, 0, 0}, Vector3{1.0f, 0.35f, 0.6f} * size, [=](float, float v) { return shade(grass, 1.08f - 0.3f * v); }, 28, 12);
+    m.ellipsoid({0, 0, 0}, Vector3{1.0f, 0.35f, 0.6f} * size, [=](float, float v) { return shade(grass, 1.08f - 0.3f * v); }, 20, 8);
 }
 
 void flowers(PropMesh& m, int seed, float size) {
@@ -162,18 +166,19 @@ void flowers(PropMesh& m, int seed, float size) {
     for (int i = 0; i < 14; ++i) {
         const Vector3 p{(hash(seed, i) - 0.5f) * 2 * size, 0, (hash(seed, i + 40) - 0.5f) * 2 * size};
         const float h = 0.15f + 0.12f * hash(seed, i + 80);
-        m.tube(p, p + Vector3{0, h, 0}, 0.01f, 0.008f, rgb(70, 140, 60), 4);
-        m.ellipsoid(p + Vector3{0, h, 0}, {0.06f, 0.03f, 0.06f}, petals[(seed + i) % 4], 8, 4);
+        m.tube(p, p + Vector3{0, h, 0}, 0.01f, 0.008f, rgb(70, 140, 60), 3);
+        m.ellipsoid(p + Vector3{0, h, 0}, {0.06f, 0.03f, 0.06f}, petals[(seed + i) % 4], 5, 3);
     }
 }
 
 void meadow(PropMesh& m, float width, int seed, Color grass) {
     // A gently patched meadow of 1-unit cells; the range in front of the archer is mown in stripes.
-    const int n = static_cast<int>(width);
+    // Cells of four units: the patches are broad, and the ground is most of every frame's draw.
+    const int n = std::max(1, static_cast<int>(width / 4));
     const float half = width / 2;
     PropMesh::VertexColour fn = [&](float x, float z) {
         float k = 0.86f + 0.22f * noise(x * 0.08f, z * 0.08f, seed) + 0.08f * noise(x * 0.5f, z * 0.5f, seed + 3);
-        if (std::fabs(x) < 16 && z > -4 && z < 36) k *= (static_cast<int>(std::floor(z / 3.0f)) % 2) ? 1.0f : 0.93f;
+        if (std::fabs(x) < 18 && z > -6 && z < 38) k *= (static_cast<int>(std::floor(z / 4.0f + 100)) % 2) ? 1.0f : 0.92f;
         return shade(grass, k);
     };
     m.grid({-half, 0, -half}, {half, 0, half}, n, n, fn);
@@ -184,8 +189,15 @@ void meadow(PropMesh& m, float width, int seed, Color grass) {
 void ArcheryProp::Awake() {
     Ref<MeshFilter> filter = getComponent<MeshFilter>();
     if (filter && filter->sharedMesh) return;  // a clone carries its original's mesh
+    // Props that look alike share one mesh (trees of a kind, fence runs, bales), so the renderer
+    // draws them together.
+    char key[160];
+    std::snprintf(key, sizeof key, "%d|%.3f %.3f %.3f|%.3f %.3f %.3f|%.3f|%d", static_cast<int>(kind), color.r, color.g,
+                  color.b, accent.r, accent.g, accent.b, size, seed);
+    static std::map<std::string, Ref<Mesh>> shared;
+    Ref<Mesh>& made = shared[key];
     PropMesh m;
-    switch (kind) {
+    if (!made) switch (kind) {
         case ArcheryPropKind::Bow: bow(m, color, accent); break;
         case ArcheryPropKind::Arrow: arrow(m, color, accent); break;
         case ArcheryPropKind::Quiver: {
@@ -212,8 +224,10 @@ void ArcheryProp::Awake() {
         case ArcheryPropKind::Flowers: flowers(m, seed, size); break;
         case ArcheryPropKind::Meadow: meadow(m, size, seed, color); break;
     }
+    if (kind == ArcheryPropKind::Bow && !getComponent<BowString>()) gameObject().addComponent<BowString>().color = accent;
+    if (!made) made = m.finish(gameObject().name());
     if (!filter) filter = Ref<MeshFilter>(gameObject().addComponent<MeshFilter>());
-    filter->setMesh(m.finish(gameObject().name()));
+    filter->setMesh(made);
     Ref<MeshRenderer> r = getComponent<MeshRenderer>();
     if (!r) r = Ref<MeshRenderer>(gameObject().addComponent<MeshRenderer>());
     r->setSharedMaterial(PropMesh::material());
@@ -239,6 +253,52 @@ DD_REGISTER(ArcheryProp) {
     t.field("accent", &ArcheryProp::accent);
     t.field("size", &ArcheryProp::size);
     t.field("seed", &ArcheryProp::seed);
+}
+
+void BowString::Awake() {
+    for (Ref<Transform>* seg : {&upper, &lower}) {
+        if (*seg) continue;
+        GameObject& go = GameObject::create(seg == &upper ? "StringUpper" : "StringLower");
+        go.transform().setParent(&transform(), false);
+        PropMesh m;
+        m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
+        go.addComponent<MeshFilter>().setMesh(m.finish("BowString"));
+        go.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
+        *seg = Ref<Transform>(go.transform());
+    }
+    rest();
+}
+
+void BowString::span(Transform& segment, Vector3 from, Vector3 to) {
+    const Vector3 d = to - from;
+    const float len = d.magnitude();
+    segment.setPosition(from);
+    if (len > 1e-5f) segment.setRotation(Quaternion::lookRotation(d / len, transform().forward()));
+    // The segment's own unit length along its z, stretched to the gap (the bow is unscaled).
+    segment.setLocalScale({1, 1, std::max(len, 1e-4f)});
+}
+
+void BowString::pullTo(Vector3 nock) {
+    if (!upper || !lower) return;
+    span(*upper, transform().transformPoint(top), nock);
+    span(*lower, transform().transformPoint(bottom), nock);
+}
+
+void BowString::rest() {
+    if (!upper || !lower) return;
+    const Vector3 a = transform().transformPoint(top), b = transform().transformPoint(bottom);
+    const Vector3 mid = (a + b) * 0.5f;
+    span(*upper, a, mid);
+    span(*lower, b, mid);
+}
+
+DD_REGISTER(BowString) {
+    t.field("top", &BowString::top);
+    t.field("bottom", &BowString::bottom);
+    t.field("color", &BowString::color);
+    t.field("upper", &BowString::upper);
+    t.field("lower", &BowString::lower);
+    t.op("rest", &BowString::rest);
 }
 
 void OrchardLook::Awake() {

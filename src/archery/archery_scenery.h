@@ -28,6 +28,27 @@ public:
     void Awake() override;
 };
 
+/// The bow's string: two thin segments from the stave's tips that meet at the drawing hand
+/// while the bow is drawn and run straight from tip to tip at rest.
+class BowString : public Behaviour {
+    DD_OBJECT(BowString, Behaviour)
+public:
+    /// The tips of the stave, in the bow's frame.
+    Vector3 top{0, 0.05f, 0.62f};
+    Vector3 bottom{0, 0.05f, -0.62f};
+    Color color{0.95f, 0.95f, 0.9f, 1};
+    Ref<Transform> upper, lower;
+
+    void Awake() override;
+    /// Draws the string back to a world point.
+    void pullTo(Vector3 nock);
+    /// Lets it run straight again.
+    void rest();
+
+private:
+    void span(Transform& segment, Vector3 from, Vector3 to);
+};
+
 class OrchardLook : public Behaviour {
     DD_OBJECT(OrchardLook, Behaviour)
 public:

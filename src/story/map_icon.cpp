@@ -22,6 +22,7 @@ void MapIcon::Awake() {
     m->setMainTexture(sprite);
     renderer->setSharedMaterial(m);
     renderer->castShadows = false;
+    renderer->receiveShadows = false;
 }
 
 }  // namespace dd

@@ -47,7 +47,7 @@ void TownPaving::buildMesh(MeshBuilder& b) const {
         for (int r = 0; r < rings; ++r) {
             const float k0 = inner * static_cast<float>(r) / rings, k1 = inner * static_cast<float>(r + 1) / rings;
             for (int i = 0; i < n; ++i) {
-                b.color = tile > 0 ? shade(color, rnd.range(0.94f, 1.05f)) : color;
+                b.color = tile > 0 ? shade(color, rnd.range(0.96f, 1.03f)) : color;
                 if (r == 0) b.tri({0, h, 0}, at(i, k1, h), at(i + 1, k1, h), Vector3::up());
                 else b.quad(at(i, k0, h), at(i, k1, h), at(i + 1, k1, h), at(i + 1, k0, h), Vector3::up());
             }
@@ -68,7 +68,7 @@ void TownPaving::buildMesh(MeshBuilder& b) const {
             for (int j = 0; j < nz; ++j) {
                 const float x0 = -ix + 2 * ix * static_cast<float>(i) / nx, x1 = -ix + 2 * ix * static_cast<float>(i + 1) / nx;
                 const float z0 = -iz + 2 * iz * static_cast<float>(j) / nz, z1 = -iz + 2 * iz * static_cast<float>(j + 1) / nz;
-                b.color = shade(color, rnd.range(0.93f, 1.05f));
+                b.color = shade(color, rnd.range(0.96f, 1.03f));
                 b.quad({x0, h, z0}, {x0, h, z1}, {x1, h, z1}, {x1, h, z0}, Vector3::up());
             }
     } else {

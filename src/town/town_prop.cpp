@@ -344,9 +344,12 @@ void TownProp::buildMesh(MeshBuilder& b) const {
             b.color = Color{0.8f, 0.8f, 0.8f, 1};
             for (float x : {-w, w}) b.box({x - 0.02f, 0, -d}, {x + 0.02f, 0.04f, 0}, F::Sides | F::Top);
             b.box({-w, 0, -d - 0.02f}, {w, 0.04f, -d + 0.02f}, F::Sides | F::Top);
-            // The net: sides and a sloping back.
-            for (float x : {-w, w}) b.tri({x, 0, 0}, {x, h, 0}, {x, 0, -d}, Vector3(x > 0 ? 1.0f : -1.0f, 0, 0));
-            b.quad({-w, h, 0}, {w, h, 0}, {w, 0, -d}, {-w, 0, -d}, Vector3(0, 1, -1));
+            // The net: sides and a sloping back, seen from both sides.
+            b.surface = Surface::Net;
+            b.color = Color{0.92f, 0.92f, 0.9f, 1};
+            for (float x : {-w, w})
+                for (float side : {-1.0f, 1.0f}) b.tri({x, 0, 0}, {x, h, 0}, {x, 0, -d}, Vector3(side, 0, 0));
+            for (float side : {-1.0f, 1.0f}) b.quad({-w, h, 0}, {w, h, 0}, {w, 0, -d}, {-w, 0, -d}, Vector3(0, side, -side));
             break;
         }
         case TownPropKind::Hoop: {

@@ -51,6 +51,7 @@ const Look kLooks[] = {
     {"Town/Paint", "Specular", "", 1.0f, 0.85f, 0.1f, 0},
     {"Town/Pickets", "Transparent/Cutout/Diffuse", "Town/Pickets", 1.0f, 0, 0, 0},
     {"Town/Railings", "Transparent/Cutout/Diffuse", "Town/Railings", 1.0f, 0, 0, 0},
+    {"Town/Net", "Transparent/Cutout/Diffuse", "Town/Net", 6.0f, 0, 0, 0},
 };
 static_assert(sizeof(kLooks) / sizeof(kLooks[0]) == static_cast<std::size_t>(Surface::Count));
 
@@ -102,6 +103,11 @@ void ensureTownTextures() {
         const bool onBar = bar < 0.16f && v > 0.1f && v < 0.97f;
         const bool onRail = (v > 0.1f && v < 0.15f) || v > 0.93f;
         return std::pair<float, bool>{0.85f + 0.1f * (bar < 0.08f ? 1.0f : 0.0f), onBar || onRail};
+    });
+    // A square mesh of cord.
+    cutout("Town/Net", 64, 64, [](float u, float v) {
+        const float cu = u * 2 - std::floor(u * 2), cv = v * 2 - std::floor(v * 2);
+        return std::pair<float, bool>{0.95f, cu < 0.14f || cv < 0.14f};
     });
 }
 

@@ -14,12 +14,12 @@ namespace dd {
 
 enum class Surface {
     Plaster, Brick, RoofTiles, Trim, Glass, Wood, Metal, Bark, Leaves, Asphalt, Paving, Kerb, Grass, Water,
-    Marking, Fabric, Glow, Stone, Soil, MapFlat, Paint, Pickets, Railings, Count
+    Marking, Fabric, Glow, Stone, Soil, MapFlat, Paint, Pickets, Railings, Net, Count
 };
 DD_ENUM(Surface, {"Plaster", 0}, {"Brick", 1}, {"RoofTiles", 2}, {"Trim", 3}, {"Glass", 4}, {"Wood", 5}, {"Metal", 6},
         {"Bark", 7}, {"Leaves", 8}, {"Asphalt", 9}, {"Paving", 10}, {"Kerb", 11}, {"Grass", 12}, {"Water", 13},
         {"Marking", 14}, {"Fabric", 15}, {"Glow", 16}, {"Stone", 17}, {"Soil", 18}, {"MapFlat", 19}, {"Paint", 20},
-        {"Pickets", 21}, {"Railings", 22})
+        {"Pickets", 21}, {"Railings", 22}, {"Net", 23})
 
 /// The shared material of a surface kind, made on first use (and again if it was freed).
 Ref<Material> townMaterial(Surface s);
@@ -29,7 +29,7 @@ const char* surfaceName(Surface s);
 Color surfaceTint(Surface s, const Color& c);
 /// The town's own cut-out textures: "Town/Pickets" (a metre of picket fence, boards with
 /// pointed tops on two rails, the whole height of the fence) and "Town/Railings" (a metre of
-/// upright bars between two rails). Made on first call.
+/// upright bars between two rails) and "Town/Net" (a goal net's mesh). Made on first call.
 void ensureTownTextures();
 
 }  // namespace dd

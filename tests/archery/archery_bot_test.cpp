@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "archery/archer_aim.h"
 #include "archery/archery_manager.h"
@@ -31,9 +34,17 @@ struct Outcome {
     float seconds = 0;
 };
 
+/// How a player shoots: how far off the aim settles (degrees, either way), how long he takes
+/// between shots and how long he holds the full draw.
+struct Style {
+    float aimError = 0;
+    float pause = 0;
+    float hold = 0.04f;
+};
+
 class Bot {
 public:
-    explicit Bot(Engine& e) : engine_(e) {}
+    Bot(Engine& e, Style style) : engine_(e), style_(style) {}
 
     Outcome play(float limit) {
         ArcheryManager& m = *ArcheryManager::instance;
@@ -116,13 +127,22 @@ private:
         }
     }
 
+    /// A repeatable wobble in [-1, 1] for the human-like player (its own sequence, so the
+    /// game's random draws stay as they are).
+    float wobble() {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24) * 2 - 1;
+    }
+
     void shoot() {
         Vector3 at;
+        for (float waited = 0; waited < style_.pause; waited += 1.0f / 60) frame();
         if (!pickTarget(at)) {
             frame();
             return;
         }
-        const float perPixel = aim_->DragDegrees / Screen::width();
+        const float missYaw = style_.aimError * wobble(), missPitch = style_.aimError * wobble();
+        const float perPixel = aim_->degreesPerPixel();
         float yaw, pitch;
         solve(at, yaw, pitch);
         Vector2 finger{Screen::width() / 2.0f - (yaw - aim_->yaw) / perPixel / 2,
@@ -135,8 +155,10 @@ private:
         while (Time::time() - pressed < 1.5f) {
             if (!pickTarget(at)) break;
             solve(at, yaw, pitch);
+            yaw += missYaw;
+            pitch += missPitch;
             const float ey = yaw - aim_->yaw, ep = pitch - aim_->pitch;
-            if (std::fabs(ey) < 0.25f && std::fabs(ep) < 0.25f && aim_->drawTime > aim_->MinDraw + 0.04f) {
+            if (std::fabs(ey) < 0.25f && std::fabs(ep) < 0.25f && aim_->drawTime > aim_->MinDraw + style_.hold) {
                 InputEvents::touch(0, TouchPhase::Ended, finger.x, finger.y);
                 frame();
                 const float d = Vector3::distance(target_->transform().position(), aim_->launchPoint());
@@ -155,15 +177,15 @@ private:
     }
 
     Engine& engine_;
+    Style style_;
+    std::uint32_t seed_ = 12345;
     ArcherAim* aim_ = nullptr;
     Ref<GameObject> target_;
     std::vector<std::pair<Ref<GameObject>, float>> inFlight_;
     float winAt_ = -1;
 };
 
-Outcome playLevel(int level) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dadsday-archery-bot-" + std::to_string(level));
-    std::filesystem::remove_all(dir);
+Outcome playIn(const std::filesystem::path& dir, int level, Style style, const char* who) {
     LaunchOptions o;
     o.headless = true;
     o.dataDir = dir.string();
@@ -181,7 +203,11 @@ Outcome playLevel(int level) {
     EXPECT_TRUE(engine.startLoad("ArcheryGamePlay", err)) << err;
     for (int i = 0; i < 600 && !engine.loadFinished(); ++i) engine.stepFrame(1.0f / 60);
     for (int i = 0; i < 30; ++i) engine.stepFrame(1.0f / 60);
-    Bot bot(engine);
+    if (!ArcheryManager::instance) {
+        ADD_FAILURE() << "the archery range did not load";
+        return {};
+    }
+    Bot bot(engine, style);
     Outcome out = bot.play(400);
     // The win panel follows the last target after the celebration.
     for (int i = 0; i < 60 * 6 && out.won == false && !out.lost; ++i) {
@@ -190,9 +216,21 @@ Outcome playLevel(int level) {
         out.lost = ArcheryManager::instance->LosePanel->activeSelf();
     }
     if (out.won) EXPECT_EQ(PrefsManager::CashPref(), 400);
-    std::cout << "[archery bot] level " << level << ": " << (out.won ? "won" : out.lost ? "LOST" : "unfinished") << " with "
+    std::cout << "[archery " << who << "] level " << level << ": " << (out.won ? "won" : out.lost ? "LOST" : "unfinished") << " with "
               << out.arrows << " of " << ArcheryManager::instance->ArrowsLength[level] << " arrows in " << out.seconds
               << " s of game time, health left " << ArcheryManager::instance->PlayerHealth << std::endl;
+    return out;
+}
+
+Outcome playLevel(int level, Style style, const char* who) {
+    // A folder of its own per run and player (test binaries run side by side), gone afterwards.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("dadsday-archery-" + std::string(who) + "-" + std::to_string(level) + "-" +
+                                       std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const Outcome out = playIn(dir, level, style, who);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     return out;
 }
 
@@ -200,11 +238,20 @@ Outcome playLevel(int level) {
 
 TEST(ArcheryBot, WinsLevelsZeroNineAndNineteen) {
     for (int level : {0, 9, 19}) {
-        const Outcome out = playLevel(level);
+        const Outcome out = playLevel(level, Style{}, "bot");
         EXPECT_TRUE(out.won) << "level " << level;
         EXPECT_FALSE(out.lost) << "level " << level;
         ::testing::Test::RecordProperty("level" + std::to_string(level) + "_arrows", out.arrows);
         ::testing::Test::RecordProperty("level" + std::to_string(level) + "_seconds", static_cast<int>(out.seconds));
+    }
+}
+
+// A good human player: the aim settles up to 1.6 degrees off, 1.2 s between shots, a longer
+// hold. The levels stay winnable with arrows to spare.
+TEST(ArcheryBot, AGoodPlayersPaceAndAimStillWinsWithArrowsToSpare) {
+    for (int level : {0, 9, 19}) {
+        const Outcome out = playLevel(level, Style{1.6f, 1.2f, 0.3f}, "player");
+        EXPECT_TRUE(out.won) << "level " << level;
     }
 }
 

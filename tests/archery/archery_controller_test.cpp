@@ -4,6 +4,7 @@
 #include "archery/archer_aim.h"
 #include "archery/archery_controller.h"
 #include "archery/archery_manager_new.h"
+#include "archery/archery_scenery.h"
 #include "range_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -210,6 +211,34 @@ TEST_F(BowControl, AnArrowFliesPointFirstAndOneLostInTheSkyIsRemoved) {
     EXPECT_GT(Vector3::dot(rb->transform().forward(), rb->velocity().normalized()), 0.999f);
     world.runFor(9);
     EXPECT_EQ(arrowsInFlight(), 0);
+}
+
+}  // namespace dd::test
+
+namespace dd::test {
+
+TEST(BowStringTest, RunsTipToTipAtRestAndMeetsAtTheDrawingHand) {
+    log::setEcho(false);
+    World world;
+    GameObject& bow = GameObject::create("Bow");
+    bow.transform().setPosition({1, 1.4f, 0.5f});
+    BowString& s = bow.addComponent<BowString>();
+    auto ends = [](Transform& seg) {
+        return std::pair{seg.position(), seg.position() + seg.forward() * seg.localScale().z};
+    };
+    const Vector3 top = bow.transform().transformPoint(s.top), bottom = bow.transform().transformPoint(s.bottom);
+    auto [u0, u1] = ends(*s.upper);
+    auto [l0, l1] = ends(*s.lower);
+    EXPECT_NEAR(Vector3::distance(u0, top), 0, 1e-4f);
+    EXPECT_NEAR(Vector3::distance(l0, bottom), 0, 1e-4f);
+    EXPECT_NEAR(Vector3::distance(u1, l1), 0, 1e-4f);  // straight: both meet halfway
+    const Vector3 nock{1, 1.45f, 0.1f};
+    s.pullTo(nock);
+    std::tie(u0, u1) = ends(*s.upper);
+    std::tie(l0, l1) = ends(*s.lower);
+    EXPECT_NEAR(Vector3::distance(u1, nock), 0, 1e-4f);
+    EXPECT_NEAR(Vector3::distance(l1, nock), 0, 1e-4f);
+    EXPECT_NEAR(Vector3::distance(u0, top), 0, 1e-4f);
 }
 
 }  // namespace dd::test

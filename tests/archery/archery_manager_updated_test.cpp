@@ -125,9 +125,11 @@ TEST_F(HubTest, TheLoadingLabelRunsFromZeroToAHundredPercentAtNinetyPercentProgr
     EXPECT_TRUE(ui->Loading->activeSelf());
     EXPECT_EQ(ui->LoadingText->text, "0%");
     std::vector<std::string> seen;
+    // The interface goes with the scene: ask by its id, never through the freed pointer.
+    const ObjectId uiId = ui->id();
     for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MainMenu"; ++i) {
         frame();
-        if (Object::resolve(ui->id())) seen.push_back(ui->LoadingText->text);
+        if (Object::resolve(uiId)) seen.push_back(ui->LoadingText->text);
     }
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "100%");

@@ -16,6 +16,7 @@
 
 #include "platform/anim/playable_director.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_source.h"
@@ -27,12 +28,35 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
+#include "story/mission_hub.h"
 #include "story/optimizer.h"
 #include "town/town_layers.h"
 #include "town/town_mesh.h"
 #include "platform/render/light.h"
 
 namespace dd {
+
+// The mission hub as far as the town's culler cares: it knows the player.
+struct TownTestHub : Behaviour, MissionHub {
+    DD_OBJECT(TownTestHub, Behaviour)
+public:
+    Ref<GameObject> player;
+    Ref<GameObject> playerObject() const override { return player; }
+    Ref<Camera> mainCamera() const override { return {}; }
+    Ref<PostEffect> cameraEffect() const override { return {}; }
+    Ref<UIManager> uiManager() const override { return {}; }
+    Ref<ParticlesManager> particlesManager() const override { return {}; }
+    void Coins(int) override {}
+    void Adds() override {}
+    void playSound(HubSound) override {}
+    bool Detect() const override { return false; }
+    void setDetect(bool) override {}
+    void OnDestroy() override {
+        if (MissionHub::live() == this) MissionHub::setLive(nullptr);
+    }
+};
+DD_REGISTER(TownTestHub) {}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -243,6 +267,40 @@ TEST_F(TownSceneTest, CullingGroupsAreTightEnoughForTheHazeToHideTheirEdge) {
     // A group switches off as a whole once its centre is 150 m away: everything nearer than
     // 150 m less its reach is always on, and that must lie beyond the haze.
     EXPECT_LE(fogEnd, opt->OptimizerRadius - widest) << "widest group reaches " << widest << " m";
+}
+
+TEST_F(TownSceneTest, WithAPlayerInTownTheFarBlocksSwitchOffAndTheNearOnesStay) {
+    GameObject& player = GameObject::create("Player");
+    player.transform().setPosition(at("/Town/Spawns/Player").transform().position());
+    auto& hub = GameObject::create("Hub").addComponent<TownTestHub>();
+    hub.player = &player;
+    MissionHub::setLive(&hub);
+    Transform& blocks = at("/Town/Blocks").transform();
+    auto expectCulledAround = [&](const char* where) {
+        int on = 0, off = 0;
+        for (int g = 0; g < blocks.childCount(); ++g) {
+            Transform& group = blocks.getChild(g);
+            const bool near = Vector3::distance(group.position(), player.transform().position()) <= 150;
+            EXPECT_EQ(group.gameObject().activeSelf(), near) << group.gameObject().name() << " with the player " << where;
+            (near ? on : off) += 1;
+        }
+        EXPECT_GT(on, 5) << where;
+        EXPECT_GT(off, 5) << where;
+    };
+    world()->runFor(1.1f);
+    expectCulledAround("at home");
+    // The ground and the streets never switch off, so nothing far away falls through the town.
+    EXPECT_TRUE(at("/Town/Ground").activeInHierarchy());
+    EXPECT_TRUE(at("/Town/Streets").activeInHierarchy());
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::raycast({150, 30, 150}, Vector3::down(), hit, 60, 1 << 0));
+    // The player walks to the far corner: the blocks follow at the next pass.
+    player.transform().setPosition({120, 0, 150});
+    world()->runFor(1.0f);
+    expectCulledAround("in the far corner");
+    destroyImmediate(&hub.gameObject());
+    destroyImmediate(&player);
+    for (int g = 0; g < blocks.childCount(); ++g) blocks.getChild(g).gameObject().setActive(true);
 }
 
 TEST_F(TownSceneTest, TheTownStaysWithinAPhonesBudget) {

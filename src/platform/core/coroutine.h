@@ -6,9 +6,11 @@
 // Deactivating or destroying the owner's object stops them, and so do Stop / StopAll.
 #pragma once
 #include <coroutine>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -19,6 +21,8 @@ namespace dd {
 
 class Behaviour;
 
+// The scheduler's passes are Frame, FixedStep and EndOfFrame; a sequence records one of the others
+// (Seconds also stands for the next frame) or EndOfFrame / FixedStep.
 enum class WaitKind : std::uint8_t { None, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until };
 
 class Co {
@@ -70,40 +74,63 @@ private:
     Handle h_;
 };
 
-// One running sequence. Kept to one cache line: the frame pass walks all of them.
-struct CoEntry {
-    std::uint64_t id = 0;
-    ObjectId owner;
-    Co::Handle root;
-    std::coroutine_handle<> leaf;
-    double until = 0;
-    std::int64_t frame = 0;  // the frame the wait began in: never resumed in that frame
-    std::unique_ptr<std::function<bool()>> pred;  // Until waits only
-    WaitKind wait = WaitKind::None;
+class Scheduler;
+
+// What one running sequence waits for: all the frame pass reads, 32 bytes a sequence. The
+// rest of the sequence (its id, owner, root frame and an Until predicate) sits apart in the
+// scheduler, so the pass walks a dense array. A next-frame wait is recorded as a timed wait
+// due at minus infinity: the frame pass resumes both with one test.
+struct CoSlot {
+    /// `frame` of a sequence that waits on something else than time (or is finished).
+    static constexpr std::int64_t kNotTimed = INT64_MAX;
+    double until = 0;                // Seconds / RealSeconds: when it is due; FixedStep: the fixed time it began at
+    std::int64_t frame = 0;          // the frame a timed wait began in (never resumed in that frame), else kNotTimed
+    std::coroutine_handle<> leaf;    // the innermost frame (kept by the nested-sequence hand-overs)
+    WaitKind wait = WaitKind::None;  // while it runs: Seconds (next frame, if nothing else is awaited); None once finished
+    bool running = false;            // resumed by the general path, or interrupted by a nested resume
     bool stopped = false;
-    bool running = false;
 };
 
 namespace detail {
-extern CoEntry* g_currentEntry;       // the sequence being resumed
-extern const TimeState* g_entryTime;  // its scheduler's clock
+// The sequence being resumed, its scheduler's time and clock and the scheduler; saved and restored
+// around every resume but the frame pass's own, so a sequence that starts another (or runs
+// another world) gets its own back. `attention` is raised by whatever the frame pass must
+// look at after a resume: a wait other than time, a finished or stopped sequence, a
+// sequence started (the arrays may have moved).
+struct ResumeContext {
+    CoSlot* slot = nullptr;
+    double now = 0;  // its scheduler's scaled time
+    const TimeState* time = nullptr;
+    Scheduler* scheduler = nullptr;
+    bool attention = false;
+};
+extern ResumeContext g_resume;
 /// Records what the running sequence waits for; called from the awaiters below.
 void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf);
 [[noreturn]] void throwNotScheduled();
+inline CoSlot& runningSlot() {
+    CoSlot* s = g_resume.slot;
+    if (!s) [[unlikely]]
+        throwNotScheduled();
+    return *s;
+}
 }  // namespace detail
 
+// The commonest waits of all, so they are recorded inline: a running sequence's slot holds a
+// timed wait already (the one it was resumed from, or "next frame"), and the awaiting frame
+// is the slot's leaf, so only the due time is written.
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    // The commonest wait of all, so it is recorded inline.
-    void await_suspend(std::coroutine_handle<> h) const {
-        CoEntry* e = detail::g_currentEntry;
-        if (!e) detail::throwNotScheduled();
-        e->leaf = h;
-        e->wait = WaitKind::Seconds;
-        e->frame = detail::g_entryTime->frameCount;
-        e->until = detail::g_entryTime->time + seconds;
-        if (e->pred) e->pred.reset();
+    void await_suspend(std::coroutine_handle<>) const {
+        detail::runningSlot().until = detail::g_resume.now + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const {
+        detail::runningSlot().until = -std::numeric_limits<double>::infinity();
     }
     void await_resume() const noexcept {}
 };
@@ -111,11 +138,6 @@ struct RealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const { detail::setWait(WaitKind::RealSeconds, seconds, {}, h); }
-    void await_resume() const noexcept {}
-};
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::setWait(WaitKind::Frame, 0, {}, h); }
     void await_resume() const noexcept {}
 };
 struct EndOfFrame {

@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
@@ -9,92 +10,110 @@
 
 namespace dd {
 namespace detail {
-CoEntry* g_currentEntry = nullptr;
-const TimeState* g_entryTime = nullptr;
+ResumeContext g_resume;
 void throwNotScheduled() { throw InvalidOperationError("a timed sequence must be started with StartCoroutine"); }
+
+void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf) {
+    CoSlot& s = runningSlot();
+    const TimeState& t = *g_resume.time;
+    s.leaf = leaf;
+    switch (kind) {
+        case WaitKind::Seconds: s.until = t.time + amount; return;
+        case WaitKind::Frame: s.until = -std::numeric_limits<double>::infinity(); return;  // as NextFrame records it
+        case WaitKind::RealSeconds: s.until = t.unscaledTime + amount; break;
+        case WaitKind::FixedStep: s.until = t.fixedTime; break;
+        default: s.until = 0; break;
+    }
+    // Not a wait on time: the frame pass leaves it to the general test.
+    g_resume.attention = true;
+    Scheduler& sc = *g_resume.scheduler;
+    Scheduler::Record& r = sc.records_[static_cast<std::size_t>(&s - sc.slots_.data())];
+    r.began = s.frame;
+    s.frame = CoSlot::kNotTimed;
+    s.wait = kind;
+    if (kind == WaitKind::Until && pred) r.pred = std::make_unique<std::function<bool()>>(std::move(pred));
+}
 }  // namespace detail
 namespace {
-CoEntry*& g_current = detail::g_currentEntry;
-const TimeState*& g_time = detail::g_entryTime;
+detail::ResumeContext& g_resume = detail::g_resume;
 }
 
-CoEntry* Scheduler::current() { return g_current; }
-
-namespace detail {
-void setWait(WaitKind kind, double amount, std::function<bool()> pred, std::coroutine_handle<> leaf) {
-    CoEntry* e = g_current;
-    if (!e) throwNotScheduled();
-    const TimeState& t = *g_time;
-    e->leaf = leaf;
-    e->wait = kind;
-    e->frame = t.frameCount;
-    if (pred) e->pred = std::make_unique<std::function<bool()>>(std::move(pred));
-    else if (e->pred) e->pred.reset();
-    switch (kind) {
-        case WaitKind::Seconds: e->until = t.time + amount; break;
-        case WaitKind::RealSeconds: e->until = t.unscaledTime + amount; break;
-        case WaitKind::FixedStep: e->until = t.fixedTime; break;
-        default: e->until = 0; break;
-    }
-}
-}  // namespace detail
+CoSlot* Scheduler::current() { return g_resume.slot; }
 
 std::coroutine_handle<> Co::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-    if (auto c = h.promise().continuation) return c;
+    CoSlot* slot = g_resume.slot;
+    if (auto c = h.promise().continuation) {
+        if (slot) slot->leaf = c;  // the caller is the innermost frame again
+        return c;
+    }
+    if (slot) {
+        slot->wait = WaitKind::None;  // a finished sequence waits for nothing
+        g_resume.attention = true;
+    }
     return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Co::await_suspend(std::coroutine_handle<> caller) noexcept {
     h_.promise().continuation = caller;
-    if (g_current) g_current->leaf = h_;
+    if (g_resume.slot) g_resume.slot->leaf = h_;
     return h_;
 }
 
 Scheduler::~Scheduler() {
-    for (auto& e : entries_)
-        if (e.root) e.root.destroy();
+    for (auto& r : records_)
+        if (r.root) r.root.destroy();
 }
 
 Coroutine Scheduler::start(Behaviour& owner, Co co) {
     Co::Handle h = co.release();
     if (!h) return {};
     const long running = currentIndex();
-    if (entries_.size() == entries_.capacity()) entries_.reserve(std::max<std::size_t>(64, entries_.size() * 2));
-    CoEntry& ref = entries_.emplace_back();
-    if (running >= 0) g_current = &entries_[static_cast<std::size_t>(running)];  // the vector may have moved
-    ref.id = nextId_++;
-    ref.owner = owner.id();
-    ref.root = h;
-    ref.leaf = h;
+    g_resume.attention = true;  // a frame pass under way looks at its arrays again
+    if (slots_.size() == slots_.capacity()) {
+        const std::size_t room = std::max<std::size_t>(64, slots_.size() * 2);
+        slots_.reserve(room);
+        records_.reserve(room);
+    }
+    CoSlot& slot = slots_.emplace_back();
+    Record& rec = records_.emplace_back();
+    if (running >= 0) g_resume.slot = &slots_[static_cast<std::size_t>(running)];  // the array may have moved
+    rec.id = nextId_++;
+    rec.owner = owner.id();
+    rec.root = h;
+    slot.leaf = h;
     ++waiting_[static_cast<int>(WaitKind::None)];
     ++owner.coroutineCount_;
-    const std::uint64_t id = ref.id;
-    resumeEntry(entries_.size() - 1);
+    const std::uint64_t id = rec.id;
+    resumeAt(slots_.size() - 1);
     return Coroutine{id};
 }
 
 long Scheduler::currentIndex() const {
-    if (!g_current || entries_.empty()) return -1;
-    const CoEntry* first = entries_.data();
-    if (g_current < first || g_current >= first + entries_.size()) return -1;
-    return static_cast<long>(g_current - first);
+    const CoSlot* s = g_resume.slot;
+    if (!s || slots_.empty()) return -1;
+    const CoSlot* first = slots_.data();
+    if (s < first || s >= first + slots_.size()) return -1;
+    return static_cast<long>(s - first);
 }
 
-bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
-    if (e.stopped || e.running || !e.root || e.root.done()) return false;
+bool Scheduler::running(std::size_t index) const { return slots_[index].running || &slots_[index] == g_resume.slot; }
+
+bool Scheduler::ready(std::size_t index, WaitKind pass) const {
+    const CoSlot& s = slots_[index];
+    const Record& r = records_[index];
+    if (s.stopped || running(index) || !r.root || r.root.done()) return false;
     switch (pass) {
-        case WaitKind::EndOfFrame: return e.wait == WaitKind::EndOfFrame;
-        case WaitKind::FixedStep: return e.wait == WaitKind::FixedStep && time_.fixedTime > e.until;
+        case WaitKind::EndOfFrame: return s.wait == WaitKind::EndOfFrame;
+        case WaitKind::FixedStep: return s.wait == WaitKind::FixedStep && time_.fixedTime > s.until;
         case WaitKind::Frame:
-            if (time_.frameCount <= e.frame) return false;
-            switch (e.wait) {
-                case WaitKind::Frame:
+            if (time_.frameCount <= (s.wait == WaitKind::Seconds ? s.frame : r.began)) return false;
+            switch (s.wait) {
                 case WaitKind::None: return true;
-                case WaitKind::Seconds: return time_.time >= e.until;
-                case WaitKind::RealSeconds: return time_.unscaledTime >= e.until;
+                case WaitKind::Seconds: return time_.time >= s.until;
+                case WaitKind::RealSeconds: return time_.unscaledTime >= s.until;
                 case WaitKind::Until: {
                     bool ok = false;
-                    guarded(Object::resolve(e.owner), "WaitUntil", [&] { ok = !e.pred || (*e.pred)(); });
+                    guarded(Object::resolve(r.owner), "WaitUntil", [&] { ok = !r.pred || (*r.pred)(); });
                     return ok;
                 }
                 default: return false;
@@ -103,80 +122,132 @@ bool Scheduler::ready(const CoEntry& e, WaitKind pass) const {
     }
 }
 
-void Scheduler::resumeEntry(std::size_t index) {
-    const long prev = currentIndex();
-    CoEntry* prevForeign = prev < 0 ? g_current : nullptr;  // another world's sequence, if any
-    const TimeState* prevTime = g_time;
+void Scheduler::resumeAt(std::size_t index) {
+    // The sequence this one interrupts (a sequence that starts another, or another world's),
+    // found again by index afterwards: its array may move meanwhile.
+    const detail::ResumeContext saved = g_resume;
+    const std::size_t savedIndex = saved.slot ? static_cast<std::size_t>(saved.slot - saved.scheduler->slots_.data()) : 0;
+    bool savedRunning = false;
+    if (saved.slot) savedRunning = std::exchange(saved.slot->running, true);
     {
-        CoEntry& e = entries_[index];
-        g_current = &e;
-        g_time = &time_;
-        --waiting_[static_cast<int>(e.wait)];
-        e.running = true;
-        e.wait = WaitKind::None;
-        e.frame = time_.frameCount;
-        e.leaf.resume();
+        CoSlot& s = slots_[index];
+        const WaitKind before = s.wait;
+        if (before == WaitKind::Until) records_[index].pred.reset();
+        g_resume.slot = &s;
+        g_resume.now = time_.time;
+        g_resume.time = &time_;
+        g_resume.scheduler = this;
+        s.running = true;
+        s.wait = WaitKind::Seconds;  // the next frame, unless it records another wait
+        s.until = -std::numeric_limits<double>::infinity();
+        s.frame = time_.frameCount;
+        s.leaf.resume();
+        slots_[index].running = false;
+        g_resume.slot = saved.slot;
+        g_resume.now = saved.now;
+        g_resume.time = saved.time;
+        g_resume.scheduler = saved.scheduler;
+        if (saved.slot) {
+            g_resume.slot = &saved.scheduler->slots_[savedIndex];
+            g_resume.slot->running = savedRunning;
+            g_resume.now = saved.scheduler->time_.time;
+        }
+        settle(index, before);
     }
-    CoEntry& e = entries_[index];  // again: the sequence may have started others
-    e.running = false;
-    g_current = prev >= 0 ? &entries_[static_cast<std::size_t>(prev)] : prevForeign;
-    g_time = prevTime;
-    ++waiting_[static_cast<int>(e.wait)];
-    if (e.root.done() || e.stopped) finish(e);
 }
 
-void Scheduler::finish(CoEntry& e) {
-    if (!e.root) return;
-    --waiting_[static_cast<int>(e.wait)];
-    if (e.root.done() && e.root.promise().error) {
-        reportError(Object::resolve(e.owner), "coroutine", e.root.promise().error);
-    }
-    e.root.destroy();
-    e.root = {};
-    e.leaf = {};
-    e.stopped = true;
-    if (auto* b = dynamic_cast<Behaviour*>(Object::resolve(e.owner))) --b->coroutineCount_;
+void Scheduler::settle(std::size_t index, WaitKind before) {
+    const CoSlot& s = slots_[index];  // again: the sequence may have started others
+    --waiting_[static_cast<int>(before)];
+    ++waiting_[static_cast<int>(s.wait)];
+    if (s.stopped || records_[index].root.done()) finish(index);
+}
+
+void Scheduler::finish(std::size_t index) {
+    CoSlot& s = slots_[index];
+    Record& r = records_[index];
+    if (!r.root) return;
+    --waiting_[static_cast<int>(s.wait)];
+    if (r.root.done() && r.root.promise().error) reportError(Object::resolve(r.owner), "coroutine", r.root.promise().error);
+    const Co::Handle root = std::exchange(r.root, {});
+    s.leaf = {};
+    s.wait = WaitKind::None;
+    s.frame = CoSlot::kNotTimed;
+    s.stopped = true;
+    r.pred.reset();
+    if (auto* b = dynamic_cast<Behaviour*>(Object::resolve(r.owner))) --b->coroutineCount_;
     dirty_ = true;
+    root.destroy();
+}
+
+template <bool Mixed>
+void Scheduler::framePass() {
+    const std::int64_t frame = time_.frameCount;
+    g_resume.now = time_.time;
+    g_resume.time = &time_;
+    g_resume.scheduler = this;
+    g_resume.attention = false;
+    CoSlot* s = slots_.data();
+    CoSlot* end = s + slots_.size();
+    for (; s != end; ++s) {
+        // Waiting on time (or the next frame) and due: resumed inline. A slot waiting on time
+        // is never running or stopped here: this pass runs outside every sequence, and a
+        // stopped sequence that was not running is finished at once. The wait stays
+        // recorded while the sequence runs, so one that suspends on something else than our
+        // waits comes back the next frame. Other waits have a frame no pass reaches.
+        if (s->frame >= frame || !(g_resume.now >= s->until)) [[unlikely]] {
+            if constexpr (Mixed) {
+                if (s->wait == WaitKind::Seconds) continue;
+                g_resume.slot = nullptr;  // an Until test is the game's code: outside every sequence
+                const std::size_t i = static_cast<std::size_t>(s - slots_.data());
+                if (!ready(i, WaitKind::Frame)) continue;
+                resumeAt(i);
+                g_resume.attention = false;
+                s = slots_.data() + i;  // started sequences may have moved the arrays
+                end = slots_.data() + slots_.size();
+            }
+            continue;
+        }
+        g_resume.slot = s;
+        s->frame = frame;
+        s->leaf.resume();
+        if (!g_resume.attention) [[likely]]
+            continue;
+        const std::size_t i = static_cast<std::size_t>(s - slots_.data());
+        g_resume.attention = false;
+        g_resume.slot = nullptr;
+        settle(i, WaitKind::Seconds);
+        s = slots_.data() + i;
+        end = slots_.data() + slots_.size();
+    }
+    g_resume.slot = nullptr;
 }
 
 void Scheduler::resume(WaitKind pass) {
     if (pass != WaitKind::Frame && waiting_[static_cast<int>(pass)] == 0) return;
-    const std::int64_t frame = time_.frameCount;
-    const double now = time_.time;
-    const bool top = g_current == nullptr;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        CoEntry* e = &entries_[i];
-        // Fast path for the common waits of the frame pass, with the resume inlined.
-        if (top && pass == WaitKind::Frame && e->frame < frame && !e->stopped && !e->running &&
-            (e->wait == WaitKind::Frame || e->wait == WaitKind::Seconds)) {
-            if (e->wait == WaitKind::Seconds && now < e->until) continue;
-            const WaitKind before = e->wait;
-            g_current = e;
-            g_time = &time_;
-            e->running = true;
-            e->wait = WaitKind::None;
-            e->frame = frame;
-            e->leaf.resume();
-            e = &entries_[i];  // again: the sequence may have started others
-            e->running = false;
-            g_current = nullptr;
-            if (e->wait != before) {
-                --waiting_[static_cast<int>(before)];
-                ++waiting_[static_cast<int>(e->wait)];
-            }
-            if (e->root.done() || e->stopped) finish(*e);
-            continue;
-        }
-        if (ready(*e, pass)) resumeEntry(i);
+    ++passes_;
+    if (pass == WaitKind::Frame && !g_resume.slot) {
+        // Outside every sequence: the fast pass, mixed with the general test only while some
+        // sequence waits on something else than time.
+        const bool mixed = waiting_[static_cast<int>(WaitKind::None)] + waiting_[static_cast<int>(WaitKind::RealSeconds)] +
+                               waiting_[static_cast<int>(WaitKind::Until)] >
+                           0;
+        if (mixed) framePass<true>();
+        else framePass<false>();
+    } else {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (ready(i, pass)) resumeAt(i);
+        // Run from inside a sequence: its clock may have moved.
+        if (g_resume.slot) g_resume.now = g_resume.scheduler->time_.time;
     }
+    --passes_;
     collect();
 }
 
 void Scheduler::stop(std::uint64_t id) {
-    for (auto& e : entries_) {
-        if (e.id != id || e.stopped) continue;
-        e.stopped = true;
-        if (!e.running) finish(e);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].id != id || slots_[i].stopped) continue;
+        stopAt(i);
         return;
     }
 }
@@ -184,18 +255,30 @@ void Scheduler::stop(std::uint64_t id) {
 void Scheduler::stopAll(const Behaviour& owner) {
     if (owner.coroutineCount_ <= 0) return;
     const ObjectId id = owner.id();
-    for (auto& e : entries_) {
-        if (e.owner != id || e.stopped) continue;
-        e.stopped = true;
-        if (!e.running) finish(e);
-    }
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].owner == id && !slots_[i].stopped) stopAt(i);
+}
+
+void Scheduler::stopAt(std::size_t index) {
+    slots_[index].stopped = true;
+    if (!running(index)) finish(index);
+    else g_resume.attention = true;  // finished when its resume returns
 }
 
 void Scheduler::collect() {
-    if (!dirty_ || g_current) return;
+    if (!dirty_ || g_resume.slot || passes_ > 0) return;  // never under a pass that walks the arrays
     dirty_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const CoEntry& e) { return !e.root; }),
-                   entries_.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (!records_[i].root) continue;
+        if (kept != i) {
+            slots_[kept] = slots_[i];
+            records_[kept] = std::move(records_[i]);
+        }
+        ++kept;
+    }
+    slots_.resize(kept);
+    records_.resize(kept);
 }
 
 void Scheduler::addInvoke(InvokeEntry e) { invokes_.push_back(std::move(e)); }

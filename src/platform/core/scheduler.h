@@ -44,22 +44,45 @@ public:
     bool isInvoking(ObjectId owner, const std::string* key) const;
     /// Frees every stopped or finished frame that is not running.
     void collect();
-    std::size_t liveCount() const { return entries_.size(); }
+    std::size_t liveCount() const { return slots_.size(); }
 
-    /// The entry being resumed (awaiters record their wait in it).
-    static CoEntry* current();
+    /// The sequence being resumed (awaiters record their wait in it).
+    static CoSlot* current();
 
 private:
-    bool ready(const CoEntry& e, WaitKind pass) const;
-    void resumeEntry(std::size_t index);
-    /// Index of the running entry of this scheduler, or -1.
+    friend void detail::setWait(WaitKind, double, std::function<bool()>, std::coroutine_handle<>);
+    // What the frame pass does not read.
+    struct Record {
+        std::uint64_t id = 0;
+        ObjectId owner;
+        Co::Handle root;
+        std::unique_ptr<std::function<bool()>> pred;  // Until waits only
+        std::int64_t began = 0;                       // the frame a wait not on time began in
+    };
+    bool ready(std::size_t index, WaitKind pass) const;
+    /// Being resumed, or interrupted by a nested resume: never resumed again nor freed then.
+    bool running(std::size_t index) const;
+    void stopAt(std::size_t index);
+    /// The frame pass; `Mixed` when some sequence waits on something else than time.
+    template <bool Mixed>
+    void framePass();
+    /// Resumes one sequence, saving and restoring the resume context around it.
+    void resumeAt(std::size_t index);
+    /// After a resume: counts the wait the sequence recorded, or finishes it.
+    void settle(std::size_t index, WaitKind before);
+    void finish(std::size_t index);
+    /// Index of the slot being resumed if it is one of this scheduler's, or -1.
     long currentIndex() const;
-    void finish(CoEntry& e);
     TimeState& time_;
-    // Contiguous for the frame pass. A sequence that starts another may grow the vector, so
-    // code that resumes one reaches its entry by index again afterwards.
-    std::vector<CoEntry> entries_;
-    int waiting_[8] = {};          // entries per wait kind, so empty passes cost nothing
+    // Parallel arrays, one entry a sequence in the order they started (the order they resume
+    // in). A sequence that starts another may grow them, so code that resumes one reaches
+    // its slot by index again afterwards.
+    std::vector<CoSlot> slots_;
+    std::vector<Record> records_;
+    // Sequences per wait kind (a running one still counts under the wait it was resumed
+    // from), so empty passes cost nothing.
+    int waiting_[8] = {};
+    int passes_ = 0;  // passes under way: nothing is compacted under them
     std::vector<InvokeEntry> invokes_;
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;

@@ -64,6 +64,9 @@ struct State {
     bool inFrame = false;
     float smoothH = 0, smoothV = 0;
     std::set<std::string> unknownAxes;
+    // Input::pointers() as of the frame it was built for (rebuilt once a frame, in place).
+    std::vector<PointerInfo> pointerList;
+    long long pointerListFrame = -1;
 };
 
 State& st() {
@@ -332,9 +335,14 @@ PointerInfo Input::primaryPointer() {
     return p;
 }
 
-std::vector<PointerInfo> Input::pointers() {
-    const State& s = st();
-    std::vector<PointerInfo> out;
+const std::vector<PointerInfo>& Input::pointers() {
+    State& s = st();
+    // Touches and the mouse change only as a frame begins (and with the profile), so the
+    // list is built once a frame, in room kept from frame to frame.
+    std::vector<PointerInfo>& out = s.pointerList;
+    if (s.pointerListFrame == s.frame) return out;
+    s.pointerListFrame = s.frame;
+    out.clear();
     for (const Touch& t : s.touches) {
         PointerInfo p;
         p.id = t.fingerId;
@@ -453,6 +461,7 @@ void Input::setPhoneProfile(bool on) {
             InputEvents::touch(kMouseFingerId, TouchPhase::Canceled, t->position.x, t->position.y);
     }
     s.phone = on;
+    s.pointerListFrame = -1;
 }
 
 long long Input::frame() { return st().frame; }

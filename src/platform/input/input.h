@@ -78,7 +78,7 @@ public:
     /// The first touch, else the left mouse button.
     static PointerInfo primaryPointer();
     /// Every pointer the user interface should track: each finger, plus the mouse when it is not a finger.
-    static std::vector<PointerInfo> pointers();
+    static const std::vector<PointerInfo>& pointers();
 
     // ---- mouse --------------------------------------------------------------------
     static bool getMouseButton(int b);

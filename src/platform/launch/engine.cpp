@@ -120,7 +120,11 @@ bool Engine::start(std::string& error) {
         w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
         // Graphics quality: "render.msaa" samples (0 off), "render.shadows" on or off.
         w.msaa = static_cast<int>(Settings::getFloat("render.msaa", static_cast<float>(w.msaa)));
+        // "render.scale": the 3D pass's size against the window; 0 keeps it automatic. Scripts
+        // draw at full size so their screenshots do not depend on the machine's speed.
+        w.renderScale = Settings::getFloat("render.scale", options_.script.empty() ? 0.0f : 1.0f);
         RenderSettings::shadows() = Settings::getBool("render.shadows", true);
+        RenderSettings::shadowResolution() = static_cast<int>(Settings::getFloat("render.shadowMapSize", 0));
         std::string why;
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

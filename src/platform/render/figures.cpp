@@ -128,6 +128,10 @@ struct Mix {
 };
 
 struct Builder {
+    float detail = 1;  // below 1: the far mesh, with fewer segments round every part
+    bool crowd = false;  // a face in the crowd: no features, no hands, the fewest segments
+    int seg(int n, int least = 4) const { return std::max(least, static_cast<int>(std::lround(n * detail))); }
+    bool far() const { return detail < 1; }
     std::vector<Vector3> v;
     std::vector<Vector2> uv;
     std::vector<Color> col;
@@ -180,8 +184,20 @@ Vector3 ringPoint(const Ring& r, Vector3 ax, Vector3 az, float phi) {
 // Lofts rings into a tube; slotOf(i) picks the material of the band between ring i and i+1.
 // Caps close the ends with a point on the axis. u runs round the ring (0..1 from +ax towards +az).
 template <class SlotOf>
-void loft(Builder& b, const std::vector<Ring>& rings, Vector3 ax, Vector3 az, int seg, SlotOf slotOf, bool capStart,
+void loft(Builder& b, const std::vector<Ring>& all, Vector3 ax, Vector3 az, int seg, SlotOf slotOfAll, bool capStart,
           bool capEnd, float phase = 0) {
+    seg = b.seg(seg, 4);
+    // The far mesh keeps every other ring, and every ring where the material changes (hems).
+    std::vector<int> keep;
+    const int total = static_cast<int>(all.size());
+    for (int i = 0; i < total; ++i) {
+        const bool edge = i == 0 || i == total - 1;
+        const bool hem = (i > 0 && slotOfAll(i - 1) != slotOfAll(i)) || (i + 1 < total && i > 0 && slotOfAll(i) != slotOfAll(i - 1));
+        if (!b.far() || edge || hem || i % (b.crowd ? 4 : 2) == 0) keep.push_back(i);
+    }
+    std::vector<Ring> rings;
+    for (int i : keep) rings.push_back(all[i]);
+    auto slotOf = [&](int i) { return slotOfAll(keep[i]); };
     const int n = static_cast<int>(rings.size());
     std::vector<int> first(n);
     for (int i = 0; i < n; ++i) {
@@ -214,6 +230,8 @@ void loft(Builder& b, const std::vector<Ring>& rings, Vector3 ax, Vector3 az, in
 // An ellipsoid (lat/long sphere) with a radius function; slot per triangle by its centre.
 template <class Radius, class SlotAt>
 void ellipsoid(Builder& b, Vector3 c, int lon, int lat, Radius radius, SlotAt slotAt, Mix m, Color col = Color::white()) {
+    lon = b.seg(lon, 6);
+    lat = b.seg(lat, 4);
     const int base = static_cast<int>(b.v.size());
     for (int i = 0; i <= lat; ++i) {
         const float th = kPi * i / lat;
@@ -521,7 +539,7 @@ void buildArm(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
             if (look.sleeves == Sleeves::Long && hemBand < 0) return Figures::Top;
             return i <= hemBand ? Figures::Top : Figures::Skin;
         },
-        true, false);
+        true, b.crowd);  // a crowd's arms end in a rounded cap instead of hands
     // The hand: a mitten with a thumb, palm facing the body, in the hands' slot (gloves or skin).
     const Vector3 wr = k.at[hand];
     const float hs = s * (0.6f + 0.4f * p.limb) * 1.22f;
@@ -541,20 +559,23 @@ void buildArm(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
         ring.m = h.d < 0.01f ? Mix{lo, hand, 0.6f} : Mix{hand, hand, 0};
         hr.push_back(ring);
     }
-    loft(
-        b, hr, {x, 0, 0}, {0, 0, 1}, 10, [](int) { return Figures::Hands; }, false, true);
-    std::vector<Ring> thumb;
-    for (auto [d, z, xi, rad] : {std::tuple{0.02f, 0.018f, -0.008f, 0.012f}, std::tuple{0.05f, 0.034f, -0.012f, 0.011f},
-                                 std::tuple{0.075f, 0.044f, -0.012f, 0.009f}}) {
-        Ring ring;
-        // On the front edge of the palm, a little towards the body.
-        ring.c = wr + Vector3{x * xi * hs, -d * hs, z * hs};
-        ring.rx = ring.rz = rad * hs;
-        ring.m = {hand, hand, 0};
-        thumb.push_back(ring);
+    if (!b.crowd)
+        loft(
+            b, hr, {x, 0, 0}, {0, 0, 1}, 10, [](int) { return Figures::Hands; }, false, true);
+    if (!b.far()) {  // no thumbs from afar
+        std::vector<Ring> thumb;
+        for (auto [d, z, xi, rad] : {std::tuple{0.02f, 0.018f, -0.008f, 0.012f}, std::tuple{0.05f, 0.034f, -0.012f, 0.011f},
+                                     std::tuple{0.075f, 0.044f, -0.012f, 0.009f}}) {
+            Ring ring;
+            // On the front edge of the palm, a little towards the body.
+            ring.c = wr + Vector3{x * xi * hs, -d * hs, z * hs};
+            ring.rx = ring.rz = rad * hs;
+            ring.m = {hand, hand, 0};
+            thumb.push_back(ring);
+        }
+        loft(
+            b, thumb, {x, 0, 0}, {0, 0, 1}, 6, [](int) { return Figures::Hands; }, false, true);
     }
-    loft(
-        b, thumb, {x, 0, 0}, {0, 0, 1}, 6, [](int) { return Figures::Hands; }, false, true);
     if (look.shoulderPads) {
         const Vector3 c = sh + Vector3{x * 0.012f * s, 0.018f * s, 0};
         const float pr = 0.085f * p.limb * s;
@@ -624,7 +645,8 @@ void buildLeg(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
         slots.push_back(slotAt(a[i].d + 0.001f));
     }
     loft(
-        b, rings, {x, 0, 0}, {0, 0, 1}, 10, [&](int i) { return static_cast<Figures::Slot>(slots[i]); }, true, false);
+        b, rings, {x, 0, 0}, {0, 0, 1}, 10, [&](int i) { return static_cast<Figures::Slot>(slots[i]); }, true, b.crowd);
+    if (b.crowd) return;  // no shoes in the stands
     // The shoe: a loft from heel to toe with a flat sole.
     const Vector3 an = k.at[foot];
     const float fs = s * (0.65f + 0.35f * p.upperLeg / 0.45f) * (0.8f + 0.2f * p.limb);
@@ -646,7 +668,7 @@ void buildLeg(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
     }
     const std::size_t start = b.v.size();
     loft(
-        b, shoe, {x, 0, 0}, {0, 1, 0}, 12, [](int) { return Figures::Shoes; }, true, true);
+        b, shoe, {x, 0, 0}, {0, 1, 0}, 10, [](int) { return Figures::Shoes; }, true, true);
     for (std::size_t i = start; i < b.v.size(); ++i) b.v[i].y = std::max(b.v[i].y, 0.003f * s);
 }
 
@@ -664,34 +686,37 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
         return Vector3{x, y, z};
     };
     ellipsoid(
-        b, hc, 16, 12, headR, [](float, float) { return Figures::Skin; }, {Head, Head, 0});
+        b, hc, b.crowd ? 6 : 16, b.crowd ? 4 : 12, headR, [](float, float) { return Figures::Skin; }, {Head, Head, 0});
     // A point of the head's surface (th from the top, ph from the front), pushed out by `out`.
     auto surf = [&](float th, float ph, float out) {
         const Vector3 r = headR(th, ph);
         const Vector3 dir{std::sin(th) * std::sin(ph), std::cos(th), std::sin(th) * std::cos(ph)};
         return hc + Vector3{dir.x * (r.x + out), dir.y * (r.y + out), dir.z * (r.z + out)};
     };
-    // Ears and nose.
-    for (int sdx = -1; sdx <= 1; sdx += 2) {
+    // Ears and nose (too small to see on the far mesh).
+    for (int sdx = -1; sdx <= 1 && !b.far(); sdx += 2) {
         const Vector3 e = surf(kPi * 0.52f, sdx * kPi * 0.5f, -0.004f * s);
         blob(b, Figures::Skin, e + Vector3{0, 0, -0.01f * s}, Vector3{0.013f, 0.03f, 0.021f} * s * (R / (0.135f * s)), {Head, Head, 0});
     }
-    blob(b, Figures::Skin, surf(kPi * 0.57f, 0, -0.006f * s), Vector3{0.017f, 0.024f, 0.022f} * s * (R / (0.135f * s)),
-         {Head, Head, 0}, 8, 6);
+    if (!b.far())
+        blob(b, Figures::Skin, surf(kPi * 0.57f, 0, -0.006f * s), Vector3{0.017f, 0.024f, 0.022f} * s * (R / (0.135f * s)),
+             {Head, Head, 0}, 6, 5);
     // Eyes: whites, dark irises and a catch-light, weighted to the blink bone.
     const float es = R / (0.135f * s) * s;
     const Mix eyeMix = look.blink ? Mix{Blink, Blink, 0} : Mix{Head, Head, 0};
     const Color white{0.97f, 0.97f, 0.95f, 1}, iris{0.16f, 0.11f, 0.08f, 1}, light{1, 1, 1, 1}, mouth{0.45f, 0.14f, 0.13f, 1};
     const float eyeTh = kPi * 0.52f, eyePh = 0.39f;
-    for (int sdx = -1; sdx <= 1; sdx += 2) {
+    for (int sdx = -1; sdx <= 1 && !b.crowd; sdx += 2) {
         const Vector3 c = surf(eyeTh, sdx * eyePh, -0.009f * es);
-        blob(b, Figures::Face, c, Vector3{0.026f, 0.021f, 0.014f} * es, eyeMix, 12, 8, white);
+        blob(b, Figures::Face, c, Vector3{0.026f, 0.021f, 0.014f} * es, eyeMix, 10, 6, white);
         const Vector3 fwd = (c - hc).normalized();
         const Vector3 ic = c + fwd * (0.0125f * es) + Vector3{0, -0.0015f, 0} * es;
-        blob(b, Figures::Face, ic, Vector3{0.0135f, 0.0145f, 0.0035f} * es, eyeMix, 12, 4, iris);
-        blob(b, Figures::Face, ic + fwd * (0.003f * es) + Vector3{0.004f * sdx, 0.005f, 0} * es, Vector3{0.0036f, 0.0036f, 0.0012f} * es,
-             eyeMix, 6, 3, light);
+        blob(b, Figures::Face, ic, Vector3{0.0135f, 0.0145f, 0.0035f} * es, eyeMix, 10, 3, iris);
+        if (!b.far())
+            blob(b, Figures::Face, ic + fwd * (0.003f * es) + Vector3{0.004f * sdx, 0.005f, 0} * es,
+                 Vector3{0.0036f, 0.0036f, 0.0012f} * es, eyeMix, 6, 2, light);
         // Brow: a thin arc above the eye, in the hair's colour.
+        if (b.far()) continue;
         std::vector<Ring> brow;
         for (int i = 0; i < 4; ++i) {
             const float f = i / 3.0f;
@@ -714,7 +739,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
         r.m = {Head, Head, 0};
         smile.push_back(r);
     }
-    {
+    if (!b.crowd) {
         const std::size_t from = b.v.size();
         loft(
             b, smile, {0, 1, 0}, {0, 0, 1}, 6, [](int) { return Figures::Face; }, true, true);
@@ -722,7 +747,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
     }
     // Hair: a cap over the skull whose edge follows a hairline, plus the style's extras.
     auto cap = [&](float thick, float frontTh, float sideTh, float backTh, int slot, auto bump) {
-        const int lon = 22, rows = 8;
+        const int lon = b.seg(22, 8), rows = b.crowd ? 2 : b.seg(8, 4);
         const int base = static_cast<int>(b.v.size());
         for (int i = 0; i <= rows; ++i) {
             const float t = static_cast<float>(i) / rows;
@@ -742,7 +767,8 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
                 b.tri(slot, a, a + 1, d + 1, mid - hc);
                 b.tri(slot, a, d + 1, d, mid - hc);
             }
-        // The underside of the rim, so the edge has thickness.
+        // The underside of the rim, so the edge has thickness (not worth it in a crowd).
+        if (b.crowd) return;
         const int rim = base + rows * (lon + 1);
         const int baseIn = static_cast<int>(b.v.size());
         for (int j = 0; j <= lon; ++j) {
@@ -797,7 +823,7 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
             fall.push_back(r);
         }
         // Only the back half of each ring: a shell open at the front.
-        const int seg = 12;
+        const int seg = b.seg(12, 6);
         const int base = static_cast<int>(b.v.size());
         for (const Ring& r : fall)
             for (int j = 0; j <= seg; ++j) {
@@ -957,8 +983,10 @@ struct Built {
     float s;
 };
 
-Built buildBody(const FigureDef& def) {
+Built buildBody(const FigureDef& def, float detail = 1, bool crowd = false) {
     Built out;
+    out.b.detail = detail;
+    out.b.crowd = crowd;
     const float s = std::clamp(def.heightScale, 0.2f, 5.0f);
     const Proportions p = proportionsFor(def);
     out.s = s;
@@ -975,13 +1003,16 @@ Built buildBody(const FigureDef& def) {
     return out;
 }
 
-Ref<Mesh> skinnedMesh(const FigureDef& def) {
+// The body of a kind of person: the near mesh (lod 0) or the far one with about a third of
+// its triangles (lod 1), same bones and slots.
+Ref<Mesh> skinnedMesh(const FigureDef& def, int lod) {
     static auto* cache = new std::map<MeshKey, Ref<Mesh>>();  // shared by every figure of a kind
-    const MeshKey key = keyOf(def, 0);
+    MeshKey key = keyOf(def, 0);
+    std::get<11>(key) = lod;
     if (auto it = cache->find(key); it != cache->end() && it->second) return it->second;
-    Built built = buildBody(def);
+    Built built = buildBody(def, lod == 0 ? 1.0f : 0.5f);
     Builder& b = built.b;
-    Ref<Mesh> m = Mesh::create("FigureBody");
+    Ref<Mesh> m = Mesh::create(lod == 0 ? "FigureBody" : "FigureBodyFar");
     m->setVertices(b.v);
     m->setNormals(smoothNormals(b));
     m->setUV(b.uv);
@@ -1027,6 +1058,66 @@ Ref<Material> colorMaterial(const GameObject& owner, const char* name, Color c, 
     return m;
 }
 
+// A fan in the stands, about a hundred and fifty triangles: a few rings for the torso, the
+// limbs and the neck, a small head with its hair in the same sphere. Same skeleton and slots
+// as the full body, so the pose and the colours work alike.
+Built buildCrowdBody(const FigureDef& def) {
+    Built out;
+    const float s = std::clamp(def.heightScale, 0.2f, 5.0f);
+    const Proportions p = proportionsFor(def);
+    out.s = s;
+    out.k = skeletonFor(p, s);
+    const Skeleton& k = out.k;
+    Builder& b = out.b;
+    b.detail = 0.3f;
+    b.crowd = true;
+    const TorsoShape ts = torsoShape(p, k, s);
+    std::vector<Ring> torso;
+    for (int i : {0, 2, 5, 7, 9}) {
+        Ring r;
+        r.c = {0, ts.y[i], 0};
+        r.rx = ts.rx[i];
+        r.rz = ts.rz[i];
+        r.m = torsoMix(k, ts.y[i], s);
+        torso.push_back(r);
+    }
+    loft(
+        b, torso, {1, 0, 0}, {0, 0, 1}, 6, [](int i) { return i == 0 ? Figures::Bottom : Figures::Top; }, true, true);
+    auto limb = [&](int upper, int lower, int end, float r0, float r1, Figures::Slot top, Figures::Slot rest, Vector3 endAt) {
+        std::vector<Ring> rings;
+        const Vector3 pts[3] = {k.at[upper], k.at[lower], endAt};
+        const float rad[3] = {r0, (r0 + r1) * 0.5f, r1};
+        const Mix mix[3] = {{upper, upper, 0}, {upper, lower, 0.5f}, {lower, lower, 0}};
+        for (int i = 0; i < 3; ++i) {
+            Ring r;
+            r.c = pts[i];
+            r.rx = r.rz = rad[i] * p.limb * s;
+            r.m = mix[i];
+            rings.push_back(r);
+        }
+        loft(
+            b, rings, {1, 0, 0}, {0, 0, 1}, 4, [&](int i) { return i == 0 ? top : rest; }, true, true);
+        (void)end;
+    };
+    for (int side = 0; side < 2; ++side) {
+        const int o = side * 3;
+        limb(LUpperArm + o, LLowerArm + o, LHand + o, 0.055f, 0.035f, def.sleeves == Sleeves::None ? Figures::Skin : Figures::Top,
+             def.sleeves == Sleeves::Long ? Figures::Top : Figures::Skin, k.at[LHand + o] + Vector3{0, -0.08f * s, 0});
+        const bool bareShins = def.legwear != Legwear::Trousers;
+        limb(LUpperLeg + o, LLowerLeg + o, LFoot + o, 0.08f, 0.045f, def.legwear == Legwear::Skirt ? Figures::Skin : Figures::Bottom,
+             bareShins ? Figures::Skin : Figures::Bottom, k.at[LFoot + o] + Vector3{0, -0.06f * s, 0.03f * s});
+    }
+    // Neck and head, the hair on the head's top and back.
+    const float R = p.headR * s;
+    const Vector3 hc = k.at[Head] + Vector3{0, 0.14f * s * (p.headR / 0.135f), 0.012f * s};
+    const bool bald = def.hairStyle == HairStyle::Bald;
+    ellipsoid(
+        b, hc, 6, 4, [&](float, float) { return Vector3{R * 0.88f, R, R * 0.93f}; },
+        [&](float th, float ph) { return !bald && (th < 1.2f || (std::cos(ph) < -0.2f && th < 2.1f)) ? Figures::Hair : Figures::Skin; },
+        {Head, Head, 0});
+    return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Figures::pointNames() {
@@ -1061,8 +1152,9 @@ Figure Figures::build(GameObject& root, const FigureDef& def) {
 
     GameObject& body = GameObject::create("Body");
     body.transform().setParent(&root.transform(), false);
-    body.addComponent<MeshFilter>().sharedMesh = skinnedMesh(def);
+    body.addComponent<MeshFilter>().sharedMesh = skinnedMesh(def, 0);
     auto& r = body.addComponent<SkinnedMeshRenderer>();
+    r.farMesh = skinnedMesh(def, 1);
     for (int i = 0; i < BoneCount; ++i) r.bones.push_back(Ref<Transform>(*pts[i]));
     if (def.blink) {
         r.blinkBone = Head;
@@ -1133,7 +1225,7 @@ Ref<Mesh> Figures::crowdMesh(const FigureDef& def, bool armsUp) {
     plain.frontNumber.clear();
     const MeshKey key = keyOf(plain, armsUp ? 2 : 1);
     if (auto it = cache->find(key); it != cache->end() && it->second) return it->second;
-    Built built = buildBody(plain);
+    Built built = buildCrowdBody(plain);  // crowds are seen from afar
     Builder& b = built.b;
     const Skeleton& k = built.k;
     // Pose: each bone's world matrix from rest offsets and a few rotations, parents first.
@@ -1168,6 +1260,26 @@ Ref<Mesh> Figures::crowdMesh(const FigureDef& def, bool armsUp) {
     slotColor[Hands] = def.gloves.a > 0 ? def.gloves : def.skin;
     slotColor[Armour] = def.armour;
     slotColor[Cape] = def.capeColor;
+    // Every slot gets its own copies of the vertices it shares with a neighbour (a hem ring),
+    // so each region keeps its colour right up to its edge.
+    {
+        const std::size_t n = b.v.size();
+        std::vector<int> owner(n, -1);
+        for (int sl = 0; sl < SlotCount; ++sl)
+            for (int& i : b.sub[sl]) {
+                if (owner[i] < 0 || owner[i] == sl) {
+                    owner[i] = sl;
+                    continue;
+                }
+                // Already taken by another slot: use (or make) this slot's copy.
+                b.v.push_back(b.v[i]);
+                b.uv.push_back(b.uv[i]);
+                b.col.push_back(b.col[i]);
+                b.w.push_back(b.w[i]);
+                owner.push_back(sl);
+                i = static_cast<int>(b.v.size()) - 1;
+            }
+    }
     std::vector<Color> col(b.v.size(), Color::white());
     for (int sl = 0; sl < SlotCount; ++sl)
         for (int i : b.sub[sl]) col[i] = sl == Face ? b.col[i] : slotColor[sl];

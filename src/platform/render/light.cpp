@@ -48,6 +48,7 @@ struct Settings {
     float clouds = 0.45f;
     float shadowDistance = 45;
     bool shadows = true;
+    int shadowResolution = 0;  // the renderer's own choice
 };
 std::vector<RenderEnvironment*>& environments() {
     static auto* r = new std::vector<RenderEnvironment*>();  // lives for the whole run
@@ -85,6 +86,7 @@ Color& RenderSettings::ambientGroundColor() { return settings().ambientGround; }
 float& RenderSettings::clouds() { return settings().clouds; }
 float& RenderSettings::shadowDistance() { return settings().shadowDistance; }
 bool& RenderSettings::shadows() { return settings().shadows; }
+int& RenderSettings::shadowResolution() { return settings().shadowResolution; }
 void RenderSettings::reset() { settings() = Settings{}; }
 
 RenderEnvironment::RenderEnvironment() { environments().push_back(this); }

@@ -56,6 +56,9 @@ struct RenderSettings {
     static float& shadowDistance();
     /// The sun's shadows at all (a graphics-quality switch; each light has its own too).
     static bool& shadows();
+    /// Texels along each side of the shadow map; 0: what the renderer affords (2048 on a GPU,
+    /// 1024 on a software rasteriser).
+    static int& shadowResolution();
     /// Back to the defaults (tests and scene loads).
     static void reset();
 };

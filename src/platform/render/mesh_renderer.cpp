@@ -17,7 +17,11 @@ DD_REGISTER(MeshFilter) {
     t.field("sharedMesh", &MeshFilter::sharedMesh);
     t.property("mesh", &MeshFilter::mesh, &MeshFilter::setMesh);
 }
-DD_REGISTER(MeshRenderer) {}
+DD_REGISTER(MeshRenderer) {
+    t.field("farMesh", &MeshRenderer::farMesh);
+    t.field("farBelow", &MeshRenderer::farBelow);
+    t.field("cullBelow", &MeshRenderer::cullBelow);
+}
 
 namespace {
 std::vector<RendererComponent*>& registry() {

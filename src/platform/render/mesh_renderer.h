@@ -62,6 +62,14 @@ public:
 class MeshRenderer : public RendererComponent {
     DD_OBJECT(MeshRenderer, RendererComponent)
 public:
+    /// Level of detail: a lighter mesh with the same submeshes, drawn instead when the
+    /// renderer's box covers less than `farBelow` of a view's height (and into the shadow
+    /// map); null: always the MeshFilter's mesh.
+    Ref<Mesh> farMesh;
+    float farBelow = 0.35f;
+    /// Not drawn at all in a view where the box covers less than this share of its height
+    /// (a pebble far away); 0: always drawn.
+    float cullBelow = 0;
     /// The mesh from the MeshFilter on the same object, or null.
     Ref<Mesh> mesh() const;
     Bounds bounds() const override;

@@ -58,6 +58,8 @@ void addEffects(CameraView& view, const Vector3& camPos, const Vector3& camRight
 struct Drawable {
     RendererComponent* renderer = nullptr;
     Mesh* mesh = nullptr;
+    Mesh* farMesh = nullptr;  // the lighter mesh for small views and shadows
+    float farBelow = 0, cullBelow = 0;
     Bounds bounds;
     float radius = 0;
     Matrix4x4 model;
@@ -205,6 +207,12 @@ FrameData RenderSystem::buildFrame() const {
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             d.mesh = mr->mesh().get();
             if (!d.mesh || d.mesh->vertexCount() == 0) continue;
+            Mesh* far = mr->farMesh.get();
+            if (far && far->vertexCount() > 0 && far->subMeshCount() == d.mesh->subMeshCount()) {
+                d.farMesh = far;
+                d.farBelow = mr->farBelow;
+            }
+            d.cullBelow = mr->cullBelow;
             if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(mr); sk && !sk->bones.empty()) {
                 d.bones = static_cast<int>(f.bones.size());
                 if (!sk->skinMatrices(f.bones, seconds)) continue;
@@ -220,13 +228,13 @@ FrameData RenderSystem::buildFrame() const {
         d.radius = d.bounds.extents.magnitude();
         drawables.push_back(d);
     }
-    auto draws = [&](const Drawable& d, float dist, auto&& emit) {
-        const int subs = d.mesh->subMeshCount();
+    auto draws = [&](const Drawable& d, Mesh* mesh, float dist, auto&& emit) {
+        const int subs = mesh->subMeshCount();
         const auto& mats = d.renderer->sharedMaterials;
         for (std::size_t i = 0; i < mats.size(); ++i) {
             Material* m = mats[i].get();
             if (!m) continue;
-            MeshDraw md{d.mesh, std::min(static_cast<int>(i), subs - 1), m, d.model, dist, d.renderer->instanceId()};
+            MeshDraw md{mesh, std::min(static_cast<int>(i), subs - 1), m, d.model, dist, d.renderer->instanceId()};
             md.bones = d.bones;
             md.firstInstance = d.firstInstance;
             md.instanceCount = d.instanceCount;
@@ -256,7 +264,15 @@ FrameData RenderSystem::buildFrame() const {
             if (!(cam->cullingMask & d.layerBit)) continue;
             if (!frustum.maySee(d.bounds.center, d.radius)) continue;
             const float dist = Vector3::distance(v.position, d.bounds.center);
-            draws(d, dist, [&](const MeshDraw& md) { (md.material->renderQueue() >= 3000 ? v.transparent : v.opaque).push_back(md); });
+            // How much of the view's height the box covers: a small figure takes its far mesh.
+            Mesh* mesh = d.mesh;
+            if (d.farMesh || d.cullBelow > 0) {
+                const float share = v.projection.m[15] == 0 ? v.projection.m[5] * d.radius / std::max(dist, 0.01f)
+                                                             : v.projection.m[5] * d.radius;
+                if (share < d.cullBelow) continue;
+                if (d.farMesh && share < d.farBelow) mesh = d.farMesh;
+            }
+            draws(d, mesh, dist, [&](const MeshDraw& md) { (md.material->renderQueue() >= 3000 ? v.transparent : v.opaque).push_back(md); });
         }
         for (RendererComponent* r : effects)
             if (cam->cullingMask & (1 << r->gameObject().layer())) addEffects(v, v.position, right, up, *r);
@@ -277,6 +293,8 @@ FrameData RenderSystem::buildFrame() const {
     if (RenderSettings::shadows() && sun && sun->shadows && sun->shadowStrength > 0 && main && f.lighting.hasLight && shadowDistance > 0) {
         ShadowPass& s = f.shadow;
         s.strength = mathf::clamp01(sun->shadowStrength);
+        const int wanted = RenderSettings::shadowResolution();
+        s.resolution = std::clamp(wanted > 0 ? wanted : renderer_->preferredShadowResolution(), 256, 4096);
         // What casts shadows where the main camera looks, nearer than the shadow distance.
         const Matrix4x4 mainView = main->worldToCameraMatrix();
         const Frustum seen = Frustum::of(main->projectionMatrix() * mainView);
@@ -294,9 +312,10 @@ FrameData RenderSystem::buildFrame() const {
         if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr)) {
             const Frustum box = Frustum::of(s.viewProj);
             for (const Drawable& d : drawables) {
-                if (!d.renderer->castShadows || isGroundSlab(d.bounds)) continue;
+                // Ground slabs only receive; things smaller than a couple of texels leave no mark.
+                if (!d.renderer->castShadows || isGroundSlab(d.bounds) || d.radius < s.texelWorld * 1.5f) continue;
                 if (!box.maySee(d.bounds.center, d.radius)) continue;
-                draws(d, 0, [&](const MeshDraw& md) {
+                draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {
                     if (md.material->renderQueue() < 3000) s.casters.push_back(md);
                 });
             }

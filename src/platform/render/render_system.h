@@ -24,6 +24,7 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     int msaa = -1;            // samples of anti-aliasing; -1: 4 on a GPU, none on a software rasteriser; 0: none
+    float renderScale = 0;    // size of the 3D pass against the window (0.25..1); 0: automatic on a software rasteriser, else full
     bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
     bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
     bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen
@@ -49,6 +50,8 @@ public:
     virtual bool quitRequested() const { return false; }
     /// Short description of the device ("headless", "OpenGL 4.5 (llvmpipe)").
     virtual std::string description() const = 0;
+    /// Shadow-map size this device affords when the settings leave it open.
+    virtual int preferredShadowResolution() const { return 2048; }
 };
 
 class NullRenderer final : public Renderer {

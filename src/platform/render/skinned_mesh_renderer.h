@@ -35,6 +35,7 @@ public:
     float eyeOpening(float seconds) const;
     /// Number of matrices skinMatrices appends.
     int paletteSize() const { return bones.count() + (blinkBone >= 0 ? 1 : 0); }
+    // farMesh (MeshRenderer) must have the same bones and submeshes as the body mesh.
 };
 
 }  // namespace dd

@@ -272,8 +272,7 @@ GameObject* UISystem::raycast(Vector2 p) const {
 }
 
 bool UISystem::isPointerOverUI(int pointerId) const {
-    auto it = overUi_.find(pointerId);
-    return it != overUi_.end() && it->second;
+    return std::find(overUi_.begin(), overUi_.end(), pointerId) != overUi_.end();
 }
 
 void UISystem::beginFrame() {
@@ -320,7 +319,7 @@ void UISystem::release(int, PointerRecord& rec, const PointerEventData& e, GameO
 void UISystem::processPointer(const PointerInfo& p) {
     PointerRecord& rec = pointers_[p.id];
     GameObject* hit = raycast(p.position);
-    overUi_[p.id] = hit != nullptr;
+    if (hit) overUi_.push_back(p.id);
 
     PointerEventData e;
     e.pointerId = p.id;

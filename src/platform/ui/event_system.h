@@ -119,7 +119,7 @@ private:
     mutable long long treeBuilds_ = 0;
     mutable std::vector<UiElement> elements_;
     std::map<int, PointerRecord> pointers_;
-    std::map<int, bool> overUi_;
+    std::vector<int> overUi_;   // pointers over the interface this frame (room kept from frame to frame)
     std::vector<int> present_;  // pointers seen this frame
 };
 

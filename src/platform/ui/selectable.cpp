@@ -57,18 +57,20 @@ Graphic* Selectable::stateGraphic() const {
     return getComponent<Image>().get();
 }
 
+namespace {
+void pressGraphics(const Transform& t, float scale, Vector2 about) {
+    for (auto& c : t.gameObject().components())
+        if (auto* g = detail::componentAs<Graphic>(c.get())) g->setPress(scale, about);
+    for (const Transform* child : t.children()) pressGraphics(*child, scale, about);
+}
+}  // namespace
+
 void Selectable::applyLook(SelectionState state) {
     const float want = state == SelectionState::Pressed && isActiveAndEnabled() && pressScale > 0 ? pressScale : 1.0f;
     if (want != 1 || pressApplied_ != 1) {
         // Every graphic of the element and its children squeezes about the element's centre.
-        const Vector2 about = layoutOf(gameObject()).rect.center();
-        std::vector<Transform*> stack{&transform()};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            for (auto& g : t->gameObject().getComponents<Graphic>()) g->setPress(want, about);
-            for (Transform* c : t->children()) stack.push_back(c);
-        }
+        // Runs every frame a button is held, so it walks the tree in place, allocating nothing.
+        pressGraphics(transform(), want, layoutOf(gameObject()).rect.center());
         pressApplied_ = want;
     }
     if (GameObject* on = interactableLook.get(); on && on->activeSelf() != interactable) on->setActive(interactable);

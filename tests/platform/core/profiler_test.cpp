@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/profiler.h"
@@ -54,7 +57,9 @@ TEST(ProfilerTest, SectionsAddUpToTheFrameAndTheTraceOpensAsTraceEvents) {
     Profiler::stop();
     world.step(1.0f / 60);  // not counted
     EXPECT_EQ(Profiler::frames(), 20);
-    // The inner scope's time is the submit section's alone.
+    // Waits last at least what they ask for, however busy the machine: lower bounds only.
+    // How sections compare with one another is left to the trace checks below, which hold
+    // whatever preemption stretched.
     EXPECT_GE(Profiler::meanMs(ProfileSection::GpuSubmit), 0.4);
     EXPECT_GE(Profiler::meanMs(ProfileSection::RenderGather), 0.2);
     EXPECT_GE(Profiler::meanMs(ProfileSection::Scripts), 0.3);
@@ -68,20 +73,41 @@ TEST(ProfilerTest, SectionsAddUpToTheFrameAndTheTraceOpensAsTraceEvents) {
         EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
     EXPECT_EQ(table.find("navigation"), std::string::npos) << "sections that took no time are left out";
 
-    const auto path = std::filesystem::temp_directory_path() / "dd-profiler-test.json";
+    // Its own file: other checkouts' test runs on the same machine write theirs meanwhile.
+    const auto path = std::filesystem::temp_directory_path() / ("dd-profiler-test-" + std::to_string(::getpid()) + ".json");
     std::string error;
     ASSERT_TRUE(Profiler::writeTrace(path.string(), error)) << error;
     const nlohmann::json trace = nlohmann::json::parse(std::ifstream(path));
     std::filesystem::remove(path);
-    int frames = 0, submits = 0;
+    // Every submit lies inside a render-gather scope inside a frame, and the sections' means
+    // are the scopes' durations with the inner scope taken out of the outer one.
+    struct Span {
+        double start, end;
+        bool contains(const Span& o) const { return o.start >= start - 1e-3 && o.end <= end + 1e-3; }
+    };
+    std::vector<Span> frames, gathers, submits;
     for (const auto& e : trace.at("traceEvents")) {
         if (e.at("ph") != "X") continue;
-        EXPECT_GE(e.at("dur").get<double>(), 0);
-        if (e.at("name") == "frame") ++frames;
-        if (e.at("name") == "GPU submit") ++submits;
+        const double ts = e.at("ts").get<double>(), dur = e.at("dur").get<double>();
+        EXPECT_GE(dur, 0);
+        const Span span{ts, ts + dur};
+        if (e.at("name") == "frame") frames.push_back(span);
+        if (e.at("name") == "render gather") gathers.push_back(span);
+        if (e.at("name") == "GPU submit") submits.push_back(span);
     }
-    EXPECT_EQ(frames, 20);
-    EXPECT_EQ(submits, 20);
+    EXPECT_EQ(frames.size(), 20u);
+    ASSERT_EQ(submits.size(), 20u);
+    double gatherUs = 0, submitUs = 0;
+    for (const Span& g : gathers) gatherUs += g.end - g.start;
+    for (const Span& sub : submits) {
+        submitUs += sub.end - sub.start;
+        EXPECT_TRUE(std::any_of(gathers.begin(), gathers.end(), [&](const Span& g) { return g.contains(sub); }));
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const Span& f) { return f.contains(sub); }));
+    }
+    const auto perFrameMs = [](double us) { return us / 20 / 1000; };
+    EXPECT_NEAR(Profiler::meanMs(ProfileSection::GpuSubmit), perFrameMs(submitUs), 1e-3 * perFrameMs(submitUs) + 1e-5);
+    EXPECT_NEAR(Profiler::meanMs(ProfileSection::RenderGather), perFrameMs(gatherUs - submitUs),
+                1e-3 * perFrameMs(gatherUs) + 1e-5);
     EXPECT_FALSE(Profiler::writeTrace("/nonexistent-folder/trace.json", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 }

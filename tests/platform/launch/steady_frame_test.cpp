@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/launch/engine.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_automation.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -112,6 +114,22 @@ TEST(SteadyFrameTest, FootballGameFramesAllocateNothingOnceSettled) {
     game.frames(300);  // the intro, the first turn's set-up and the keeper's first idle cycles
     // Ten seconds of play: the keeper's idle cycle (a reset and its log line) comes round five times.
     EXPECT_EQ(game.countedFrames(600), 0) << "allocations in 600 steady frames of FootBallGame";
+}
+
+TEST(SteadyFrameTest, FootballGameFramesAllocateNothingWithAButtonHeldDown) {
+    Game game("FootBallGame");
+    game.frames(300);
+    // A finger held on the pause button: the button squeezes its looks every frame it is down.
+    GameObject* pause = GameObject::find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const Vector2 at = UiAutomation::centreOf(*pause);
+    game.engine->fingerTouch(0, 0, at.x, at.y);
+    game.frames(30);
+    auto graphic = pause->getComponent<Graphic>();
+    ASSERT_TRUE(graphic);
+    ASSERT_LT(graphic->pressScale(), 1.0f) << "the button is held down";
+    EXPECT_EQ(game.countedFrames(300), 0) << "allocations in 300 frames of FootBallGame with a button held";
+    EXPECT_LT(graphic->pressScale(), 1.0f) << "still held";
 }
 
 }  // namespace

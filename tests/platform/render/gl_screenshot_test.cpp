@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw2d.h"
@@ -61,6 +62,7 @@ protected:
         WindowOptions o;
         o.hidden = true;
         o.vsync = false;
+        o.renderScale = 1;  // pixel-exact checks: no automatic render scale
         std::string error;
         auto r = createGlRenderer(o, error);
         if (!r) GTEST_SKIP() << error;
@@ -308,6 +310,54 @@ TEST_F(GlScreenshot, BodyShapesStandOnTheirShadowsWithFaces) {
         shadowed += darkest < lit * 0.75f;
     }
     EXPECT_EQ(shadowed, 5);
+}
+
+}  // namespace
+}  // namespace dd
+
+namespace dd {
+namespace {
+
+// A close-up of a face: when the blink comes round, the dark of the eyes shrinks to a line.
+TEST_F(GlScreenshot, EyesCloseOnScreenWhenTheyBlink) {
+    GameObject& camObj = GameObject::create("Main Camera");
+    camObj.setTag("MainCamera");
+    camObj.transform().setPosition({0, 1.68f, -0.75f});
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.fieldOfView = 30;
+    cam.nearClipPlane = 0.05f;
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setEulerAngles({35, 10, 0});  // from behind the camera onto the face
+    sun.addComponent<Light>();
+    GameObject& g = GameObject::create("Face");
+    g.transform().setEulerAngles({0, 180, 0});
+    Figure f = Figures::build(g, FigureDef{});
+    // The band of the face where the eyes are, from the head point's place on the screen.
+    const Vector3 eyes = cam.worldToScreenPoint(f.headPoint->position() + Vector3{0, 0.14f, -0.12f});
+    auto darkPixels = [&](const char* name) {
+        const Png png = load(shot(name));
+        int dark = 0;
+        for (int y = static_cast<int>(eyes.y) - 60; y < static_cast<int>(eyes.y) + 60; ++y)
+            for (int x = static_cast<int>(eyes.x) - 200; x < static_cast<int>(eyes.x) + 200; ++x) {
+                const Color c = png.at(x, y);
+                dark += c.r + c.g + c.b < 0.45f;
+            }
+        return dark;
+    };
+    auto stepUntil = [&](bool shut) {
+        for (int i = 0; i < 600; ++i) {
+            world.stepFrames(1);
+            const float open = f.body->eyeOpening(Time::unscaledTime());
+            if (shut ? open < 0.2f : open > 0.99f) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(stepUntil(false));
+    const int open = darkPixels("render_eyes_open.png");
+    ASSERT_TRUE(stepUntil(true));
+    const int shut = darkPixels("render_eyes_shut.png");
+    EXPECT_GT(open, 400);        // two dark irises fill a good patch of the close-up
+    EXPECT_LT(shut, open * 0.6);  // and mostly vanish in a blink
 }
 
 }  // namespace

@@ -81,18 +81,21 @@ def world():
                                                                     "center": [0, 0.5, 0], "walkable": False})])]))
     scenery = []
     seed = 1
+    # The orchard: a row of apple trees down each side of the range (a second, staggered row
+    # where the camera sees it) and a row across the far end.
     for side in (-1, 1):
         for i, z in enumerate(range(-6, 46, 6)):
-            for row, x in enumerate((21, 27)):
+            rows = (21, 27) if z < 30 else (22,)
+            for row, x in enumerate(rows):
                 seed += 1
+                # Four shapes of tree, each shared by its kind, turned every way.
                 scenery.append(prop("Tree%d" % seed, "Tree", (side * (x + (i % 2) * 1.5), 0, z + row * 3), (0, seed * 37 % 360, 0),
-                                    color="#4f9a3a" if seed % 3 else "#5fae44", accent="#e53935" if seed % 4 else "#ffb300",
-                                    size=1.15 + (seed % 3) * 0.15, seed=seed))
-    for i, x in enumerate(range(-24, 25, 6)):
-        for row, z in enumerate((44, 50)):
-            seed += 1
-            scenery.append(prop("Tree%d" % seed, "Tree", (x + row * 3, 0, z), (0, seed * 53 % 360, 0), color="#4f9a3a",
-                                accent="#e53935", size=1.2 + (seed % 2) * 0.2, seed=seed))
+                                    color="#4f9a3a" if seed % 2 else "#5fae44", accent="#e53935" if seed % 4 else "#ffb300",
+                                    size=1.15 + (seed % 2) * 0.2, seed=seed % 4))
+    for i, x in enumerate(range(-21, 22, 7)):
+        seed += 1
+        scenery.append(prop("Tree%d" % seed, "Tree", (x, 0, 45 + (i % 2) * 2), (0, seed * 53 % 360, 0), color="#4f9a3a",
+                            accent="#e53935", size=1.25 + (seed % 2) * 0.2, seed=seed % 4))
     for side in (-1, 1):
         for z in range(-2, 38, 8):
             scenery.append(prop("Fence", "Fence", (side * 18.5, 0, z + 4), (0, 90, 0), color=WOOD, size=8))
@@ -107,8 +110,8 @@ def world():
     scenery += [prop("HayBale1", "HayBale", (-6.2, 0, 3.0), (0, 18, 0), size=1.0),
                 prop("HayBale2", "HayBale", (-6.4, 0.7, 2.8), (0, 8, 0), size=0.9),
                 prop("HayBale3", "HayBale", (6.8, 0, 2.2), (0, -12, 0), size=1.0),
-                prop("Barrel", "Barrel", (-2.4, 0, -1.4), accent="#e53935"),
-                prop("Barrel2", "Barrel", (3.1, 0, -1.6), accent="#ff8c1a"),
+                prop("Barrel", "Barrel", (-7.4, 0, 4.2), accent="#e53935"),
+                prop("Barrel2", "Barrel", (7.9, 0, 3.4), accent="#ff8c1a"),
                 prop("Mat", "Mat", (0, 0, 0))]
     objs.append(node("Scenery", children=scenery))
     return objs
@@ -145,11 +148,14 @@ def archers():
             children=[prop("Bow", "Bow", (0, -0.02, 0.02), color="#7a4a24", accent="#f4f1e6")]))
     # The result camera stands in front of the archer, looking past him down the range.
     rs = node("ResultSpot", (0, 0, 0), (0, 180, 0), children=result)
-    cam = node("ResultCamera", (0.55, 1.5, -3.4), (6, -8, 0), active=False, tag="MainCamera", comps=[
-        comp("Camera", {"fieldOfView": 42, "depth": 5, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400})])
+    cam = node("ResultCamera", (0.7, 1.45, -4.9), (2, -8, 0), active=False, tag="MainCamera", comps=[
+        comp("Camera", {"fieldOfView": 42, "depth": 5, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400}),
+        comp("OrientationLayout", {"portraitFieldOfView": 62})])
     main = node("Main Camera", (0.6, 2.2, -3.2), (4, 0, 0), tag="MainCamera", comps=[
         comp("Camera", {"fieldOfView": 55, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400}),
-        comp("AudioListener")])
+        comp("AudioListener"),
+        # A tall screen sees the range through a wider lens.
+        comp("OrientationLayout", {"portraitFieldOfView": 78})])
     return [main, cam, spot, rs]
 
 
@@ -170,8 +176,12 @@ def templates():
         ], children=[
             node("Body"),
             node("Squash", active=False, comps=[comp("ParticleBurst", {
-                "count": 46, "speed": 5.5, "speedVariation": 0.6, "spreadAngle": 75, "lifetime": 0.9, "size": 0.17,
-                "endSize": 0.05, "gravity": 10, "palette": juice, "playOnEnable": True})]),
+                "count": 70, "speed": 7, "speedVariation": 0.6, "spreadAngle": 80, "lifetime": 1.1, "size": 0.28,
+                "endSize": 0.06, "gravity": 9, "palette": juice, "playOnEnable": True})], children=[
+                # A quick bright splash where the arrow went in.
+                node("Splash", (0, 0.8, 0), comps=[comp("ParticleBurst", {
+                    "count": 18, "speed": 3, "speedVariation": 0.5, "spreadAngle": 180, "lifetime": 0.35, "size": 0.55,
+                    "endSize": 0.1, "palette": ["#ffffff", "#fff3b0"], "additive": True, "playOnEnable": True})])]),
         ]))
     kids.append(node("Explosion", active=False, comps=[
         comp("ParticleBurst", {"count": 70, "speed": 6.5, "speedVariation": 0.7, "spreadAngle": 180, "lifetime": 0.75,
@@ -215,52 +225,70 @@ def practice_targets():
 # ---------------- interface ----------------
 C = "/Canvas"
 GM = "/ArcheryManager"
-CARD_BG = "#14263ef2"
+CARD_BG = "#10243d"
+HUD_BG = [0.05, 0.1, 0.2, 0.82]
 
 
-def chip(name, icon, text_name, value, pos):
-    return panel(name, at((0, 1), pos, (150, 64), (0, 1)), "#0d1b2dcc", [
-        obj("Icon", [at((0, 0.5), (10, 0), (48, 48), (0, 0.5)), img(WHITE, False, icon)]),
-        label(text_name, value, at((1, 0.5), (-14, 0), (84, 56), (1, 0.5)), 40, WHITE, "MiddleRight"),
-    ], raycast=False)
+def chip(name, sprite, caption, text_name, value, x):
+    # a rounded counter: a picture, a small caption and the number
+    return panel(name, at((0, 1), (x, -112), (150, 76), (0, 1)), HUD_BG, [
+        obj("Icon", [at((0, 0.5), (10, 0), (54, 54), (0, 0.5)), img(WHITE, False, sprite)]),
+        label("Caption", caption, at((1, 1), (-12, -10), (90, 20), (1, 1)), 17, "#9fd3ff", "MiddleRight"),
+        label(text_name, value, at((1, 0), (-12, 6), (90, 48), (1, 0)), 40, WHITE, "MiddleRight",
+              shadow=[0, 0, 0, 0.3]),
+    ], raycast=False, radius=22, shadow=14)
 
 
-def card_panel(name, title, subtitle, buttons, title_color=WHITE, extra=(), active=False, height=430):
-    kids = [label("Title", title, at((0.5, 1), (0, -62), (700, 90)), 64, title_color),
-            label("Subtitle", subtitle, at((0.5, 1), (0, -132), (700, 56)), 32, YELLOW)] + list(extra)
+def result_card(name, title, subtitle, buttons, header=ORANGE, badge=None, badge_sprite=None, extra=(), active=False,
+                height=470):
+    # a result card as the football game has them: ribbon header, a big badge, a line, a row of
+    # buttons (a column in portrait, the main one on top)
+    kids = [panel("Header", rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), header, raycast=False, radius=30,
+                  shade=0.25, shadow=14, children=[label("Title", title, fill(), 54, WHITE, shadow=TEXT_SHADOW)])]
+    if badge or badge_sprite:
+        face = [label("Icon", icon(badge), fill(), 104, YELLOW, shadow=[0, 0, 0, 0.35])] if badge else \
+               [obj("Icon", [at((0.5, 0.5), (0, 0), (112, 112)), img(WHITE, False, badge_sprite)])]
+        kids.append(panel("Badge", at((0.5, 1), (0, -150), (150, 150)), "#ffffff18", face, raycast=False, radius=75,
+                          comps=[pat((0.5, 1), (0, -150), (150, 150))]))
+    kids.append(label("Subtitle", subtitle, at((0.5, 1), (0, -262), (660, 54)), 34, YELLOW, shadow=[0, 0, 0, 0.3],
+                      comps=[pat((0.5, 1), (0, -262), (560, 54))]))
+    kids += list(extra)
     n = len(buttons)
-    for i, (bname, text, onclick, color) in enumerate(buttons):
-        x = (i - (n - 1) / 2) * 230
-        kids.append(button(bname, text, at((0.5, 0), (x, 44), (210, 86), (0.5, 0)), color, onclick, 36))
-    card = panel("Card", at((0.5, 0.5), (0, 0), (740, height)), CARD_BG, kids)
-    return obj(name, [fill(), img(DIM)], [card], active=active)
+    for i, (bname, text, onclick, color, ic) in enumerate(buttons):
+        x = (i - (n - 1) / 2) * 222
+        kids.append(button(bname, text, at((0.5, 0), (x, 44), (206, 84), (0.5, 0)), color, onclick, 30, icon_name=ic,
+                           extra=[pat((0.5, 0), (0, 40 + (n - 1 - i) * 96), (440, 84), (0.5, 0))]))
+    ph = height - 84 + 96 * n
+    card = panel("Card", at((0.5, 0.5), (0, -14), (760, height)), CARD_BG, kids, radius=34, shadow=36,
+                 comps=[transition(), pat((0.5, 0.5), (0, -14), (640, ph))])
+    return obj(name, [fill(), img([0, 0, 0, 0.55]), transition("Fade")], [card], active=active)
 
 
 def hud():
     bar_path = C + "/Hud/Health/Bar"
-    health = panel("Health", at((0, 1), (20, -18), (330, 82), (0, 1)), "#0d1b2dcc", [
-        obj("Bar", [at((0, 0.5), (92, -4), (218, 28), (0, 0.5)), img("#3a1414"),
+    health = panel("Health", at((0, 1), (20, -18), (330, 84), (0, 1)), HUD_BG, [
+        obj("Bar", [at((0, 0.5), (96, -8), (216, 26), (0, 0.5)), img("#3a1414", radius=13),
                     comp("Slider", {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
                                     "fillRect": bar_path + "/Fill"})], [
             # The bar's first child carries the character's portrait.
-            obj("Portrait", [at((0, 0.5), (-46, 4), (84, 84), (0.5, 0.5)), img(WHITE, False, "Archery/Portrait0")]),
-            obj("Fill", [fill(), img("#4cd964", False)]),
+            obj("Portrait", [at((0, 0.5), (-50, 8), (88, 88), (0.5, 0.5)), img(WHITE, False, "Archery/Portrait0")]),
+            obj("Fill", [fill(), img("#4cd964", False, radius=13, shade=0.2)]),
         ]),
-        label("Label", "HEALTH", at((0, 1), (96, -6), (200, 24), (0, 1)), 18, "#9fd3ff", "MiddleLeft"),
-    ], raycast=False)
-    radar = obj("MiniMap", [at((1, 1), (-22, -112), (160, 160), (1, 1)), comp("CanvasGroup")], [
+        label("Label", icon("favorite") + " HEALTH", at((0, 1), (98, -10), (210, 22), (0, 1)), 18, "#ff9a9a",
+              "MiddleLeft"),
+    ], raycast=False, radius=24, shadow=16)
+    radar = obj("MiniMap", [at((1, 1), (-22, -120), (160, 160), (1, 1)), comp("CanvasGroup")], [
         obj("Radar", [fill(), img(WHITE, False, "Archery/Radar"), comp("FruitRadar", {"range": 32, "radius": 66})])])
     return obj("Hud", [fill()], [
         health,
-        chip("TargetsChip", "Archery/FruitIcon", "TargetsText", "0", (20, -110)),
-        chip("ArrowsChip", "Archery/ArrowIcon", "ArrowText", "0", (180, -110)),
+        chip("TargetsChip", "Archery/FruitIcon", "FRUIT", "TargetsText", "0", 20),
+        chip("ArrowsChip", "Archery/ArrowIcon", "ARROWS", "ArrowText", "0", 180),
         radar,
     ])
 
 
 def controls():
-    pad = obj("ShootPad", [fill(), img([1, 1, 1, 0]), comp("Button"),
-                           comp("PointerTrigger"),
+    pad = obj("ShootPad", [fill(), img([1, 1, 1, 0]), comp("Button"), comp("PointerTrigger"),
                            comp("AudioSource", {"clip": "Sound/arrow_shoot", "playOnAwake": False}),
                            comp("ArcherAim", {"aimCamera": "/Main Camera", "ArrowPrefab": "/Templates/Arrow",
                                               "crosshair": C + "/Controls/Crosshair", "hint": C + "/Controls/Hint",
@@ -269,52 +297,64 @@ def controls():
     return obj("Controls", [fill()], [
         pad,
         obj("Crosshair", [at((0.5, 0.5), (0, 0), (104, 104)), img(WHITE, False, "Archery/Crosshair")]),
-        panel("Hint", at((0.5, 0), (0, 34), (640, 56), (0.5, 0)), "#0d1b2d99", [
-            label("Text", "Touch and drag to aim - lift to shoot", fill(), 28, WHITE)], raycast=False),
-        button("PauseButton", None, at((1, 1), (-22, -18), (84, 84), (1, 1)), "#1e3a5f",
-               [call(GM, "ArcheryManager", "Pause"), call(GM, "ArcheryManager", "ControlsOff")],
-               children=[obj("Icon", [at((0.5, 0.5), (0, 0), (56, 56)), img(WHITE, False, "Archery/Pause")])]),
-        button("SkipButton", "Skip >>", at((1, 1), (-118, -18), (150, 84), (1, 1)), "#b86e14",
-               [call(C + "/SkipPanel", None, "SetActive", True), call(GM, "ArcheryManager", "ControlsOff")], 30),
+        panel("Hint", at((0.5, 0), (0, 30), (660, 58), (0.5, 0)), [0.05, 0.1, 0.2, 0.62], [
+            label("Text", icon("touch_app") + "  Touch and drag to aim - lift to shoot", fill(), 27, WHITE,
+                  comps=[pat((0.5, 0.5), (0, 0), (560, 58), font=23)])],
+            raycast=False, radius=29, comps=[pat((0.5, 0), (0, 30), (600, 58), (0.5, 0))]),
+        button("PauseButton", "", at((1, 1), (-22, -18), (84, 84), (1, 1)), "#1e3a5f",
+               [call(GM, "ArcheryManager", "Pause"), call(GM, "ArcheryManager", "ControlsOff")], 44,
+               icon_name="pause", radius=42),
+        button("SkipButton", "Skip", at((1, 1), (-118, -18), (150, 84), (1, 1)), "#b86e14",
+               [call(C + "/SkipPanel", None, "SetActive", True), call(GM, "ArcheryManager", "ControlsOff")], 30,
+               icon_name="skip_next"),
     ])
 
 
 def objectives():
-    return obj("ObjectivesPanel", [fill(), img(DIM)], [
-        panel("Card", at((0.5, 0.5), (0, 0), (700, 450)), CARD_BG, [
-            label("Level", "LEVEL 1", at((0.5, 1), (0, -56), (640, 80)), 60, YELLOW),
-            label("Objectives", "", at((0.5, 0.5), (0, 55), (620, 130)), 34, WHITE),
-            obj("Fruits", [at((0.5, 0.5), (0, -55), (360, 70))], [
-                obj("F%d" % i, [at((0.5, 0.5), ((i - 1.5) * 84, 0), (64, 64)), img(c, False, "Archery/FruitIcon")])
-                for i, c in enumerate(["#ffffff", "#ffb74d", "#a5d6a7", "#ff8a80"])]),
-            button("Continue", "CONTINUE", at((0.5, 0), (0, 30), (320, 92), (0.5, 0)), GREEN,
-                   [call(GM, "ArcheryManager", "Continue")], 44),
-        ])])
+    fruit = obj("Fruits", [at((0.5, 0.5), (0, -62), (360, 70))], [
+        obj("F%d" % i, [at((0.5, 0.5), ((i - 1.5) * 84, 0), (66, 66)), img(c, False, "Archery/FruitIcon")])
+        for i, c in enumerate(["#ffffff", "#ffb74d", "#a5d6a7", "#ff8a80"])])
+    card = panel("Card", at((0.5, 0.5), (0, -14), (720, 470)), CARD_BG, [
+        panel("Header", rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), PURPLE, raycast=False, radius=30, shade=0.25,
+              shadow=14, children=[label("Level", "LEVEL 1", fill(), 54, WHITE, shadow=TEXT_SHADOW)]),
+        label("Goal", icon("gps_fixed") + "  Fruit smash", at((0.5, 1), (0, -92), (600, 44)), 30, YELLOW),
+        label("Objectives", "", at((0.5, 0.5), (0, 46), (640, 130)), 32, WHITE,
+              comps=[pat((0.5, 0.5), (0, 46), (580, 150), font=28)]),
+        fruit,
+        button("Continue", "CONTINUE", at((0.5, 0), (0, 30), (330, 92), (0.5, 0)), GREEN,
+               [call(GM, "ArcheryManager", "Continue")], 42, icon_name="play_arrow"),
+    ], radius=34, shadow=36, comps=[transition(), pat((0.5, 0.5), (0, -14), (640, 520))])
+    return obj("ObjectivesPanel", [fill(), img(DIM)], [card])
 
 
 def panels():
     stop = [call("/PanelControls", "panelControls", "stopControls")]
-    coin = obj("Reward", [at((0.5, 0.5), (0, 10), (300, 70))], [
-        obj("Coin", [at((0, 0.5), (40, 0), (60, 60), (0, 0.5)), img(WHITE, False, "Archery/Coin")]),
-        label("Amount", "+400", at((1, 0.5), (-40, 0), (180, 64), (1, 0.5)), 52, YELLOW, "MiddleLeft")])
-    win = card_panel("WinPanel", "Level Complete!", "Every fruit smashed", [
-        ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY),
-        ("Restart", "Replay", [call(GM, "ArcheryManager", "Restart")], NAVY),
-        ("Next", "Next", [call(GM, "ArcheryManager", "Next")], GREEN)], extra=[coin])
+    reward = obj("Reward", [at((0.5, 1), (0, -322), (300, 64)), pat((0.5, 1), (0, -322), (300, 64))], [
+        obj("Coin", [at((0, 0.5), (50, 0), (58, 58), (0, 0.5)), img(WHITE, False, "Archery/Coin")]),
+        label("Amount", "+400", at((1, 0.5), (-40, 0), (170, 64), (1, 0.5)), 50, YELLOW, "MiddleLeft",
+              shadow=[0, 0, 0, 0.3])])
+    win = result_card("WinPanel", "Level Complete!", "Every fruit smashed!", [
+        ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY, "home"),
+        ("Restart", "Replay", [call(GM, "ArcheryManager", "Restart")], NAVY, "replay"),
+        ("Next", "Next", [call(GM, "ArcheryManager", "Next")], GREEN, "arrow_forward")],
+        header=GREEN, badge="emoji_events", extra=[reward], height=560)
     win["components"].append(comp("EventTriggers", {"OnEnableEvent": stop}))
-    lose = card_panel("LosePanel", "Level Failed", "The fruit got the better of you", [
-        ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY),
-        ("Restart", "Retry", [call(GM, "ArcheryManager", "Restart")], GREEN),
+    lose = result_card("LosePanel", "Level Failed", "The fruit got the better of you", [
+        ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY, "home"),
         ("Skip", "Skip", [call(C + "/SkipPanel", None, "SetActive", True), call(GM, "ArcheryManager", "ControlsOff")],
-         "#b86e14")], title_color="#ff8a80")
+         "#b86e14", "skip_next"),
+        ("Restart", "Retry", [call(GM, "ArcheryManager", "Restart")], GREEN, "refresh")],
+        header=RED, badge_sprite="Archery/FruitIcon")
     lose["components"].append(comp("EventTriggers", {"OnEnableEvent": stop}))
-    pause = card_panel("PausePanel", "Paused", "Take a breath, archer", [
-        ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY),
-        ("Restart", "Restart", [call(GM, "ArcheryManager", "Restart")], NAVY),
-        ("Resume", "Resume", [call(GM, "ArcheryManager", "Resume")], GREEN)])
-    skip = card_panel("SkipPanel", "Skip Level?", "Watch a short advert to skip", [
-        ("No", "No", [call(GM, "ArcheryManager", "DontSkip")], NAVY),
-        ("Yes", "Skip", [call(GM, "ArcheryManager", "Skip")], "#b86e14")], height=380)
+    pause = result_card("PausePanel", "Paused", "Take a breath, archer", [
+        ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY, "home"),
+        ("Restart", "Restart", [call(GM, "ArcheryManager", "Restart")], NAVY, "restart_alt"),
+        ("Resume", "Resume", [call(GM, "ArcheryManager", "Resume")], GREEN, "play_arrow")],
+        header=NAVY, badge="pause")
+    skip = result_card("SkipPanel", "Skip Level?", "Watch a short advert to skip", [
+        ("No", "No", [call(GM, "ArcheryManager", "DontSkip")], NAVY, "close"),
+        ("Yes", "Skip", [call(GM, "ArcheryManager", "Skip")], "#b86e14", "fast_forward")],
+        header="#b86e14", badge="fast_forward")
     return [win, lose, pause, skip, loading_panel(C + "/Loading", percent=False)]
 
 
@@ -328,6 +368,8 @@ def managers():
     return [
         node("ArcheryManager", comps=[
             comp("AudioSource", {"playOnAwake": False}),
+            # The activity tells the family activity manager it starts, when one is loaded.
+            comp("EventTriggers", {"OnStartEvent": [call(GM, "ArcheryManager", "Init")]}),
             comp("ArcheryManager", {
                 "WinPanel": C + "/WinPanel", "LosePanel": C + "/LosePanel", "PausePanel": C + "/PausePanel",
                 "SkipPanel": C + "/SkipPanel", "Controls": C + "/Controls", "Loading": C + "/Loading",
@@ -349,8 +391,10 @@ def managers():
         node("LevelTuning", comps=[comp("ArcheryLevelTuning", {
             "FruitSpeed": FRUIT_SPEED, "FruitTemplates": ["/Templates/" + f[0] for f in FRUIT],
             "PracticeLevels": PRACTICE_LEVELS, "PracticeTargets": "/PracticeTargets",
-            "LevelLabel": C + "/ObjectivesPanel/Card/Level"})]),
+            "LevelLabel": C + "/ObjectivesPanel/Card/Header/Level"})]),
         obj("AdsManager", [{"type": "AdsManager"}]),
+        node("Music", comps=[comp("AudioSource", {"clip": "Sound/music_game", "loop": True, "playOnAwake": True,
+                                                  "volume": 0.45})]),
     ]
 
 

@@ -15,7 +15,7 @@ CHARS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"), ("Sport
 PRICES = [0, 200, 300, 500]
 views, closes, chars = [], [], []
 for i, (n, body, skin) in enumerate(CHARS):
-    x = i * 2.4
+    x = i * 2.6
     chars.append(obj("Spot%d" % i, [], [
         shape("Pedestal", "Cylinder", "#e8e2d6", (0, 0.05, 0), (1.5, 0.05, 1.5)),
         figure(n, body, skin, (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),

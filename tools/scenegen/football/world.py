@@ -49,10 +49,22 @@ def pitch():
     boards = []
     for i, c in enumerate(["#1f4fa3", "#d23a2a", "#f0b400", "#1f4fa3", "#d23a2a", "#f0b400", "#1f4fa3"]):
         boards.append(prim("Board%d" % i, "Cube", c, [-27 + i * 9, 0.5, 10.6], scale=[8.6, 1, 0.2], shader="Unlit/Color"))
-    stands = [prim("StandBack", "Cube", "#5c6572", [0, 3, 14], rot=[-20, 0, 0], scale=[90, 8, 6]),
+    # Terraces behind the goal with the fans on them (one instanced batch), and the grey stands
+    # along the sides.
+    # Step i reaches from the ground up to the seats of row i.
+    steps = []
+    for i in range(6):
+        top = 0.7 + i * 0.55
+        steps.append(prim("Terrace%d" % i, "Cube", "#5c6572" if i % 2 else "#66707e",
+                          [0, round(top / 2, 3), round(12.6 + i * 0.9, 3)], scale=[90, round(top, 3), 0.9]))
+    crowd = obj("Crowd", [0, 0.7, 12.6], comps=[comp("StadiumCrowd", {
+        "rows": 5, "perRow": 42, "spacing": 1.2, "rowDepth": 0.9, "rowRise": 0.55,
+        "shirts": ["#d8302a", "#f4f4f4", "#1f4fa3", "#f0b400", "#2e9e4f"]})])
+    stands = steps + [crowd,
+              prim("StandBackWall", "Cube", "#4a525e", [0, 4, 18.4], scale=[90, 8, 0.6]),
               prim("StandLeft", "Cube", "#606a78", [-42, 3, -25], rot=[0, 0, 20], scale=[6, 8, 80]),
               prim("StandRight", "Cube", "#606a78", [42, 3, -25], rot=[0, 0, -20], scale=[6, 8, 80]),
-              prim("Crowd", "Cube", "#8b3a4a", [0, 5.6, 12.2], rot=[-20, 0, 0], scale=[90, 3, 0.5], shader="Diffuse")]
+              ]
     return ground, obj("Stadium", children=boards + stands)
 
 def goal(with_icon=True):

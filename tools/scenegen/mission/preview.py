@@ -22,8 +22,11 @@ ROADS = [(0, -4, 120, 7), (-6, 0, 7, 120), (0, 31, 120, 6)]  # centre x, z, size
 TREES = [(-6, -20), (8, -24), (-24, 2), (24, 4), (-40, 12), (40, -6), (22, 24), (-22, 24)]
 
 def shape(name, kind, color, pos, scale, rot=(0, 0, 0), layer=None):
-    o = obj(name, [comp("PrimitiveShape", {"shape": kind, "color": color})], position=list(pos), scale=list(scale),
-            rotation=list(rot))
+    comps = [comp("PrimitiveShape", {"shape": kind, "color": color})]
+    if layer == MAP_LAYER:
+        # the map lies under the town: the town's shadows must not fall on it
+        comps.insert(0, comp("MeshRenderer", {"castShadows": False, "receiveShadows": False}))
+    o = obj(name, comps, position=list(pos), scale=list(scale), rotation=list(rot))
     if layer is not None: o["layer"] = layer
     return o
 

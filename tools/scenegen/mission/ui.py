@@ -282,7 +282,7 @@ def failed_panel():
     ])
 
 def mission_info():
-    w, h = 620, 280
+    w, h = 620, 300
     close = [call(C + "/MissionInfo", "SetActive", False)]
     return ui("MissionInfo", fill(), [], [
         card("Card", centred((0.5, 0.5), (0, 40), (w, h)), w, h, rgba(NAVY, 0.93), [
@@ -290,8 +290,8 @@ def mission_info():
                 ui("Icon", at((0, 0.5), (18, 0), (34, 34), (0, 0.5)), [img(WHITE, "Mission/Flag")]),
                 label("Text", "MISSION", rt((0, 0), (1, 1), (18, 0), (-36, 0)), 30, WHITE),
             ]),
-            plain_label("Info", "Current Missions", at((0.5, 1), (0, -50), (w - 60, 90), (0.5, 1)), 34, WHITE),
-            plain_label("Note", "Assassinante Guards to get extra reward", at((0.5, 1), (0, -140), (w - 60, 40), (0.5, 1)), 24, YELLOW),
+            label("Info", "Current Missions", at((0.5, 1), (0, -48), (w - 60, 84), (0.5, 1)), 34, WHITE),
+            label("Note", "Assassinante Guards to get extra reward", at((0.5, 1), (0, -134), (w - 60, 64), (0.5, 1)), 24, YELLOW),
             wide_button("Ok", "LET'S GO", "Mission/Next", at((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 300, 72, GREEN,
                         C + "/MissionInfo/Card/Ok", onclick=close, text_size=28),
         ], comps=pop_in(unscaled=False), radius=30, shade=0.06),

@@ -112,12 +112,12 @@ def pavement_furniture():
                         else:
                             lx, lz = f.at(a, 0.5)
                             T.lamp(lx, lz, f.yaw)
-                            if rng.random() < 0.35:
-                                bx, bz = f.at(a + 1.2, 2.4)
+                            bx, bz = f.at(a + 1.2, 2.4)
+                            hx, hz = f.at(a + 2.0, 0.6)
+                            if rng.random() < 0.35 and is_clear(bx, bz):
                                 T.prop("Bin", bx, bz, f.yaw, [0.6, 1.05, 0.7], pick(["#3b6e3f", "#2e3b4e", "#5a5f66"]),
                                        "#2a2c30", seed=n)
-                            elif rng.random() < 0.2:
-                                hx, hz = f.at(a + 2.0, 0.6)
+                            elif rng.random() < 0.2 and is_clear(hx, hz):
                                 T.prop("Hydrant", hx, hz, f.yaw, [0.3, 0.7, 0.3], "#c8322b", box=[0.3, 0.7, 0.3])
                     n += 1
                     a += 13.0
@@ -182,13 +182,13 @@ def house_lot(f, a0, a1, depth, seed, family=False, drive=None, kind="House", na
     # Path from the gate to the door.
     px, pz = f.at(door_a, front / 2)
     sx, sz = f.size(1.3, front - 0.4)
-    T.paving(px, pz, sx, sz, "#cfc5b2", tile=0.6, height=0.025, seed=seed)
+    T.paving(px, pz, sx, sz, "#b3aa98", tile=0.6, height=0.025, seed=seed)
     gaps = [(door_a, 1.3)]
     if drive:
         da = a1 - 1.9 if drive == "right" else a0 + 1.9
         dx2, dz2 = f.at(da, (front + hd) / 2)
         sx, sz = f.size(3.4, front + hd)
-        T.paving(dx2, dz2, sx, sz, "#b9b4aa", tile=1.2, edge=0.15, height=0.03, seed=seed + 1)
+        T.paving(dx2, dz2, sx, sz, "#9e9a92", tile=1.2, edge=0.15, height=0.03, seed=seed + 1)
         gaps.append((da, 3.6))
         clear(*f.at(da, -1.5), 3.0)
         cx, cz = f.at(da, front - 1.5)
@@ -329,7 +329,7 @@ def high_street():
         if name == "Cafe":
             # The café's terrace: parasols and planters in a little paved corner.
             cx, cz = f.at(a + 5.0, 5.5)
-            T.paving(cx, cz, 10.0, 11.0, "#d8cdb8", tile=1.0, edge=0.2, map_color="#efe6d2", name="CafeTerrace")
+            T.paving(cx, cz, 10.0, 11.0, "#b8ad98", tile=1.0, edge=0.2, map_color="#efe6d2", name="CafeTerrace")
             for k, (dx, dz) in enumerate(((-2.5, -2.5), (2.5, -2.5), (-2.5, 2.5), (2.5, 2.5))):
                 T.prop("Parasol", cx + dx, cz + dz, 0, [1.4, 2.4, 1.4], "#8a6a4a", pick(AWNINGS), seed=k, box=[1.0, 0.8, 1.0])
             T.prop("Planter", cx - 4.6, cz, 90, [3.0, 0.6, 0.8], "#9c958a", "#4f8f3a")
@@ -449,7 +449,7 @@ def market():
              name="Square")
     T.prop("Fountain", 0, 0, 0, [3.6, 2.4, 3.6], "#c9c1b2", "#5aa0cf", box=[7.2, 1.0, 7.2])
     T.shape(0, 0, 7.2, 7.2, "#6fb3e3", 4, round_=True)
-    T.paving(0, 0, 12.0, 12.0, "#c4b8a2", tile=1.0, round_=True, edge=0.4, height=0.035, name="FountainRing")
+    T.paving(0, 0, 12.0, 12.0, "#a89c86", tile=1.0, round_=True, edge=0.4, height=0.035, name="FountainRing")
     k = 0
     for row, (zr, yaw) in enumerate(((11.5, 180), (-11.5, 0))):
         for x in (-13.5, -4.5, 4.5, 13.5):
@@ -491,14 +491,14 @@ def office():
     x0, x1, z0, z1, _ = interior(2, 3)
     T.building("Office", 0.0, 80.0, 180, 28.0, 20.0, 8, 3.6, "#b8c4cc", kind="Office", roof="Flat",
                wallColor="#cdd3d6", trimColor="#e8ecee", doorColor="#5a6670", roofColor="#8f969b", seed=5)
-    T.paving(-2.0, 58.0, 34.0, 22.0, "#cfcac2", tile=2.0, edge=0.3, map_color="#ece8df", name="Forecourt")
+    T.paving(-2.0, 58.0, 34.0, 22.0, "#aaa59c", tile=2.0, edge=0.3, map_color="#ece8df", name="Forecourt")
     for x in (-12.0, -4.0, 4.0, 12.0):
         if abs(x) > 3:
             T.prop("Planter", x, 63.0, 0, [2.4, 0.55, 1.0], "#8f969b", "#4f8f3a", box=[2.4, 0.55, 1.0])
     for x in (-9.0, 9.0):
         T.bench(x, 55.0, 0)
-    for x in (-16.0, 12.0):
-        T.prop("Sign", x, 51.5, 0, [1.6, 3.0, 0.8], "#f4f1ea", "#2b5f8f", box=[0.15, 3.0, 0.15])
+    # The company's name stone by the entrance path.
+    T.prop("Planter", -7.0, 48.6, 0, [3.2, 0.9, 0.6], "#3c4a58", "#4f8f3a", box=[3.2, 0.9, 0.6])
     spot("Destinations", "Office", 0.0, 66.0, 0)
     clear(0.0, 45.5, 6.0)
     # Security booth at the car park gate.
@@ -556,7 +556,7 @@ def school():
     T.fence(47.6, z0 + 0.4, x1 - 0.4, z0 + 0.4, "Railing", 1.6, "#2e4a3e", "#2e4a3e")
     T.fence(47.6, z1 - 0.4, x1 - 0.4, z1 - 0.4, "Railing", 1.6, "#2e4a3e", "#2e4a3e")
     T.fence(x1 - 0.4, z0 + 0.4, x1 - 0.4, z1 - 0.4, "Railing", 1.6, "#2e4a3e", "#2e4a3e")
-    T.paving(71.0, 0.0, 48.0, 4.0, "#c8c0b0", tile=1.0, edge=0.15, map_color="#efe6d2", name="SchoolPath")
+    T.paving(71.0, 0.0, 48.0, 4.0, "#ada595", tile=1.0, edge=0.15, map_color="#efe6d2", name="SchoolPath")
     clear(45.5, 0.0, 4.0)
     T.building("BikeShed", 108.0, 29.0, 180, 6.0, 3.0, 1, 2.4, "#b8b2a6", kind="Garage", roof="Flat",
                wallColor="#8f969b", roofColor="#6b6f78", doorColor="#5b7a99", chimney=False)
@@ -686,7 +686,7 @@ def places():
     spot("Spawns", "School", 45.6, -6.0, 90)
     view("Home", (gx + 9.0, 3.6, gz + 9.5), (hx, 2.8, hz), (gx + 0.6, gz - 1.2), f.yaw + 200)
     view("Town", (60.0, 3.2, -33.5), (84.0, 3.4, -52.0), (70.0, -45.4), 150)
-    view("School", (33.2, 4.2, -19.0), (84.0, 5.0, 0.0), (45.4, -4.0), 115)
+    view("School", (33.6, 4.2, -20.5), (84.0, 5.0, -1.0), (45.4, -4.0), 115)
     view("Office", (9.0, 2.4, 30.5), (0.0, 11.0, 76.0), (4.5, 45.6), 200)
     view("Market", (-13.0, 6.5, -31.5), (2.0, 1.0, 2.0), (-6.0, -19.5), 30)
     view("Mission1", (-20.0, 7.0, -36.0), (0.0, 1.0, -8.0), (-8.0, -27.0), 30)

@@ -158,7 +158,7 @@ class Town:
     def stall(self, x, z, yaw, w=3.0, d=2.0, canopy="#d93a2f", seed=1, y=GROUND):
         o = obj("Stall", rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownStall", {"width": w, "depth": d, "canopyColor": canopy, "seed": seed})] +
-                solid([w, 1.0, d], [0, 0.5, 0]))
+                solid([w, 2.5, d], [0, 1.25, 0]))
         self.shape(x, z, w if yaw % 180 == 0 else d, d if yaw % 180 == 0 else w, canopy, 5)
         return self.add(o, x, y, z)
 

@@ -13,7 +13,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -164,11 +167,12 @@ struct Batch {
 };
 
 struct MeshUniforms {
-    GLint viewProj, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, textured, lit, cutout, specular, gloss, metallic,
+    GLint viewProj, view, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, textured, lit, cutout, specular, gloss, metallic,
         shadowOn, shadowStrength, lightDir, lightColor, ambientSky, ambientGround, fog, fogParams, fogColor, camPos;
     void find(GLuint p) {
         auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
         viewProj = u("uViewProj");
+        view = u("uView");
         st = u("uST");
         bones = u("uBones");
         shadowVP = u("uShadowVP");
@@ -237,6 +241,46 @@ std::vector<std::uint8_t> cloudNoise(int n) {
     return out;
 }
 
+// DD_RENDER_STATS=1: every 120 frames, the fragments each pass shaded (occlusion queries),
+// for tuning the fill cost on software GL.
+struct PassStats {
+    bool on = std::getenv("DD_RENDER_STATS") != nullptr;
+    GLuint query = 0;
+    std::map<std::string, double> sum;
+    int frames = 0;
+    const char* current = nullptr;
+    void begin(const char* pass) {
+        if (!on) return;
+        if (!query) glGenQueries(1, &query);
+        current = pass;
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+    }
+    void end() {
+        if (!on || !current) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+        sum[current] += n;
+        current = nullptr;
+    }
+    double triangles = 0, calls = 0;
+    void drawn(double tris) {
+        triangles += tris;
+        calls += 1;
+    }
+    void frameDone(int pixels) {
+        if (!on || ++frames < 120) return;
+        std::string line = "Render stats (screens of fragments a frame):";
+        for (auto& [k, v] : sum) line += " " + k + " " + std::to_string(v / frames / pixels).substr(0, 5);
+        line += "; " + std::to_string(static_cast<long>(triangles / frames)) + " triangles in " +
+                std::to_string(static_cast<long>(calls / frames)) + " calls a frame";
+        triangles = calls = 0;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        sum.clear();
+        frames = 0;
+    }
+};
+
 class GlRenderer final : public Renderer {
 public:
     ~GlRenderer() override {
@@ -244,6 +288,7 @@ public:
             for (auto& [id, m] : meshes_) freeMesh(m);
             for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
             destroyTarget(scene_);
+            destroyTarget(world_);
             destroyTarget(msaa_);
             destroyTarget(post_);
             if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -335,6 +380,10 @@ public:
         const int wanted = o.msaa < 0 ? (software_ ? 0 : 4) : o.msaa;
         samples_ = std::min(wanted, static_cast<int>(maxSamples));
         if (samples_ < 2) samples_ = 0;
+        // Render scale: fixed when asked for, else automatic on software rasterisers only
+        // (a GPU's swap waits for the display, which says nothing about the drawing cost).
+        autoScale_ = o.renderScale <= 0 && software_;
+        scale_ = o.renderScale > 0 ? std::clamp(o.renderScale, 0.25f, 1.0f) : 1.0f;
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &white_);
@@ -422,6 +471,7 @@ public:
         return description_ + (samples_ > 1 ? ", " + std::to_string(samples_) + "x MSAA" : std::string());
     }
     bool quitRequested() const override { return quit_; }
+    int preferredShadowResolution() const override { return software_ ? 1024 : 2048; }
 
     void beginFrame() override {
         if (ownsEvents_) {
@@ -437,10 +487,17 @@ public:
 
     void drawScene(const FrameData& frame) override {
         ++frameNo_;
+        frameStart_ = std::chrono::steady_clock::now();
         uploadBones(frame);
         shadowOn_ = frame.shadow.enabled && frame.lighting.hasLight;
         if (shadowOn_) drawShadowMap(frame);
-        const Target& t = samples_ > 1 ? msaa_ : scene_;
+        // The 3D pass draws at the render scale (the interface stays sharp at full size).
+        const int ww = std::max(1, static_cast<int>(std::lround(scene_.w * scale_)));
+        const int wh = std::max(1, static_cast<int>(std::lround(scene_.h * scale_)));
+        const bool scaled = ww != scene_.w || wh != scene_.h;
+        if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) makeTarget(world_, ww, wh);
+        if (samples_ > 1 && (msaa_.w != ww || msaa_.h != wh || !msaa_.fbo)) makeTarget(msaa_, ww, wh, samples_);
+        const Target& t = samples_ > 1 ? msaa_ : scaled ? world_ : scene_;
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glViewport(0, 0, t.w, t.h);
         glDisable(GL_SCISSOR_TEST);
@@ -449,13 +506,29 @@ public:
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        toTarget_ = static_cast<float>(t.w) / static_cast<float>(scene_.w);
         masked_ = markOccluders(frame.overlayOccluders, t.w, t.h);
-        for (const CameraView& v : frame.cameras) drawCamera(frame, v, t);
+        // A camera that clears the whole screen hides every camera drawn before it: start there.
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+            const CameraView& v = frame.cameras[i];
+            const bool clears = v.clearFlags == CameraClearFlags::Skybox || v.clearFlags == CameraClearFlags::SolidColor;
+            if (clears && v.pixelRect.x <= 0 && v.pixelRect.y <= 0 && v.pixelRect.xMax() >= scene_.w && v.pixelRect.yMax() >= scene_.h)
+                first = i;
+        }
+        for (std::size_t i = first; i < frame.cameras.size(); ++i) drawCamera(frame, frame.cameras[i], t);
         glDisable(GL_STENCIL_TEST);
         if (samples_ > 1) {
+            // Resolve the samples (same size), then scale up when drawing smaller.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? world_.fbo : scene_.fbo);
+            if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) makeTarget(world_, ww, wh);
+            glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, world_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
-            glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, ww, wh, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         pruneCaches();
     }
@@ -480,15 +553,20 @@ public:
         // Opaque quads first, nearest (latest) first, writing depth: whatever they cover later
         // fails the depth test and is never shaded.
         glDisable(GL_BLEND);
+        stats_.begin("ui-opaque");
         for (std::size_t i = commands.size(); i-- > 0;)
             if (isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
         flushOverlay();
+        stats_.end();
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats_.begin("ui-blended");
         for (std::size_t i = 0; i < commands.size(); ++i)
             if (!isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
         flushOverlay();
+        stats_.end();
+        stats_.frameDone(scene_.w * scene_.h);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -507,6 +585,7 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SDL_GL_SwapWindow(window_);
         drawn_ = true;
+        adaptScale();
     }
 
     bool screenshot(const std::string& path) override {
@@ -530,6 +609,21 @@ public:
     }
 
 private:
+    // Automatic render scale (software rasterisers): the drawing time of the last frames,
+    // swap included (it waits for the rasteriser), steers the 3D pass's size between half and
+    // full so that a frame fits in 60 frames a second, leaving room for the game itself.
+    void adaptScale() {
+        if (!autoScale_) return;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+        scaleTime_ += ms;
+        if (++scaleFrames_ < 20) return;
+        const double avg = scaleTime_ / scaleFrames_;
+        scaleTime_ = 0;
+        scaleFrames_ = 0;
+        if (avg > 12.5 && scale_ > 0.5f) scale_ = std::max(0.5f, scale_ - (avg > 20 ? 0.15f : 0.05f));
+        else if (avg < 8.0 && scale_ < 1.0f) scale_ = std::min(1.0f, scale_ + 0.05f);
+    }
+
     bool syncSize() {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -537,7 +631,8 @@ private:
         dh = std::max(dh, 1);
         if (dw == scene_.w && dh == scene_.h && scene_.fbo) return true;
         bool ok = makeTarget(scene_, dw, dh);
-        if (samples_ > 1 && !makeTarget(msaa_, dw, dh, samples_)) {
+        if (samples_ > 1 && !makeTarget(msaa_, std::max(1, static_cast<int>(std::lround(dw * scale_))),
+                                        std::max(1, static_cast<int>(std::lround(dh * scale_))), samples_)) {
             // The driver refused the multisampled target: draw without it.
             destroyTarget(msaa_);
             samples_ = 0;
@@ -758,6 +853,7 @@ private:
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -static_cast<float>(k.offset));
         }
+        stats_.drawn(static_cast<double>(count) / 3 * static_cast<double>(b.items.size()));
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4),
                                 static_cast<GLsizei>(b.items.size()));
@@ -777,8 +873,11 @@ private:
             glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowRes_, shadowRes_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Outside the map everything is lit: a border at the far depth passes every comparison.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+            const float border[4] = {1, 1, 1, 1};
+            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             glGenFramebuffers(1, &shadowFbo_);
@@ -807,7 +906,7 @@ private:
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.5f, 4.0f);
+        glPolygonOffset(3.5f, 8.0f);
         glUseProgram(shadowProg_);
         uniformMatrix(su_.viewProj, s.viewProj);
         glUniform1i(su_.tex, 0);
@@ -819,7 +918,9 @@ private:
         merge_.clear();
         for (const MeshDraw& d : s.casters) collect(frame, d, batches_, &merge_);
         uploadInstances(batches_);
+        stats_.begin("shadow");
         for (const Batch& b : batches_) drawBatch(b, su_, false);
+        stats_.end();
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
     }
@@ -845,7 +946,7 @@ private:
         overlayVerts_.clear();
         for (const Rect& r : rects) {
             DrawCommand c;
-            c.rect = r;
+            c.rect = Rect(r.x * toTarget_, r.y * toTarget_, r.width * toTarget_, r.height * toTarget_);
             quad(c, 0, 0);
         }
         curTex_ = white_;
@@ -861,6 +962,7 @@ private:
     void setLighting(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
         glUseProgram(meshProg_);
         uniformMatrix(mu_.viewProj, viewProj);
+        uniformMatrix(mu_.view, v.view);
         const SceneLighting& L = frame.lighting;
         const Vector3 ld = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
         const Color lc = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
@@ -919,8 +1021,10 @@ private:
 
     void drawCamera(const FrameData& frame, const CameraView& v, const Target& target) {
         const bool post = v.post.enabled;
-        const int vx = static_cast<int>(v.pixelRect.x), vy = static_cast<int>(v.pixelRect.y);
-        const int vw = std::max(1, static_cast<int>(v.pixelRect.width)), vh = std::max(1, static_cast<int>(v.pixelRect.height));
+        const float k = toTarget_;  // screen pixels to the 3D target's pixels
+        const int vx = static_cast<int>(std::lround(v.pixelRect.x * k)), vy = static_cast<int>(std::lround(v.pixelRect.y * k));
+        const int vw = std::max(1, static_cast<int>(std::lround(v.pixelRect.width * k)));
+        const int vh = std::max(1, static_cast<int>(std::lround(v.pixelRect.height * k)));
         if (post) {
             if (post_.w != vw || post_.h != vh || !post_.fbo) makeTarget(post_, vw, vh);
             glBindFramebuffer(GL_FRAMEBUFFER, post_.fbo);
@@ -965,10 +1069,14 @@ private:
         // Blended: in their back-to-front order, neighbours that match still share a call.
         for (const MeshDraw& d : v.transparent) collect(frame, d, batches_, nullptr);
         uploadInstances(batches_);
+        stats_.begin("opaque");
         for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(batches_[i], mu_, true);
+        stats_.end();
 
         if (v.clearFlags == CameraClearFlags::Skybox) {
+            stats_.begin("sky");
             drawSky(frame, v, viewProj);
+            stats_.end();
             glEnable(GL_CULL_FACE);
             setLighting(frame, v, viewProj);
         }
@@ -976,11 +1084,13 @@ private:
         if (opaqueBatches < batches_.size()) {
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
+            stats_.begin("blended");
             for (std::size_t i = opaqueBatches; i < batches_.size(); ++i) {
                 if (batches_[i].key.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 drawBatch(batches_[i], mu_, true);
             }
+            stats_.end();
         }
 
         if (!v.effects.empty()) {
@@ -1141,7 +1251,12 @@ private:
     bool software_ = false;
     int samples_ = 0;
     std::string description_;
-    Target scene_, msaa_, post_;
+    Target scene_, msaa_, post_, world_;
+    float scale_ = 1, toTarget_ = 1;
+    bool autoScale_ = false;
+    double scaleTime_ = 0;
+    int scaleFrames_ = 0;
+    std::chrono::steady_clock::time_point frameStart_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowRes_ = 0;
     GLuint meshProg_ = 0, shadowProg_ = 0, effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
@@ -1160,6 +1275,7 @@ private:
     GLuint curTex_ = 0;
     Rect curClip_{0, 0, 0, 0};
     std::vector<GlyphQuad> glyphs_;
+    PassStats stats_;
 };
 
 }  // namespace

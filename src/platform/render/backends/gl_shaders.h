@@ -37,7 +37,9 @@ out vec3 vWorld;
 out vec4 vTint;
 out vec4 vPaint;
 out vec4 vParams;
-out vec4 vShadow;
+out vec3 vShadow;
+out float vDepth;
+uniform mat4 uView;
 mat4 bone(float i) {
     int b = int(i) * 3;
     vec4 r0 = texelFetch(uBones, b), r1 = texelFetch(uBones, b + 1), r2 = texelFetch(uBones, b + 2);
@@ -70,7 +72,11 @@ void main() {
     vParams = iParams;
     float len = length(n);
     vec3 nn = len > 1e-6 ? n / len : vec3(0.0);
-    vShadow = uShadowVP * vec4(w.xyz + nn * uShadowNormalOffset, 1.0);
+    // The light's projection is orthographic: no divide, and texture space at once. Beyond
+    // the map the border reads as lit; beyond its far end too.
+    vec3 sp = (uShadowVP * vec4(w.xyz + nn * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    vShadow = vec3(sp.xy, min(sp.z, 1.0));
+    vDepth = (uView * w).z;
     gl_Position = uViewProj * w;
 })";
 
@@ -84,7 +90,8 @@ in vec3 vWorld;
 in vec4 vTint;
 in vec4 vPaint;
 in vec4 vParams;
-in vec4 vShadow;
+in vec3 vShadow;
+in float vDepth;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform int uTextured;
@@ -119,14 +126,8 @@ void main() {
         vec3 L = -uLightDir;
         float ndl = dot(N, L);
         float lit = 1.0;
-        if (uShadowOn == 1 && ndl > 0.0) {
-            // One comparison with bilinear filtering: a soft edge a texel wide. Outside the
-            // map (and near its border) the light is let through.
-            vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-            vec2 edge = min(p.xy, 1.0 - p.xy);
-            float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0) * vParams.w;
-            if (inside > 0.0) lit = mix(1.0, texture(uShadowMap, p), inside);
-        }
+        // One comparison with bilinear filtering: a soft edge a texel wide.
+        if (uShadowOn == 1 && ndl > 0.0 && vParams.w > 0.5) lit = texture(uShadowMap, vShadow);
         lit = 1.0 - uShadowStrength * (1.0 - lit);
         vec3 amb = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
         vec3 col = c.rgb * (amb + uLightColor * (max(ndl, 0.0) * lit));
@@ -142,7 +143,7 @@ void main() {
         c.rgb = col;
     }
     if (uFog == 1) {
-        float d = distance(vWorld, uCamPos);
+        float d = vDepth;  // along the view: no square root per pixel
         float f;
         if (uFogParams.x < 1.5) f = clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
         else if (uFogParams.x < 2.5) f = exp(-uFogParams.y * d);
@@ -194,11 +195,12 @@ void main() {
     vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.55))
                        : mix(uHorizon, uGround, clamp(-up * 1.5, 0.0, 0.35));
     float sun = max(dot(dir, -uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 8.0) * 0.18 + pow(sun, 600.0) * 1.2);
+    float s2 = sun * sun, s4 = s2 * s2;
+    c += uSunColor * (s4 * s4 * 0.18 + smoothstep(0.9994, 0.9998, sun) * 1.2);
     if (up > 0.0 && uClouds > 0.0) {
         // A cloud layer: the view ray meets a plane far above, faded towards the horizon.
         vec2 uv = dir.xz / (up + 0.12) * 0.22 + vec2(uTime * 0.004, uTime * 0.0015);
-        float n = texture(uCloudTex, uv).r * 0.65 + texture(uCloudTex, uv * 2.3 + 0.37).r * 0.35;
+        float n = texture(uCloudTex, uv).r;
         float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.28, n);
         float fade = smoothstep(0.0, 0.18, up);
         vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), smoothstep(0.35, 0.9, n)) * (0.9 + 0.1 * uSunColor);
@@ -281,6 +283,11 @@ uniform sampler2D uTex;
 out vec4 frag;
 void main() {
     vec4 c = texture(uTex, vUV) * vColor;
+    // Glyphs and plain quads carry a huge half size: no edge to cut.
+    if (vLocal.z > 1e5) {
+        frag = c;
+        return;
+    }
     // Signed distance to the rounded rectangle (negative inside), in pixels.
     float r = vShape.x;
     vec2 q = abs(vLocal.xy) - vLocal.zw + vec2(r);
