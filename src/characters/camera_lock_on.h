@@ -30,8 +30,8 @@ public:
     /// While locked on the camera sits this far to the right of the player and this much
     /// higher (the rig's Side and, negated, Height), so he does not stand between it and the
     /// guard; the free orbit's own offsets come back on release.
-    float LockSide = 1.0f;
-    float LockRaise = 1.0f;
+    float LockSide = 3.0f;
+    float LockRaise = 1.4f;
 
     void OnEnable() override;
     void Start() override;

@@ -225,7 +225,7 @@ void Enemy::DrawFieldOfView() {
     std::vector<Vector3> vertices(static_cast<std::size_t>(n) + 2);
     std::vector<int> triangles(static_cast<std::size_t>(n) * 3);
     // Strong at the guard's feet, fading towards the far edge.
-    std::vector<Color> shades(vertices.size(), Color(1, 1, 1, 0.3f));
+    std::vector<Color> shades(vertices.size(), Color(1, 1, 1, 0.25f));
     shades[0] = Color::white();
     vertices[0] = Vector3::zero();
     const Physics::QueryBatch batch;  // one sync for the cone's rays

@@ -35,7 +35,8 @@ void ProtectCameraFromWallClip::LateUpdate() {
     if ((now - written_).sqrMagnitude() > 1e-10f) {
         restLocal_ = now;
         originalDist_ = now.magnitude();
-        currentDist_ = std::min(currentDist_, originalDist_);
+        // Pulled in, it stays pulled in; otherwise the camera stands where it was put.
+        currentDist_ = protecting_ ? std::min(currentDist_, originalDist_) : originalDist_;
     }
     if (originalDist_ <= 1e-4f) return;
     const Vector3 localDir = restLocal_ / originalDist_;
