@@ -230,18 +230,19 @@ def switched_off(o):
     o["active"] = False
     return o
 
-def town_scene(scene, title, note, view, extra, ground="#8bc34a"):
+def town_scene(scene, title, note, view, extra, ground="#8bc34a", labels=True):
     v = VIEWS[view]
     objs = [town_camera(v), town_sun(),
             switched_off(shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))),
             {"template": "Town", "name": "Town"}]
     objs += list(extra)
     objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
-    kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
-            label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
-            button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
-                   [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
-    objs.append(canvas(scene + "Canvas", kids))
+    if labels:
+        kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
+                label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
+                button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
+                       [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
+        objs.append(canvas(scene + "Canvas", kids))
     objs = [o for o in objs if o]
     write(scene, objs)
 
@@ -257,9 +258,12 @@ for n in ENV_SCENES:
                 figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
 placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
+# A mission level's own words and way home would lie over the mission interface that "GamePlay"
+# brings (its card names the mission, its panels lead back to the menu): none of its own.
 for i, n in enumerate(MISSIONS):
     town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
-               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a")
+               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a",
+               labels=False)
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")
