@@ -36,8 +36,8 @@ def sword_parts(blade=0.9, steel=STEEL, hilt=LEATHER, guard=GOLD):
 
 def swoosh(blade):
     # a pale swoosh from the upper blade while it swings (SwordTrail), gone in a blink
-    return obj("Swoosh", [comp("TrailRenderer", {"time": 0.2, "startWidth": 0.4, "endWidth": 0.05,
-                                                 "startColor": [1, 1, 1, 0.9], "endColor": [0.75, 0.88, 1, 0],
+    return obj("Swoosh", [comp("TrailRenderer", {"time": 0.18, "startWidth": 0.3, "endWidth": 0.03,
+                                                 "startColor": [1, 1, 1, 0.65], "endColor": [0.75, 0.88, 1, 0],
                                                  "minVertexDistance": 0.04, "emitting": False}),
                           comp("SwordTrail", {"minSpeed": 3.0})], position=[0, 0, 0.11 + blade * 0.72])
 
