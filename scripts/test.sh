@@ -7,17 +7,28 @@ scripts/deps.sh test
 # The machine is shared with other builds: at most 8 jobs unless DD_JOBS says otherwise.
 jobs=${DD_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
+# The tests keep to the checkout: their caches (navigation meshes), stored games and temporary
+# files go into a fresh folder beside each build, never into ~/.cache, ~/.local/share or the
+# shared /tmp, so a run depends on nothing an earlier run or another checkout left behind.
+in_test_home() {
+  local home="$PWD/$1/test-home"
+  shift
+  rm -rf "$home"
+  mkdir -p "$home/cache" "$home/data" "$home/config" "$home/tmp"
+  XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" TMPDIR="$home/tmp" "$@"
+}
+
 echo "== build and test (RelWithDebInfo)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$jobs"
-ctest --test-dir build/test --output-on-failure -j"$jobs"
+in_test_home build/test ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDD_SANITIZE=ON -DDD_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+  in_test_home build/asan ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 echo "== fuzz targets (bounded)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDD_FUZZ=ON \
