@@ -36,10 +36,25 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=
 cmake --build build/fuzz -j"$jobs" --target fuzzers
 shopt -s nullglob
 for f in build/fuzz/tests/fuzz/*_fuzz; do
-  corpus="tests/fuzz/corpus/$(basename "$f")"
-  mkdir -p "build/fuzz/corpus/$(basename "$f")"
-  echo "-- $(basename "$f")"
-  "$f" -max_total_time="${DD_FUZZ_SECONDS:-30}" -print_final_stats=0 "build/fuzz/corpus/$(basename "$f")" \
-    $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 3
+  name=$(basename "$f")
+  work="build/fuzz/corpus/$name"  # what earlier runs found, kept between runs
+  mkdir -p "$work"
+  # Seeds: a committed corpus where there is one and the inputs the tests already use; the
+  # scene loader's dictionary of keys.
+  flags=()
+  seeds=()
+  [ -d "tests/fuzz/corpus/$name" ] && seeds+=("tests/fuzz/corpus/$name")
+  case "$name" in
+    scene_loader_fuzz) seeds+=(tests/fixtures/scenes/scenes); flags+=(-dict=tests/fuzz/scene_loader.dict) ;;
+    script_parser_fuzz) seeds+=(tests/scenarios) ;;
+  esac
+  echo "-- $name"
+  if ! "$f" -max_total_time="${DD_FUZZ_SECONDS:-30}" -print_final_stats=0 -artifact_prefix="build/fuzz/$name-" \
+      "${flags[@]}" "$work" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
+    tail -n 80 "build/fuzz/$name.log"
+    echo "$name failed: the input that does it is build/fuzz/$name-crash-* (or -leak-, -timeout-, -oom-)"
+    exit 1
+  fi
+  tail -n 3 "build/fuzz/$name.log"
 done
 echo "all tests passed"
