@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -514,10 +515,13 @@ TEST_F(SceneTest, ValidatorReportsExactlyTheBrokenFixtureFiles) {
 }
 
 TEST_F(SceneTest, ValidatorPassesAnEmptyAssetFolder) {
-    const std::string dir = ::testing::TempDir() + "/dd_scene_empty_assets";
+    // Empty of this run's own making: a folder another run left behind may hold files.
+    const std::string dir = ::testing::TempDir() + "/dd_scene_empty_assets-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/scenes");
     std::filesystem::create_directories(dir + "/templates");
     AssetReport r = validateAssets(dir);
+    std::filesystem::remove_all(dir);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.filesChecked, 0);
 }
