@@ -594,7 +594,7 @@ void PhysicsWorld::Impl::sync() {
     for (auto& c : colliders)
         if (c->body) bodyParts.push_back(c.get());
     bodyPartsValid = true;
-    fullFrame = owner ? owner->time().frameCount : ~0ull;
+    fullFrame = owner ? owner->time().frameCount : -1;
     fullStructure = owner ? owner->structureVersion() : 0;
     fullWatched = Transform::watchedChanges();
 }

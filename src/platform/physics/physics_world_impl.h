@@ -174,7 +174,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t batchSynced = 0;
     std::vector<ColliderRec*> bodyParts;  // colliders of bodies, listed by the last full sync
     bool bodyPartsValid = false;
-    std::uint64_t fullFrame = ~0ull, fullStructure = 0, fullWatched = 0;
+    std::int64_t fullFrame = -1;
+    std::uint64_t fullStructure = 0, fullWatched = 0;
     void writeBack();
 
     // ---- pairs and callbacks (physics_contacts.cpp) ----
