@@ -126,6 +126,7 @@ bool Engine::start(std::string& error) {
         // "render.scale": the 3D pass's size against the window; 0 keeps it automatic. Scripts
         // draw at full size so their screenshots do not depend on the machine's speed.
         w.renderScale = Settings::getFloat("render.scale", options_.script.empty() ? 0.0f : 1.0f);
+        w.keepFrame = !options_.script.empty() || !options_.screenshot.empty();
         RenderSettings::shadows() = Settings::getBool("render.shadows", true);
         RenderSettings::shadowResolution() = static_cast<int>(Settings::getFloat("render.shadowMapSize", 0));
         std::string why;

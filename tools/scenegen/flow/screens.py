@@ -41,7 +41,13 @@ write("CharacterSelection", [
         "Cash": CS + "/CashPanel/Cash", "Price": CS + "/Controls/PricePnl/Price", "lockImg": CS + "/Controls/Lock",
         "buyBtn": CS + "/Controls/BuyButton", "PlayBtn": CS + "/Controls/PlayButton",
         "back": CS + "/Controls/BackArrow", "next": CS + "/Controls/NextArrow", "PricePnl": CS + "/Controls/PricePnl",
-        "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}}]),
+        "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}},
+        {"type": "ShowWhileActive", "fields": {"watch": [CS + "/Controls/PlayButton", CS + "/Controls/BuyButton"],
+                                               "showUnless": [CS + "/Controls/NeedCash"]}},
+        # After Play the close-up of the chosen character has the screen to itself.
+        {"type": "ShowWhileActive", "fields": {"watch": [CS + "/Controls"],
+                                               "showWhile": [CS + "/Title", CS + "/BackButton", CS + "/CashPanel",
+                                                             CS + "/MoreCashButton"]}}]),
     canvas("CharacterCanvas", [
         shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (700, 90)), 58,
                  comps=[pat((0.5, 1), (0, -176), (680, 70), font=48)]),
@@ -68,6 +74,10 @@ write("CharacterSelection", [
                 label("Coin", icon("paid"), at((0.5, 0.5), (18, 0), (44, 44)), 38, YELLOW),
                 label("Price", "0", at((1, 0.5), (-20, 0), (90, 56), (1, 0.5)), 34, YELLOW, "MiddleRight"),
             ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 250), (280, 64), (0.5, 0))]),
+            # In the slot of Play and Buy when neither shows: the character costs more than the cash.
+            panel("NeedCash", at((0.5, 0), (0, 90), (360, 84), (0.5, 0.5)), "#16263de0", [
+                label("Text", icon("paid") + "  Not enough cash", fill(), 32, YELLOW)], raycast=False, radius=42,
+                  active=False, comps=[pat((0.5, 0), (0, 165), (380, 90), (0.5, 0.5))]),
             button("PlayButton", "PLAY", at((0.5, 0), (0, 90), (320, 100), (0.5, 0.5)), ORANGE,
                    [call("/CharacterSelection", "CharacterSelection", "Play")], 52, icon_name="play_arrow",
                    extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
@@ -75,7 +85,8 @@ write("CharacterSelection", [
                    [call("/CharacterSelection", "CharacterSelection", "Buy")], 52, icon_name="shopping_cart",
                    extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
         ]),
-        toast("Toast", (1, 1), (-155, -230)),
+        # Rises from below the +200 button and stops short of it, clear of its label.
+        toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
     ]),
 ])
 
@@ -123,7 +134,7 @@ write("SkinSelection", [
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
                [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
                extra=[pat((0.5, 0), (0, 50), (360, 100))]),
-        toast("Toast", (1, 1), (-155, -230)),
+        toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
         loading_panel(SK + "/Loading"),
     ]),
 ])
