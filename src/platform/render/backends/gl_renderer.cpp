@@ -1174,9 +1174,16 @@ private:
 
     // What a rigid caster's depth depends on: its mesh, where it (and each copy) stands, its holes.
     static std::uint64_t casterHash(const FrameData& frame, const MeshDraw& d) {
-        const std::uint64_t head[4] = {d.mesh->instanceId(), d.mesh->version(), static_cast<std::uint64_t>(d.submesh),
-                                       d.material->cutout() ? d.material->instanceId() + 1 : 0};
+        const Texture* holes = d.material->cutout() ? d.material->mainTexture().get() : nullptr;
+        const float tint = d.material->cutout() ? d.material->tint().a : 1;
+        const std::uint64_t head[6] = {d.mesh->instanceId(), d.mesh->version(), static_cast<std::uint64_t>(d.submesh),
+                                       d.material->cutout() ? 1u : 0u, holes ? holes->instanceId() : 0, holes ? holes->version() : 0};
         std::uint64_t h = hashBytes(head, sizeof head);
+        h = hashBytes(&tint, sizeof tint, h);
+        if (d.material->cutout()) {
+            const Vector2 st[2] = {d.material->mainTextureScale, d.material->mainTextureOffset};
+            h = hashBytes(st, sizeof st, h);
+        }
         h = hashBytes(d.model.m, sizeof d.model.m, h);
         for (int j = 0; j < d.instanceCount; ++j)
             h = hashBytes(frame.instances[static_cast<std::size_t>(d.firstInstance + j)].model.m, sizeof(float) * 16, h);
