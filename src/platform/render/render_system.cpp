@@ -88,6 +88,16 @@ struct Frustum {
             if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
         return true;
     }
+    // The box against the planes: tighter than its sphere for long, flat things (a street, a
+    // row of houses), which a small view near them then leaves out.
+    bool maySee(const Bounds& b) const {
+        const Vector3 c = b.center, e = b.extents;
+        for (const Vector4& p : planes) {
+            const float r = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        }
+        return true;
+    }
 };
 
 // Big flat slabs (the ground, a pitch) only shade what is under them: leave them out of the shadow map.
@@ -313,7 +323,7 @@ FrameData RenderSystem::buildFrame() const {
         const Vector3 right = cam->transform().right(), up = cam->transform().up();
         for (const Drawable& whole : drawables) {
             if (!(cam->cullingMask & whole.layerBit)) continue;
-            if (!frustum.maySee(whole.bounds.center, whole.radius)) continue;
+            if (!frustum.maySee(whole.bounds)) continue;
             Drawable d;
             if (!cullCopies(whole, frustum, d)) continue;
             const float dist = Vector3::distance(v.position, d.bounds.center);
@@ -356,7 +366,7 @@ FrameData RenderSystem::buildFrame() const {
         for (const Drawable& d : drawables) {
             // Walls and stands still cast, but do not widen the fit: people's shadows stay sharp.
             if (!d.renderer->castShadows || isGroundSlab(d.bounds) || !(main->cullingMask & d.layerBit) || d.radius > 8) continue;
-            if (!seen.maySee(d.bounds.center, d.radius) || mainView.multiplyPoint3x4(d.bounds.center).z - d.radius > shadowDistance)
+            if (!seen.maySee(d.bounds) || mainView.multiplyPoint3x4(d.bounds.center).z - d.radius > shadowDistance)
                 continue;
             if (!any) cast = d.bounds;
             else cast.encapsulate(d.bounds);
@@ -367,7 +377,7 @@ FrameData RenderSystem::buildFrame() const {
             for (const Drawable& whole : drawables) {
                 // Ground slabs only receive; things smaller than a couple of texels leave no mark.
                 if (!whole.renderer->castShadows || isGroundSlab(whole.bounds) || whole.radius < s.texelWorld * 1.5f) continue;
-                if (!box.maySee(whole.bounds.center, whole.radius)) continue;
+                if (!box.maySee(whole.bounds)) continue;
                 Drawable d;
                 if (!cullCopies(whole, box, d)) continue;
                 draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {

@@ -569,6 +569,7 @@ public:
     int preferredShadowResolution() const override { return software_ ? 1024 : 2048; }
 
     void beginFrame() override {
+        frameBegin_ = std::chrono::steady_clock::now();  // after any wait of the frame pacer
         if (ownsEvents_) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -739,7 +740,7 @@ public:
 
 private:
     // Automatic render scale (software rasterisers): the busy time of a frame — the game's
-    // update since the last swap, the drawing and the swap (it waits for the rasteriser) —
+    // update, the drawing and the swap (it waits for the rasteriser) —
     // steers the 3D pass's size in steps between full and half so that a frame fits in 1/60 s.
     // What each step cost when last tried is remembered: a frame whose cost does not come from
     // the pixels (many triangles) is not made blurry for nothing, and a drawing scaled down pays
@@ -747,8 +748,9 @@ private:
     void adaptScale() {
         if (!autoScale_) return;
         const auto now = std::chrono::steady_clock::now();
-        const auto from = lastPresent_.time_since_epoch().count() != 0 && lastPresent_ < frameStart_ ? lastPresent_ : frameStart_;
-        lastPresent_ = now;
+        // From the start of the frame (the game's update), not from the last swap: a frame
+        // limiter's wait between frames is not drawing time.
+        const auto from = frameBegin_.time_since_epoch().count() != 0 && frameBegin_ < frameStart_ ? frameBegin_ : frameStart_;
         const double ms = std::chrono::duration<double, std::milli>(now - from).count();
         if (ms > 250) {
             // A hitch (a scene loading, a stall elsewhere) says nothing about drawing, and what
@@ -1172,9 +1174,16 @@ private:
 
     // What a rigid caster's depth depends on: its mesh, where it (and each copy) stands, its holes.
     static std::uint64_t casterHash(const FrameData& frame, const MeshDraw& d) {
-        const std::uint64_t head[4] = {d.mesh->instanceId(), d.mesh->version(), static_cast<std::uint64_t>(d.submesh),
-                                       d.material->cutout() ? d.material->instanceId() + 1 : 0};
+        const Texture* holes = d.material->cutout() ? d.material->mainTexture().get() : nullptr;
+        const float tint = d.material->cutout() ? d.material->tint().a : 1;
+        const std::uint64_t head[6] = {d.mesh->instanceId(), d.mesh->version(), static_cast<std::uint64_t>(d.submesh),
+                                       d.material->cutout() ? 1u : 0u, holes ? holes->instanceId() : 0, holes ? holes->version() : 0};
         std::uint64_t h = hashBytes(head, sizeof head);
+        h = hashBytes(&tint, sizeof tint, h);
+        if (d.material->cutout()) {
+            const Vector2 st[2] = {d.material->mainTextureScale, d.material->mainTextureOffset};
+            h = hashBytes(st, sizeof st, h);
+        }
         h = hashBytes(d.model.m, sizeof d.model.m, h);
         for (int j = 0; j < d.instanceCount; ++j)
             h = hashBytes(frame.instances[static_cast<std::size_t>(d.firstInstance + j)].model.m, sizeof(float) * 16, h);
@@ -1616,7 +1625,7 @@ private:
     };
     ScaleStep steps_[kSteps];
     int scaleStep_ = 0;
-    std::chrono::steady_clock::time_point lastPresent_{};
+    std::chrono::steady_clock::time_point frameBegin_{};
     std::chrono::steady_clock::time_point frameStart_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint staticFbo_ = 0, staticDepth_ = 0;  // the still shadow casters' depth
