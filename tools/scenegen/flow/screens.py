@@ -177,9 +177,10 @@ write("ColourSelection", [
 ])
 
 # ---------------- placeholders ----------------
-def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only=False, order=0):
+def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only=False, order=0, ours=False):
     # placeholders stand in until the scene's own owner writes it: never overwrite theirs
-    if os.path.exists(os.path.join(OUT, scene + ".json")):
+    # (ours: the placeholder is still this generator's, rewrite it)
+    if os.path.exists(os.path.join(OUT, scene + ".json")) and not ours:
         return
     objs = []
     if not label_only:
@@ -187,8 +188,11 @@ def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only
     objs += list(extra)
     if label_only:
         # joins another placeholder additively: keep to the bottom, clear of the host's title
-        kids = [shadowed("Title", title, at((0.5, 0), (0, 130), (1000, 60)), 36),
-                label("Note", note, at((0.5, 0), (0, 70), (1000, 44)), 24, NAVY)]
+        # on a banner low on the screen, readable over the town
+        kids = [panel("Banner", at((0.5, 0), (0, 24), (620, 112)), "#16263db8", [], raycast=False, radius=26,
+                      comps=[pat((0.5, 0), (0, 40), (620, 112))]),
+                shadowed("Title", title, at((0.5, 0), (0, 76), (600, 52)), 36, comps=[pat((0.5, 0), (0, 92), (600, 52))]),
+                label("Note", note, at((0.5, 0), (0, 34), (600, 40)), 26, WHITE, comps=[pat((0.5, 0), (0, 50), (600, 40))])]
     else:
         kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
                 label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY)]
@@ -269,7 +273,8 @@ for n in ENV_SCENES:
                [obj("EnvLoader", [{"type": "EnvLoader"}]),
                 switched_off(shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3))),
                 figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
-placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
+placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
+            label_only=True, order=5, ours=True)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
 for i, n in enumerate(MISSIONS):
     town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
