@@ -37,6 +37,7 @@ DD_REGISTER(Enemy) {
     t.op("DirFromAngel", &Enemy::DirFromAngel);
     t.op("FindVisibleTargets", &Enemy::FindVisibleTargets);
     t.op("DrawFieldOfView", &Enemy::DrawFieldOfView);
+    t.op("ViewCast", &Enemy::ViewCast);
 }
 
 float Enemy::maxHealthOf(EnemyType type) {

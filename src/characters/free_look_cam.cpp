@@ -49,6 +49,7 @@ DD_REGISTER(FreeLookCam) {
     t.field("Height", &FreeLookCam::Height);
     t.field("Side", &FreeLookCam::Side);
     t.op("HandleRotationMovement", &FreeLookCam::HandleRotationMovement);
+    t.op("FollowTarget", &FreeLookCam::FollowTarget);
 }
 
 // ---- target following --------------------------------------------------------------

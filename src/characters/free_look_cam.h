@@ -73,8 +73,7 @@ public:
     void Update() override;
     /// One turn step (input, lock-on, player lock, tilt).
     void HandleRotationMovement();
-
-protected:
+    /// One follow step: the rig towards the player, the camera towards its offset.
     void FollowTarget(float deltaTime) override;
 };
 

@@ -73,6 +73,20 @@ TEST_F(RigTest, DragsOnTheLeftFortyPercentOrOverAButtonDoNotTurn) {
     frames(3);
     finger(TouchPhase::Ended, 830, 200);
     EXPECT_FLOAT_EQ(yaw(), start);
+
+    // The edge itself (width ÷ 2.5 = 400) still belongs to the joystick's side.
+    struct Edge {
+        float x;
+        bool turns;
+    };
+    for (Edge e : {Edge{400, false}, Edge{401, true}}) {
+        const float before = yaw();
+        finger(TouchPhase::Began, e.x - 20, 450);
+        finger(TouchPhase::Moved, e.x, 450);
+        frame();
+        finger(TouchPhase::Ended, e.x, 450);
+        EXPECT_EQ(mathf::abs(mathf::deltaAngle(before, yaw())) > 1.0f, e.turns) << "a drag ending at x = " << e.x;
+    }
 }
 
 TEST_F(RigTest, PausedTheRigDoesNotTurnButStillFollows) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_pool.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -26,6 +27,12 @@ class Component : public Object {
     DD_OBJECT(Component, Object)
 public:
     ~Component() override;
+    // Components come from pools by size (platform/core/component_pool.h), so those made
+    // together lie together in memory.
+    static void* operator new(std::size_t n) { return detail::componentAllocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::componentRelease(p, n); }
+    static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+    static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
     /// The object this component hangs on; valid for the component's whole life.
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -246,6 +253,9 @@ public:
     /// Makes an empty active object in the active scene of the current world.
     static GameObject& create(const std::string& name = "GameObject");
     ~GameObject() override;
+    // From the same pools as components: a load's objects lie together too.
+    static void* operator new(std::size_t n) { return detail::componentAllocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::componentRelease(p, n); }
 
     const std::string& name() const { return name_; }
     void setName(const std::string& n) { name_ = n; }

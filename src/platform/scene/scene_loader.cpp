@@ -270,6 +270,7 @@ void Loader::components(GameObject& go, const SceneJson& d, const FileRef& f, co
             if (!rootKept) rootKept = &keep(root);
             if (!atKept) atKept = &keep(at);
             addLayer(jobs_.size() - 1, fields, f, *rootKept, *atKept);
+            setPlainFields(layers_.size() - 1, comp, jobs_.back().typeName);
         }
     }
     (void)path;

@@ -171,6 +171,17 @@ TEST_F(SceneTest, EveryErrorKindGivesOneLineNamingFileObjectAndKeyAndLeavesNothi
         {"template containing itself", R"({"objects": [{"template": "Loop"}]})", R"(template "Loop": the template contains itself)"},
         {"float given a string", R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"speed": "fast"}}]}]})",
          "bad.json: /A: ScProbe.speed: expected a number, got a string"},
+        // Plain values are set as components are added; what is wrong is still reported as
+        // it always was: the build's own errors first, then fields in file order.
+        {"a field error after which the build fails",
+         R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"speed": "fast"}}]}, {"name": "B", "components": [{"type": "Buton"}]}]})",
+         R"(bad.json: /B: component "Buton": unknown type)"},
+        {"a reference error before a plain field error",
+         R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"count": 2, "target": "/Nope", "speed": "fast"}}]}]})",
+         R"(bad.json: /A: ScProbe.target: no object at "/Nope")"},
+        {"a plain field error before a reference error",
+         R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"speed": "fast", "target": "/Nope"}}]}]})",
+         "bad.json: /A: ScProbe.speed: expected a number, got a string"},
         {"int given a fraction", R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"count": 1.5}}]}]})",
          "bad.json: /A: ScProbe.count: expected a whole number"},
         {"int out of range", R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"count": 99999999999}}]}]})",
