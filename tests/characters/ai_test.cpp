@@ -75,7 +75,9 @@ TEST_F(AITest, AOnePointRouteKeepsRetakingItsPoint) {
         was = npc.Staying;
         if (npc.currentStates == CurrentStates::Patrolling && last != CurrentStates::Patrolling) ++retakes;
         last = npc.currentStates;
-        if (npc.CurrentPoint) EXPECT_EQ(npc.CurrentPoint->gameObject().name(), "Point0");
+        if (npc.CurrentPoint) {
+            EXPECT_EQ(npc.CurrentPoint->gameObject().name(), "Point0");
+        }
         EXPECT_EQ(npc.currentPointIndex, 0);
     }
     // It walks there and pauses; standing at its only point it then takes it again and again.
@@ -172,7 +174,9 @@ TEST_F(AITest, TheStateTableSetsSpeedStopButtonBarAndStance) {
             EXPECT_EQ(lock.activeSelf(), expect(row.lock)) << what;
             EXPECT_EQ(bar.activeSelf(), expect(row.bar)) << what;
             EXPECT_EQ(npc.character->BattleMode(), expect(row.battle)) << what;
-            if (row.state == CurrentStates::Idle) EXPECT_EQ(npc.agent->velocity(), Vector3::zero()) << "idle stands still at once";
+            if (row.state == CurrentStates::Idle) {
+                EXPECT_EQ(npc.agent->velocity(), Vector3::zero()) << "idle stands still at once";
+            }
         }
     }
     // Dead: stopped, button and bar hidden, stance off, and the camera lock released.

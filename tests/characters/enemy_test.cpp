@@ -34,7 +34,10 @@ TEST_F(EnemyTest, EachTypeHasItsHealthAndEveryTypeDiesToOneArrow) {
                           {EnemyType::BruteKnight, 200}, {EnemyType::other, 5}, {static_cast<EnemyType>(11), 5}};
     std::vector<Enemy*> guards;
     int i = 0;
-    for (const Case& c : cases) guards.push_back(&guard("G" + std::to_string(i++), {4.0f * static_cast<float>(i), 0, 20}, 180, c.type));
+    for (const Case& c : cases) {
+        ++i;
+        guards.push_back(&guard("G" + std::to_string(i), {4.0f * static_cast<float>(i), 0, 20}, 180, c.type));
+    }
     frames(2);
     for (std::size_t k = 0; k < guards.size(); ++k) {
         EXPECT_FLOAT_EQ(guards[k]->maxhealth, cases[k].max);

@@ -223,7 +223,12 @@ public:
     void translate(const Vector3& v, Space space = Space::Self);
 
     /// Bumped on every change of this transform or an ancestor's; lets back ends resync.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return version_; }
+    /// A watched transform's changes (its own or an ancestor's) are counted in
+    /// watchedChanges(): a back end keeping copies of things that seldom move (the physics
+    /// world's static colliders) can tell with one read that none of them moved.
+    void setWatched(bool on) { watched_ = on; }
+    static std::uint64_t watchedChanges() { return watchedChanges_; }
 
 private:
     friend class GameObject;
@@ -240,11 +245,14 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    std::uint64_t version_ = 1;
-    // version() walks up to the root; its sum is kept until any transform anywhere changes.
-    static inline std::uint64_t touches_ = 0;
-    mutable std::uint64_t versionSum_ = 0;
-    mutable std::uint64_t versionSumAt_ = ~0ull;
+    // A change stamps this transform and its whole subtree with a new number from one
+    // counter, so version() is a plain read however deep the object sits and however much
+    // else moves: a static collider's check stays one load while characters walk about.
+    void stampSubtree(std::uint64_t stamp);
+    static inline std::uint64_t stamps_ = 0;
+    std::uint64_t version_ = ++stamps_;
+    bool watched_ = false;
+    static inline std::uint64_t watchedChanges_ = 0;
 };
 
 class GameObject final : public Object {

@@ -234,32 +234,23 @@ def switched_off(o):
     o["active"] = False
     return o
 
-def town_scene(scene, title, note, view, extra, ground="#8bc34a", hud=False):
+def town_scene(scene, title, note, view, extra, ground="#8bc34a", labels=True):
     v = VIEWS[view]
     objs = [town_camera(v), town_sun(),
             switched_off(shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))),
             {"template": "Town", "name": "Town"}]
     objs += list(extra)
     objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
-    home = [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]
-    if hud:
-        # The mission hub's interface joins over this scene and holds the top corners (health and
-        # coins on the left, the flag and the minimap on the right): the title takes the gap
-        # between them in landscape and the space under them in portrait; Home sits under the coins.
-        kids = [panel("Banner", at((0.5, 1), (0, -26), (460, 150)), "#16263db8", [
-                    shadowed("Title", title, at((0.5, 1), (0, -10), (440, 80)), 56),
-                    label("Note", note, at((0.5, 0), (0, 14), (440, 44)), 28, WHITE)],
-                    raycast=False, radius=28, comps=[pat((0.5, 1), (0, -280), (460, 150))]),
-                button("HomeButton", "Home", at((0, 1), (22, -200), (170, 64), (0, 1)), NAVY, home, 30,
-                       icon_name="home")]
-    else:
+    if labels:
+        # the place's name and line on a dark banner, readable over the town
+        home = [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]
         kids = [panel("Banner", at((0.5, 1), (0, -26), (640, 150)), "#16263db8", [
                     shadowed("Title", title, at((0.5, 1), (0, -10), (620, 80)), 60),
                     label("Note", note, at((0.5, 0), (0, 14), (620, 44)), 30, WHITE)],
                     raycast=False, radius=28, comps=[pat((0.5, 1), (0, -120), (460, 150))]),
                 button("HomeButton", "Home", at((0, 1), (32, -28), (190, 76), (0, 1)), NAVY, home, 32, icon_name="home",
                        extra=[pat((0, 1), (24, -24), (170, 72), (0, 1))])]
-    objs.append(canvas(scene + "Canvas", kids))
+        objs.append(canvas(scene + "Canvas", kids))
     objs = [o for o in objs if o]
     write(scene, objs)
 
@@ -276,10 +267,12 @@ for n in ENV_SCENES:
 placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
             label_only=True, order=5, ours=True)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
+# A mission level's own words and way home would lie over the mission interface that "GamePlay"
+# brings (its card names the mission, its panels lead back to the menu): none of its own.
 for i, n in enumerate(MISSIONS):
     town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
                [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a",
-               hud=True)
+               labels=False)
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")
