@@ -177,9 +177,10 @@ write("ColourSelection", [
 ])
 
 # ---------------- placeholders ----------------
-def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only=False, order=0):
+def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only=False, order=0, ours=False):
     # placeholders stand in until the scene's own owner writes it: never overwrite theirs
-    if os.path.exists(os.path.join(OUT, scene + ".json")):
+    # (ours: the placeholder is still this generator's, rewrite it)
+    if os.path.exists(os.path.join(OUT, scene + ".json")) and not ours:
         return
     objs = []
     if not label_only:
@@ -187,8 +188,11 @@ def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only
     objs += list(extra)
     if label_only:
         # joins another placeholder additively: keep to the bottom, clear of the host's title
-        kids = [shadowed("Title", title, at((0.5, 0), (0, 130), (1000, 60)), 36),
-                label("Note", note, at((0.5, 0), (0, 70), (1000, 44)), 24, NAVY)]
+        # on a banner low on the screen, readable over the town
+        kids = [panel("Banner", at((0.5, 0), (0, 24), (620, 112)), "#16263db8", [], raycast=False, radius=26,
+                      comps=[pat((0.5, 0), (0, 40), (620, 112))]),
+                shadowed("Title", title, at((0.5, 0), (0, 76), (600, 52)), 36, comps=[pat((0.5, 0), (0, 92), (600, 52))]),
+                label("Note", note, at((0.5, 0), (0, 34), (600, 40)), 26, WHITE, comps=[pat((0.5, 0), (0, 50), (600, 40))])]
     else:
         kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
                 label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY)]
@@ -238,10 +242,14 @@ def town_scene(scene, title, note, view, extra, ground="#8bc34a", labels=True):
     objs += list(extra)
     objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
     if labels:
-        kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
-                label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
-                button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
-                       [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
+        # the place's name and line on a dark banner, readable over the town
+        home = [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]
+        kids = [panel("Banner", at((0.5, 1), (0, -26), (640, 150)), "#16263db8", [
+                    shadowed("Title", title, at((0.5, 1), (0, -10), (620, 80)), 60),
+                    label("Note", note, at((0.5, 0), (0, 14), (620, 44)), 30, WHITE)],
+                    raycast=False, radius=28, comps=[pat((0.5, 1), (0, -120), (460, 150))]),
+                button("HomeButton", "Home", at((0, 1), (32, -28), (190, 76), (0, 1)), NAVY, home, 32, icon_name="home",
+                       extra=[pat((0, 1), (24, -24), (170, 72), (0, 1))])]
         objs.append(canvas(scene + "Canvas", kids))
     objs = [o for o in objs if o]
     write(scene, objs)
@@ -256,7 +264,8 @@ for n in ENV_SCENES:
                [obj("EnvLoader", [{"type": "EnvLoader"}]),
                 switched_off(shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3))),
                 figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
-placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
+placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
+            label_only=True, order=5, ours=True)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
 # A mission level's own words and way home would lie over the mission interface that "GamePlay"
 # brings (its card names the mission, its panels lead back to the menu): none of its own.
