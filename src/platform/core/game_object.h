@@ -32,7 +32,8 @@ public:
     static void* operator new(std::size_t n) { return detail::componentAllocate(n); }
     static void operator delete(void* p, std::size_t n) noexcept { detail::componentRelease(p, n); }
     static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
-    static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
+    // (The unsized aligned delete: clang declares the sized one only with -fsized-deallocation.)
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
     /// The object this component hangs on; valid for the component's whole life.
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
