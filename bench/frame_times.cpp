@@ -133,7 +133,7 @@ void describe(dd::Engine& engine) {
     for (const dd::DrawCommand& c : o) {
         const double area = std::fabs(c.rect.width * c.rect.height) / (double(f.width) * f.height);
         if (c.type == dd::DrawCommand::Type::Image) textures.insert(c.texture);
-        if (area > 0.1) std::printf("  overlay layer %.0f%% of the screen, alpha %.2f, %s '%s'\n", area * 100, c.color.a,
+        if (area > (std::getenv("DD_DUMP_ALL") ? 0.005 : 0.1)) std::printf("  overlay layer %.1f%% of the screen, alpha %.2f, radius %.0f, soft %.0f, layer %d, %s '%s'\n", area * 100, c.color.a, c.radius, c.softness, c.layer,
                                     c.type == dd::DrawCommand::Type::Text ? "text" : c.type == dd::DrawCommand::Type::Image ? "image" : "rect",
                                     c.texture.c_str());
         blended += area;

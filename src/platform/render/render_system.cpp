@@ -65,6 +65,7 @@ struct Drawable {
     Matrix4x4 model;
     int bones = -1;
     int firstInstance = 0, instanceCount = 0;
+    int firstSphere = -1;  // instanced: where the copies' bounding spheres start
     int layerBit = 0;
 };
 
@@ -139,7 +140,13 @@ void fillLighting(SceneLighting& L) {
 // as the camera turns), its centre snapped to whole texels so edges do not crawl.
 // When what casts shadows in view (and the ground its shadows reach) is smaller than that
 // sphere, the map is fitted round it instead, so a small stage gets sharp shadows.
-bool fitShadow(ShadowPass& s, const Camera& cam, const Vector3& lightDir, float distance, const Bounds* casters) {
+//
+// The box moves in steps of 16 texels (along the light too) and keeps its place and size while
+// what it must hold stays inside, so from one frame to the next the map is usually the very
+// same view and the back end can keep what the still casters drew into it. The radius is grown
+// by the room the steps need, a few per cent.
+bool fitShadow(ShadowPass& s, const Camera& cam, const Vector3& lightDir, float distance, const Bounds* casters,
+               ShadowFitMemory& memory) {
     const float nearZ = cam.nearClipPlane, farZ = std::min(cam.farClipPlane, std::max(distance, nearZ + 1));
     Vector3 corners[8];
     int n = 0;
@@ -164,17 +171,32 @@ bool fitShadow(ShadowPass& s, const Camera& cam, const Vector3& lightDir, float 
             radius = r;
         }
     }
-    // Sizes in steps of an eighth (at least 1 m) so the texels keep their size as things move.
-    radius = std::max(1.0f, std::pow(1.125f, std::ceil(std::log(std::max(radius, 1.0f)) / std::log(1.125f))));
     if (!(radius > 0) || !std::isfinite(radius)) return false;
+    // Room for the centre to sit up to three quarters of a step off the box's own centre.
+    const float res = static_cast<float>(std::max(s.resolution, 256));
+    const float needed = radius * (1.0f + 80.0f / res);
+    // Sizes in steps of an eighth (at least 1 m) so the texels keep their size as things move;
+    // the last size stays while it holds what is needed and is not two steps too big.
+    float r = std::max(1.0f, std::pow(1.125f, std::ceil(std::log(std::max(needed, 1.0f)) / std::log(1.125f))));
+    const bool sameLight = memory.valid && Vector3::distance(memory.lightDir, lightDir) < 1e-5f && memory.resolution == s.resolution;
+    if (sameLight && memory.radius >= needed && memory.radius < r * 1.125f * 1.125f - 1e-4f) r = memory.radius;
+    radius = r;
     const Vector3 up = std::fabs(lightDir.y) > 0.95f ? Vector3::forward() : Vector3::up();
     const float back = radius + 60;  // casters up to 60 m beyond the fitted sphere still throw shadows into it
-    Matrix4x4 view = Matrix4x4::lookAt(centre - lightDir * back, centre, up);
+    // The light's view of the world with the box's centre at the origin, moved to the centre
+    // in whole steps (a step is whole texels, so edges do not crawl).
+    const Matrix4x4 view0 = Matrix4x4::lookAt(lightDir * -back, Vector3::zero(), up);
+    const Vector3 rc = view0.multiplyPoint3x4(centre) - view0.multiplyPoint3x4(Vector3::zero());
     const float texel = 2 * radius / s.resolution;
-    const Vector3 lc = view.multiplyPoint3x4(centre);
-    const float sx = std::round(lc.x / texel) * texel - lc.x, sy = std::round(lc.y / texel) * texel - lc.y;
-    view = Matrix4x4::translate({-sx, -sy, 0}) * view;
-    s.viewProj = Matrix4x4::ortho(-radius, radius, -radius, radius, 0.05f, back + radius) * view;
+    const float step = 16 * texel;
+    Vector3 q{std::round(rc.x / step) * step, std::round(rc.y / step) * step, std::round(rc.z / step) * step};
+    if (sameLight && memory.radius == radius) {
+        const Vector3 p = memory.offset;
+        if (std::fabs(rc.x - p.x) < step * 0.75f && std::fabs(rc.y - p.y) < step * 0.75f && std::fabs(rc.z - p.z) < step * 0.75f) q = p;
+    }
+    memory = ShadowFitMemory{true, lightDir, radius, q, s.resolution};
+    const Matrix4x4 view = Matrix4x4::translate(Vector3{-q.x, -q.y, -q.z}) * view0;
+    s.viewProj = Matrix4x4::ortho(-radius, radius, -radius, radius, 0.05f, back + radius + step) * view;
     s.direction = lightDir;
     s.texelWorld = texel;
     return true;
@@ -192,6 +214,7 @@ FrameData RenderSystem::buildFrame() const {
     // Every drawn mesh once: bounds, model matrix, skin and instances.
     std::vector<Drawable> drawables;
     std::vector<RendererComponent*> effects;
+    std::vector<Vector4> spheres;
     for (RendererComponent* r : RendererComponent::all()) {
         if (!r->drawn()) continue;
         Drawable d;
@@ -204,6 +227,16 @@ FrameData RenderSystem::buildFrame() const {
             d.firstInstance = static_cast<int>(f.instances.size());
             d.instanceCount = inst->count();
             f.instances.insert(f.instances.end(), inst->instances().begin(), inst->instances().end());
+            // Each copy's sphere, so a view draws only the copies it may see (a crowd round a
+            // stadium is mostly behind the camera or outside the shadow map).
+            const Bounds mb = d.mesh->bounds();
+            const float mr = mb.extents.magnitude();
+            d.firstSphere = static_cast<int>(spheres.size());
+            for (const MeshInstance& mi : inst->instances()) {
+                const Matrix4x4 m = d.model * mi.model;
+                const Vector3 c = m.multiplyPoint3x4(mb.center), sc = m.lossyScale();
+                spheres.push_back({c.x, c.y, c.z, mr * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)})});
+            }
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             d.mesh = mr->mesh().get();
             if (!d.mesh || d.mesh->vertexCount() == 0) continue;
@@ -228,6 +261,24 @@ FrameData RenderSystem::buildFrame() const {
         d.radius = d.bounds.extents.magnitude();
         drawables.push_back(d);
     }
+    // The copies of an instanced drawable a view may see, as a drawable of their own (the same
+    // one when it sees them all); false when it sees none.
+    std::vector<MeshInstance> seenCopies;
+    auto cullCopies = [&](const Drawable& d, const Frustum& view, Drawable& out) {
+        out = d;
+        if (d.firstSphere < 0 || d.instanceCount < 2) return true;
+        seenCopies.clear();
+        for (int j = 0; j < d.instanceCount; ++j) {
+            const Vector4& sp = spheres[static_cast<std::size_t>(d.firstSphere + j)];
+            if (view.maySee({sp.x, sp.y, sp.z}, sp.w)) seenCopies.push_back(f.instances[static_cast<std::size_t>(d.firstInstance + j)]);
+        }
+        if (seenCopies.empty()) return false;
+        if (static_cast<int>(seenCopies.size()) == d.instanceCount) return true;
+        out.firstInstance = static_cast<int>(f.instances.size());
+        out.instanceCount = static_cast<int>(seenCopies.size());
+        f.instances.insert(f.instances.end(), seenCopies.begin(), seenCopies.end());
+        return true;
+    };
     auto draws = [&](const Drawable& d, Mesh* mesh, float dist, auto&& emit) {
         const int subs = mesh->subMeshCount();
         const auto& mats = d.renderer->sharedMaterials;
@@ -260,9 +311,11 @@ FrameData RenderSystem::buildFrame() const {
         }
         const Frustum frustum = Frustum::of(v.projection * v.view);
         const Vector3 right = cam->transform().right(), up = cam->transform().up();
-        for (const Drawable& d : drawables) {
-            if (!(cam->cullingMask & d.layerBit)) continue;
-            if (!frustum.maySee(d.bounds.center, d.radius)) continue;
+        for (const Drawable& whole : drawables) {
+            if (!(cam->cullingMask & whole.layerBit)) continue;
+            if (!frustum.maySee(whole.bounds.center, whole.radius)) continue;
+            Drawable d;
+            if (!cullCopies(whole, frustum, d)) continue;
             const float dist = Vector3::distance(v.position, d.bounds.center);
             // How much of the view's height the box covers: a small figure takes its far mesh.
             Mesh* mesh = d.mesh;
@@ -309,12 +362,14 @@ FrameData RenderSystem::buildFrame() const {
             else cast.encapsulate(d.bounds);
             any = true;
         }
-        if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr)) {
+        if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr, shadowFit_)) {
             const Frustum box = Frustum::of(s.viewProj);
-            for (const Drawable& d : drawables) {
+            for (const Drawable& whole : drawables) {
                 // Ground slabs only receive; things smaller than a couple of texels leave no mark.
-                if (!d.renderer->castShadows || isGroundSlab(d.bounds) || d.radius < s.texelWorld * 1.5f) continue;
-                if (!box.maySee(d.bounds.center, d.radius)) continue;
+                if (!whole.renderer->castShadows || isGroundSlab(whole.bounds) || whole.radius < s.texelWorld * 1.5f) continue;
+                if (!box.maySee(whole.bounds.center, whole.radius)) continue;
+                Drawable d;
+                if (!cullCopies(whole, box, d)) continue;
                 draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {
                     if (md.material->renderQueue() < 3000) s.casters.push_back(md);
                 });

@@ -15,6 +15,15 @@
 
 namespace dd {
 
+/// Where the sun's shadow box stood last frame, so it keeps its place while that still fits.
+struct ShadowFitMemory {
+    bool valid = false;
+    Vector3 lightDir;
+    float radius = 0;
+    Vector3 offset;  // the box's centre in the light's axes, in whole steps
+    int resolution = 0;
+};
+
 /// What the window should look like; portrait swaps width and height.
 struct WindowOptions {
     int width = 1280;
@@ -28,6 +37,7 @@ struct WindowOptions {
     bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
     bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
     bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen
+    bool keepFrame = false;   // compose every frame off screen so screenshots read exactly it (scripts); else a software rasteriser draws into the window
     std::string title = "Dad's Day";
 };
 
@@ -104,6 +114,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     FrameData frame_;
     std::vector<DrawCommand> overlay_;
+    mutable ShadowFitMemory shadowFit_;
 };
 
 }  // namespace dd

@@ -31,7 +31,27 @@ bool plainValue(const TypeDesc& d) {
         default: return false;
     }
 }
+// Writing a value of this kind runs code: a struct's fields may be properties, a custom
+// kind has its reader.
+bool writeRunsCode(const TypeDesc& d) {
+    if (d.kind == Kind::Struct || d.kind == Kind::Custom) return true;
+    return d.kind == Kind::List && d.elem && writeRunsCode(*d.elem);
+}
+
+bool setRunsCode(const FieldInfo& f) { return f.addr ? f.type && writeRunsCode(*f.type) : f.set != nullptr; }
 }  // namespace
+
+void Loader::noteCode(std::size_t li, const TypeInfo& t) {
+    if (codeInFields_) return;
+    const SceneJson& fields = *layers_[li].fields;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* f = t.field(it.key());
+        if (f && setRunsCode(*f)) {
+            codeInFields_ = true;
+            return;
+        }
+    }
+}
 
 void Loader::setPlainFields(std::size_t li, Component* c, const std::string& typeName) {
     Layer& layer = layers_[li];
@@ -41,8 +61,9 @@ void Loader::setPlainFields(std::size_t li, Component* c, const std::string& typ
         for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
             const std::string& name = it.key();
             const FieldInfo* f = t.field(name);
+            if (f && setRunsCode(*f)) codeInFields_ = true;  // this one and all after it wait
             // Plain fields only: no properties (their setters are the game's code).
-            void* self = f && !f->isStatic && f->addr && plainValue(*f->type) ? f->self(c) : nullptr;
+            void* self = !codeInFields_ && f && !f->isStatic && f->addr && plainValue(*f->type) ? f->self(c) : nullptr;
             if (!self) {
                 deferred_.emplace_back(&name, &*it);
                 continue;

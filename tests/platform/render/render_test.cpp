@@ -419,6 +419,69 @@ TEST_F(RenderTest, InstancedCopiesAndShadowCastersReachTheFrame) {
     EXPECT_LT(std::fabs(c.y), 1.0f);
 }
 
+TEST_F(RenderTest, InstancedCopiesOutOfViewAreLeftOutOfThatView) {
+    makeCamera({0, 3, -12}, {10, 0, 0});
+    GameObject& crowd = GameObject::create("crowd");
+    FigureDef fan;
+    crowd.addComponent<MeshFilter>().sharedMesh = Figures::crowdMesh(fan, false);
+    auto& inst = crowd.addComponent<InstancedMeshRenderer>();
+    inst.setSharedMaterial(makeColorMaterial(Color::white()));
+    // Twenty in front of the camera, twenty behind it.
+    for (int i = 0; i < 20; ++i) inst.add({-5.0f + i * 0.5f, 0, 0}, Quaternion::identity(), Vector3::one(), Color::red());
+    for (int i = 0; i < 20; ++i) inst.add({-5.0f + i * 0.5f, 0, -30}, Quaternion::identity(), Vector3::one(), Color::blue());
+    world.stepFrames(1);
+    const FrameData& f = system->lastFrame();
+    const auto& opaque = f.cameras[0].opaque;
+    auto it = std::find_if(opaque.begin(), opaque.end(), [&](const MeshDraw& d) { return d.owner == inst.instanceId(); });
+    ASSERT_NE(it, opaque.end());
+    ASSERT_EQ(it->instanceCount, 20);
+    for (int j = 0; j < it->instanceCount; ++j) {
+        const MeshInstance& mi = f.instances[static_cast<std::size_t>(it->firstInstance + j)];
+        EXPECT_NEAR((it->model * mi.model).multiplyPoint({0, 0, 0}).z, 0.0f, 1e-4f);
+        EXPECT_EQ(mi.color, Color::red());
+    }
+    // All behind: the renderer is not drawn at all in that view.
+    std::vector<MeshInstance> behind;
+    for (int i = 0; i < 5; ++i) behind.push_back({Matrix4x4::translate({static_cast<float>(i), 0, -30}), Color::blue()});
+    inst.setInstances(behind);
+    world.stepFrames(1);
+    const auto& again = system->lastFrame().cameras[0].opaque;
+    EXPECT_TRUE(std::none_of(again.begin(), again.end(), [&](const MeshDraw& d) { return d.owner == inst.instanceId(); }));
+}
+
+TEST_F(RenderTest, ShadowBoxKeepsItsPlaceUntilTheCastersLeaveIt) {
+    makeCamera({0, 3, -10}, {12, 0, 0});
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<Light>();
+    GameObject& box = createPrimitive(PrimitiveType::Cube, "box");
+    box.transform().setPosition({0, 0.5f, 0});
+    world.stepFrames(1);
+    ASSERT_TRUE(system->lastFrame().shadow.enabled);
+    const Matrix4x4 first = system->lastFrame().shadow.viewProj;
+    // A small move: the very same light view, so what stood still can be kept.
+    box.transform().setPosition({0.01f, 0.5f, 0.01f});
+    world.stepFrames(1);
+    const Matrix4x4 second = system->lastFrame().shadow.viewProj;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(first.m[i], second.m[i]) << i;
+    // Far: the box follows, and the caster's corners stay inside it.
+    for (float x : {1.5f, 3.0f, -2.0f}) {
+        box.transform().setPosition({x, 0.5f, 1.0f});
+        world.stepFrames(1);
+        const FrameData& f = system->lastFrame();
+        for (float dx : {-0.5f, 0.5f})
+            for (float dy : {0.0f, 1.0f})
+                for (float dz : {-0.5f, 0.5f}) {
+                    const Vector3 c = f.shadow.viewProj.multiplyPoint({x + dx, dy, 1.0f + dz});
+                    EXPECT_LT(std::fabs(c.x), 1.0f) << x;
+                    EXPECT_LT(std::fabs(c.y), 1.0f) << x;
+                }
+    }
+    bool moved = false;
+    for (int i = 0; i < 16; ++i) moved |= system->lastFrame().shadow.viewProj.m[i] != first.m[i];
+    EXPECT_TRUE(moved);
+}
+
 TEST(OverlayOccluders, OnlyBigOpaqueUnclippedPanelsCount) {
     std::vector<DrawCommand> cmds;
     auto rect = [&](Rect r, Color c) {

@@ -243,7 +243,7 @@ def chip(name, sprite, caption, text_name, value, x):
 
 
 def result_card(name, title, subtitle, buttons, header=ORANGE, badge=None, badge_sprite=None, extra=(), active=False,
-                height=470):
+                height=470, portrait_buttons=None):
     # a result card as the football game has them: ribbon header, a big badge, a line, a row of
     # buttons (a column in portrait, the main one on top)
     kids = [panel("Header", rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), header, raycast=False, radius=30,
@@ -262,7 +262,7 @@ def result_card(name, title, subtitle, buttons, header=ORANGE, badge=None, badge
         x = (i - (n - 1) / 2) * 222
         kids.append(button(bname, text, at((0.5, 0), (x, 44), (206, 84), (0.5, 0)), color, onclick, 30, icon_name=ic,
                            extra=[pat((0.5, 0), (0, 40 + (n - 1 - i) * 96), (440, 84), (0.5, 0))]))
-    ph = height - 84 + 96 * n
+    ph = height - 84 + 96 * (portrait_buttons or n)
     card = panel("Card", at((0.5, 0.5), (0, -14), (760, height)), CARD_BG, kids, radius=34, shadow=36,
                  comps=[transition(), pat((0.5, 0.5), (0, -14), (640, ph))])
     return obj(name, [fill(), img([0, 0, 0, 0.55]), transition("Fade")], [card], active=active)
@@ -359,7 +359,8 @@ def panels():
     skip = result_card("SkipPanel", "Skip Level?", "Watch a short advert to skip", [
         ("No", "No", [call(GM, "ArcheryManager", "DontSkip")], NAVY, "close"),
         ("Yes", "Skip", [call(GM, "ArcheryManager", "Skip")], "#b86e14", "fast_forward")],
-        header="#b86e14", badge="fast_forward")
+        # as tall as the lose card it opens over, which must not peek out from under it
+        header="#b86e14", badge="fast_forward", portrait_buttons=3)
     return [win, lose, pause, skip, loading_panel(C + "/Loading", percent=False)]
 
 

@@ -152,11 +152,12 @@ struct BatchKey {
     int lit, cutout, mirrored, offset, additive;
     float st[4];
     float specular, gloss, metallic;
+    int skinned;
     bool operator<(const BatchKey& o) const {
         return std::tie(mesh, submesh, texture, lit, cutout, mirrored, offset, additive, st[0], st[1], st[2], st[3], specular,
-                        gloss, metallic) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset,
-                                                    o.additive, o.st[0], o.st[1], o.st[2], o.st[3], o.specular, o.gloss,
-                                                    o.metallic);
+                        gloss, metallic, skinned) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset,
+                                                             o.additive, o.st[0], o.st[1], o.st[2], o.st[3], o.specular, o.gloss,
+                                                             o.metallic, o.skinned);
     }
 };
 
@@ -167,8 +168,8 @@ struct Batch {
 };
 
 struct MeshUniforms {
-    GLint viewProj, view, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, textured, lit, cutout, specular, gloss, metallic,
-        shadowOn, shadowStrength, lightDir, lightColor, ambientSky, ambientGround, fog, fogParams, fogColor, camPos;
+    GLint viewProj, view, st, bones, shadowVP, shadowNormalOffset, tex, shadowMap, specular, power, powerNorm, metallic,
+        shadowStrength, lightDir, lightColor, ambientSky, ambientGround, fogParams, fogColor, camPos;
     void find(GLuint p) {
         auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
         viewProj = u("uViewProj");
@@ -179,23 +180,47 @@ struct MeshUniforms {
         shadowNormalOffset = u("uShadowNormalOffset");
         tex = u("uTex");
         shadowMap = u("uShadowMap");
-        textured = u("uTextured");
-        lit = u("uLit");
-        cutout = u("uCutout");
         specular = u("uSpecular");
-        gloss = u("uGloss");
+        power = u("uPower");
+        powerNorm = u("uPowerNorm");
         metallic = u("uMetallic");
-        shadowOn = u("uShadowOn");
         shadowStrength = u("uShadowStrength");
         lightDir = u("uLightDir");
         lightColor = u("uLightColor");
         ambientSky = u("uAmbientSky");
         ambientGround = u("uAmbientGround");
-        fog = u("uFog");
         fogParams = u("uFogParams");
         fogColor = u("uFogColor");
         camPos = u("uCamPos");
     }
+};
+
+// What a mesh shader variant is compiled with (see gl_shaders.h); fog takes two bits.
+enum MeshVariantBits : int {
+    kSkinned = 1,
+    kLit = 2,
+    kTextured = 4,
+    kCutout = 8,
+    kSpecular = 16,
+    kShadows = 32,
+    kFogShift = 6,
+    kShadowPass = 256,
+};
+
+struct MeshVariant {
+    GLuint prog = 0;
+    MeshUniforms u{};
+    std::uint64_t stamp = 0;  // the pass whose uniforms it holds
+};
+
+// The uniforms every mesh variant of one pass (a camera, the shadow map) shares.
+struct PassUniforms {
+    Matrix4x4 viewProj, view, shadowVP;
+    Vector3 camPos, lightDir;
+    Color lightColor, ambientSky, ambientGround, fogColor;
+    float fogParams[4] = {0, 0, 0, 0};
+    float shadowStrength = 0, normalOffset = 0;
+    int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 squared
 };
 
 // Overlay vertex: position, uv, colour, (centre-relative position, half size), (radius,
@@ -264,18 +289,57 @@ struct PassStats {
         current = nullptr;
     }
     double triangles = 0, calls = 0;
+    float scale = 1;
     void drawn(double tris) {
         triangles += tris;
         calls += 1;
     }
     void frameDone(int pixels) {
         if (!on || ++frames < 120) return;
-        std::string line = "Render stats (screens of fragments a frame):";
+        std::string line = "Render stats at scale " + std::to_string(scale).substr(0, 4) + " (screens of fragments a frame):";
         for (auto& [k, v] : sum) line += " " + k + " " + std::to_string(v / frames / pixels).substr(0, 5);
         line += "; " + std::to_string(static_cast<long>(triangles / frames)) + " triangles in " +
                 std::to_string(static_cast<long>(calls / frames)) + " calls a frame";
         triangles = calls = 0;
         std::fprintf(stderr, "%s\n", line.c_str());
+        sum.clear();
+        frames = 0;
+    }
+};
+
+// DD_RENDER_TIMES=1: every 120 frames, the wall time of each step of a frame, each ended by a
+// glFinish (so the rasteriser's threads are done with it): where a frame's milliseconds go.
+// The finishes cost some overlap, so the sum is a little above a normal frame.
+struct StepTimes {
+    bool on = std::getenv("DD_RENDER_TIMES") != nullptr;
+    std::chrono::steady_clock::time_point last{};
+    std::vector<std::pair<std::string, double>> sum;
+    int frames = 0;
+    void mark(const std::string& step) {
+        if (!on) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        if (last.time_since_epoch().count() != 0) {
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            auto it = std::find_if(sum.begin(), sum.end(), [&](const auto& e) { return e.first == step; });
+            if (it == sum.end()) sum.push_back({step, ms});
+            else it->second += ms;
+        }
+        last = now;
+    }
+    void frameDone(float scale) {
+        if (!on || ++frames < 120) return;
+        std::string line = "Render times at scale " + std::to_string(scale).substr(0, 4) + " (ms a frame):";
+        double total = 0;
+        for (auto& [k, v] : sum) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " %s %.2f", k.c_str(), v / frames);
+            line += buf;
+            total += v / frames;
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "; total %.2f", total);
+        std::fprintf(stderr, "%s%s\n", line.c_str(), buf);
         sum.clear();
         frames = 0;
     }
@@ -292,13 +356,18 @@ public:
             destroyTarget(msaa_);
             destroyTarget(post_);
             if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+            if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+            if (staticDepth_) glDeleteRenderbuffers(1, &staticDepth_);
             GLuint texs[] = {white_, atlas_, cloud_, shadowTex_, bonesTex_};
             glDeleteTextures(5, texs);
             GLuint bufs[] = {effectVbo_, effectEbo_, overlayVbo_, instanceVbo_, bonesBuf_};
             glDeleteBuffers(5, bufs);
             GLuint vaos[] = {effectVao_, overlayVao_, emptyVao_};
             glDeleteVertexArrays(3, vaos);
-            for (GLuint p : {meshProg_, shadowProg_, effectProg_, overlayProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (auto& [bits, v] : variants_)
+                if (v.prog) glDeleteProgram(v.prog);
+            for (GLuint p : {effectProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (GLuint p : overlayProgs_) glDeleteProgram(p);
             SDL_GL_DeleteContext(ctx_);
         }
         if (window_) SDL_DestroyWindow(window_);
@@ -328,7 +397,10 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the window only receives finished frames
+        // Depth and stencil in the window too: a software rasteriser composes the frame there
+        // (a full-screen copy less); elsewhere the window only receives finished frames.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         int w = std::max(o.width, 64), h = std::max(o.height, 64);
         if (o.portrait && w > h) std::swap(w, h);
         if (!o.portrait && h > w) std::swap(w, h);
@@ -337,6 +409,12 @@ public:
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            // No visual with depth: a colour-only window, every frame composed off screen.
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+            window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        }
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless to play without one";
             return false;
@@ -355,18 +433,28 @@ public:
             return false;
         }
         std::string err;
-        meshProg_ = program(glsl::kMeshVs, glsl::kMeshFs, err);
-        shadowProg_ = meshProg_ ? program(glsl::kMeshVs, glsl::kShadowFs, err) : 0;
-        effectProg_ = shadowProg_ ? program(glsl::kEffectVs, glsl::kEffectFs, err) : 0;
-        overlayProg_ = effectProg_ ? program(glsl::kOverlayVs, glsl::kOverlayFs, err) : 0;
-        skyProg_ = overlayProg_ ? program(glsl::kQuadVs, glsl::kSkyFs, err) : 0;
+        // The fullest mesh variants now, so a driver that cannot build them says so at once.
+        const bool meshOk = variant(kSkinned | kLit | kTextured | kCutout | kSpecular | kShadows | (1 << kFogShift), &err) &&
+                            variant(kShadowPass | kCutout, &err);
+        effectProg_ = meshOk ? program(glsl::kEffectVs, glsl::kEffectFs, err) : 0;
+        bool overlayOk = effectProg_ != 0;
+        for (int kind = 0; kind < 4 && overlayOk; ++kind) {
+            const std::string fs = std::string("#version 330 core\n") + (kind & kOverlayTextured ? "#define TEXTURED\n" : "") +
+                                   (kind & kOverlayShaped ? "#define SHAPED\n" : "") + glsl::kOverlayFs;
+            overlayProgs_[kind] = program(glsl::kOverlayVs, fs.c_str(), err);
+            overlayOk = overlayProgs_[kind] != 0;
+            if (overlayOk) {
+                glUseProgram(overlayProgs_[kind]);
+                glUniform1i(glGetUniformLocation(overlayProgs_[kind], "uTex"), 0);
+                overlayScreenLoc_[kind] = glGetUniformLocation(overlayProgs_[kind], "uScreen");
+            }
+        }
+        skyProg_ = overlayOk ? program(glsl::kSkyVs, glsl::kSkyFs, err) : 0;
         postProg_ = skyProg_ ? program(glsl::kQuadVs, glsl::kPostFs, err) : 0;
         if (!postProg_) {
             error = "OpenGL shader build failed: " + err;
             return false;
         }
-        mu_.find(meshProg_);
-        su_.find(shadowProg_);
         const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* rend = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         description_ = std::string("OpenGL ") + (ver ? ver : "?") + " (" + (rend ? rend : "?") + ")";
@@ -383,6 +471,12 @@ public:
         // Render scale: fixed when asked for, else automatic on software rasterisers only
         // (a GPU's swap waits for the display, which says nothing about the drawing cost).
         autoScale_ = o.renderScale <= 0 && software_;
+        // A software rasteriser draws the frame straight into the window, unless screenshots
+        // must read exactly the finished frame afterwards (scripts).
+        int depthBits = 0, stencilBits = 0;
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
+        direct_ = software_ && samples_ == 0 && !o.keepFrame && depthBits >= 24 && stencilBits >= 8;
         scale_ = o.renderScale > 0 ? std::clamp(o.renderScale, 0.25f, 1.0f) : 1.0f;
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -403,7 +497,8 @@ public:
         const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // As for other textures, a software rasteriser reads the nearer mip level only.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -415,7 +510,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, cloud_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 128, 128, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
@@ -488,16 +583,19 @@ public:
     void drawScene(const FrameData& frame) override {
         ++frameNo_;
         frameStart_ = std::chrono::steady_clock::now();
+        times_.mark("game");
         uploadBones(frame);
         shadowOn_ = frame.shadow.enabled && frame.lighting.hasLight;
         if (shadowOn_) drawShadowMap(frame);
+        times_.mark(shadowRedraws_ > shadowRedrawsShown_ ? "shadow-redraw" : "shadow");
+        shadowRedrawsShown_ = shadowRedraws_;
         // The 3D pass draws at the render scale (the interface stays sharp at full size).
         const int ww = std::max(1, static_cast<int>(std::lround(scene_.w * scale_)));
         const int wh = std::max(1, static_cast<int>(std::lround(scene_.h * scale_)));
         const bool scaled = ww != scene_.w || wh != scene_.h;
         if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) makeTarget(world_, ww, wh);
         if (samples_ > 1 && (msaa_.w != ww || msaa_.h != wh || !msaa_.fbo)) makeTarget(msaa_, ww, wh, samples_);
-        const Target& t = samples_ > 1 ? msaa_ : scaled ? world_ : scene_;
+        const Target& t = samples_ > 1 ? msaa_ : scaled ? world_ : out();
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glViewport(0, 0, t.w, t.h);
         glDisable(GL_SCISSOR_TEST);
@@ -508,6 +606,7 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         toTarget_ = static_cast<float>(t.w) / static_cast<float>(scene_.w);
         masked_ = markOccluders(frame.overlayOccluders, t.w, t.h);
+        times_.mark("clear");
         // A camera that clears the whole screen hides every camera drawn before it: start there.
         std::size_t first = 0;
         for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
@@ -516,25 +615,37 @@ public:
             if (clears && v.pixelRect.x <= 0 && v.pixelRect.y <= 0 && v.pixelRect.xMax() >= scene_.w && v.pixelRect.yMax() >= scene_.h)
                 first = i;
         }
-        for (std::size_t i = first; i < frame.cameras.size(); ++i) drawCamera(frame, frame.cameras[i], t);
+        for (std::size_t i = first; i < frame.cameras.size(); ++i) {
+            drawCamera(frame, frame.cameras[i], t);
+            times_.mark("camera" + std::to_string(i) + "(" + std::to_string(static_cast<int>(frame.cameras[i].pixelRect.height)) + ")");
+        }
         glDisable(GL_STENCIL_TEST);
         if (samples_ > 1) {
             // Resolve the samples (same size), then scale up when drawing smaller.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? world_.fbo : scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? world_.fbo : out().fbo);
             if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) makeTarget(world_, ww, wh);
             glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         if (scaled) {
+            if (direct_) {
+                // The interface's depth, cleared before anything else lands in the window.
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glDisable(GL_SCISSOR_TEST);
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                overlayDepthCleared_ = true;
+            }
             glBindFramebuffer(GL_READ_FRAMEBUFFER, world_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out().fbo);
             glBlitFramebuffer(0, 0, ww, wh, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         pruneCaches();
+        times_.mark("upscale");
     }
 
     void drawOverlay(const std::vector<DrawCommand>& commands) override {
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, out().fbo);
         glViewport(0, 0, scene_.w, scene_.h);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -542,10 +653,12 @@ public:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(overlayProg_);
-        glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(scene_.w), float(scene_.h));
-        glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
+        if (!overlayDepthCleared_) glClear(GL_DEPTH_BUFFER_BIT);
+        overlayDepthCleared_ = false;
+        times_.mark("ui-clear");
+        overlayW_ = scene_.w;
+        overlayH_ = scene_.h;
+        overlayKindUsed_ = -1;
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
         const float n = static_cast<float>(commands.size()) + 2;
@@ -554,10 +667,13 @@ public:
         // fails the depth test and is never shaded.
         glDisable(GL_BLEND);
         stats_.begin("ui-opaque");
-        for (std::size_t i = commands.size(); i-- > 0;)
+        for (std::size_t i = commands.size(); i-- > 0;) {
             if (isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
+            else if (DrawCommand inner; opaqueInterior(commands[i], inner)) addCommand(inner, depthOf(i));
+        }
         flushOverlay();
         stats_.end();
+        times_.mark("ui-opaque");
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -566,7 +682,9 @@ public:
             if (!isOpaque(commands[i])) addCommand(commands[i], depthOf(i));
         flushOverlay();
         stats_.end();
+        stats_.scale = scale_;
         stats_.frameDone(scene_.w * scene_.h);
+        times_.mark("ui");
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -574,16 +692,22 @@ public:
         glBindVertexArray(0);
         curClip_ = Rect{0, 0, 0, 0};
         curTex_ = 0;
+        curKind_ = 0;
     }
 
     void present() override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!direct_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, scene_.w, scene_.h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        times_.mark("copy");
         SDL_GL_SwapWindow(window_);
+        times_.mark("swap");
+        times_.frameDone(scale_);
         drawn_ = true;
         adaptScale();
     }
@@ -591,10 +715,15 @@ public:
     bool screenshot(const std::string& path) override {
         if (!drawn_) return false;
         std::vector<std::uint8_t> px(static_cast<std::size_t>(scene_.w) * scene_.h * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, out().fbo);
+        // Drawn straight into the window, the frame is still in its back buffer (a software
+        // rasteriser keeps it after the swap); later frames are kept off screen so further
+        // shots read exactly what was shown.
+        if (direct_) glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, scene_.w, scene_.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        direct_ = false;
         // GL rows run bottom-up, PNG rows top-down; drop alpha so the file shows what the screen showed.
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(scene_.w) * scene_.h * 3);
         for (int y = 0; y < scene_.h; ++y)
@@ -609,19 +738,54 @@ public:
     }
 
 private:
-    // Automatic render scale (software rasterisers): the drawing time of the last frames,
-    // swap included (it waits for the rasteriser), steers the 3D pass's size between half and
-    // full so that a frame fits in 60 frames a second, leaving room for the game itself.
+    // Automatic render scale (software rasterisers): the busy time of a frame — the game's
+    // update since the last swap, the drawing and the swap (it waits for the rasteriser) —
+    // steers the 3D pass's size in steps between full and half so that a frame fits in 1/60 s.
+    // What each step cost when last tried is remembered: a frame whose cost does not come from
+    // the pixels (many triangles) is not made blurry for nothing, and a drawing scaled down pays
+    // for a full-screen copy that full size does not, so full size is kept whenever it fits.
     void adaptScale() {
         if (!autoScale_) return;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+        const auto now = std::chrono::steady_clock::now();
+        const auto from = lastPresent_.time_since_epoch().count() != 0 && lastPresent_ < frameStart_ ? lastPresent_ : frameStart_;
+        lastPresent_ = now;
+        const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+        if (ms > 250) {
+            // A hitch (a scene loading, a stall elsewhere) says nothing about drawing, and what
+            // each step cost before it may no longer hold.
+            for (ScaleStep& st : steps_) st = ScaleStep{};
+            scaleTime_ = 0;
+            scaleFrames_ = 0;
+            return;
+        }
         scaleTime_ += ms;
         if (++scaleFrames_ < 20) return;
         const double avg = scaleTime_ / scaleFrames_;
         scaleTime_ = 0;
         scaleFrames_ = 0;
-        if (avg > 12.5 && scale_ > 0.5f) scale_ = std::max(0.5f, scale_ - (avg > 20 ? 0.15f : 0.05f));
-        else if (avg < 8.0 && scale_ < 1.0f) scale_ = std::min(1.0f, scale_ + 0.05f);
+        const int step = scaleStep_;
+        ScaleStep& here = steps_[step];
+        here.ms = here.tried ? here.ms * 0.5 + avg * 0.5 : avg;
+        here.tried = true;
+        here.age = 0;
+        for (ScaleStep& st : steps_) ++st.age;
+        // What a step cost is forgotten after a while (the scene changes), so it is tried again.
+        auto known = [&](int i) { return steps_[i].tried && steps_[i].age < 30; };
+        const double budget = kBudgetMs;
+        if (here.ms > budget) {
+            // Smaller only while smaller has not been seen to cost as much; when it has, the
+            // sharper step above if that costs no more.
+            const bool smallerHelps = step + 1 < kSteps && (!known(step + 1) || steps_[step + 1].ms < here.ms - 0.5);
+            const bool largerSame = step > 0 && known(step - 1) && steps_[step - 1].ms <= here.ms + 0.25;
+            if (smallerHelps) ++scaleStep_;
+            else if (largerSame) --scaleStep_;
+        } else if (step > 0 && (!known(step - 1) || steps_[step - 1].ms <= budget || here.ms < budget * 0.6)) {
+            // Larger when it was not seen to miss the budget lately, or when this step is so
+            // far under it that what the larger one cost then no longer holds.
+            if (here.ms < budget * 0.6) steps_[step - 1] = ScaleStep{};
+            --scaleStep_;
+        }
+        scale_ = 1.0f - 0.1f * static_cast<float>(scaleStep_);
     }
 
     bool syncSize() {
@@ -631,6 +795,8 @@ private:
         dh = std::max(dh, 1);
         if (dw == scene_.w && dh == scene_.h && scene_.fbo) return true;
         bool ok = makeTarget(scene_, dw, dh);
+        window_t_.w = dw;
+        window_t_.h = dh;
         if (samples_ > 1 && !makeTarget(msaa_, std::max(1, static_cast<int>(std::lround(dw * scale_))),
                                         std::max(1, static_cast<int>(std::lround(dh * scale_))), samples_)) {
             // The driver refused the multisampled target: draw without it.
@@ -777,7 +943,7 @@ private:
         BatchKey key{&g, d.submesh, tex ? texture(*tex) : white_, m.lit() ? 1 : 0, m.cutout() ? 1 : 0, 0,
                      static_cast<int>(std::lround(m.getFloat("_Offset", 0))), m.blendMode() == BlendMode::Additive ? 1 : 0,
                      {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y},
-                     m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0))};
+                     m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0)), d.bones >= 0 ? 1 : 0};
         const Color tint = m.tint();
         GpuInstance in{};
         std::memcpy(in.tint, &tint, sizeof in.tint);
@@ -824,9 +990,20 @@ private:
         glBufferData(GL_ARRAY_BUFFER, instData_.size() * sizeof(GpuInstance), instData_.data(), GL_STREAM_DRAW);
     }
 
-    void drawBatch(const Batch& b, const MeshUniforms& u, bool colour) {
+    void drawBatch(const Batch& b, bool colour) {
         const BatchKey& k = b.key;
         const auto [first, count] = k.mesh->submeshes[k.submesh];
+        int bits = (k.skinned ? kSkinned : 0) | (k.cutout ? kCutout : 0);
+        if (!colour) {
+            bits |= kShadowPass;
+        } else {
+            if (k.texture != white_) bits |= kTextured;
+            if (k.lit) bits |= kLit | (k.specular > 0 ? kSpecular : 0) | (shadowOn_ ? kShadows : 0);
+            bits |= pass_.fogMode << kFogShift;
+        }
+        MeshVariant* var = useVariant(bits);
+        if (!var) return;
+        const MeshUniforms& u = var->u;
         glBindVertexArray(k.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const GLsizei s = sizeof(GpuInstance);
@@ -834,12 +1011,11 @@ private:
         for (int i = 0; i < 7; ++i)
             glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
         glUniform4f(u.st, k.st[0], k.st[1], k.st[2], k.st[3]);
-        glUniform1i(u.cutout, k.cutout);
-        if (colour) {
-            glUniform1i(u.lit, k.lit);
-            glUniform1i(u.textured, k.texture != white_ ? 1 : 0);
+        if (colour && (bits & kSpecular)) {
+            const float power = std::exp2(2.0f + 10.0f * k.gloss);
             glUniform1f(u.specular, k.specular);
-            glUniform1f(u.gloss, k.gloss);
+            glUniform1f(u.power, power);
+            glUniform1f(u.powerNorm, (power + 8.0f) / 40.0f);
             glUniform1f(u.metallic, k.metallic);
         }
         glActiveTexture(GL_TEXTURE0);
@@ -889,6 +1065,19 @@ private:
                 log::error("Render: the shadow map target is not available; drawing without shadows");
                 shadowRes_ = -1;
             }
+            // The still casters' depth, kept from frame to frame (see below).
+            if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+            if (staticDepth_) glDeleteRenderbuffers(1, &staticDepth_);
+            glGenRenderbuffers(1, &staticDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, staticDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, std::max(shadowRes_, 1), std::max(shadowRes_, 1));
+            glGenFramebuffers(1, &staticFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, staticDepth_);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            staticOk_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            staticKey_ = 0;
         }
         if (shadowRes_ <= 0) {
             shadowOn_ = false;
@@ -907,22 +1096,89 @@ private:
         glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(3.5f, 8.0f);
-        glUseProgram(shadowProg_);
-        uniformMatrix(su_.viewProj, s.viewProj);
-        glUniform1i(su_.tex, 0);
-        glUniform1i(su_.bones, 1);
+        pass_ = PassUniforms{};
+        pass_.viewProj = s.viewProj;
+        ++passStamp_;
+        curProg_ = 0;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
         glActiveTexture(GL_TEXTURE0);
-        batches_.clear();
-        merge_.clear();
-        for (const MeshDraw& d : s.casters) collect(frame, d, batches_, &merge_);
-        uploadInstances(batches_);
+        // Casters that stood still since the last frame are drawn once into a depth map of their
+        // own and copied in while they and the light's box stay the same (a stadium's crowd, a
+        // town's houses and trees); only what moves is drawn every frame.
+        std::vector<const MeshDraw*> still, moving;
+        std::unordered_map<std::uint64_t, std::uint64_t> seen;
+        seen.reserve(casterHash_.size() + 16);
+        std::uint64_t stillKey = hashBytes(&s.viewProj, sizeof s.viewProj, static_cast<std::uint64_t>(shadowRes_));
+        long stillTris = 0;
+        for (const MeshDraw& d : s.casters) {
+            if (d.bones >= 0) {
+                moving.push_back(&d);
+                continue;
+            }
+            const std::uint64_t slot = d.owner * 1000003u + static_cast<std::uint64_t>(d.submesh);
+            const std::uint64_t h = casterHash(frame, d);
+            auto it = casterHash_.find(slot);
+            const bool stood = it != casterHash_.end() && it->second == h;
+            seen[slot] = h;
+            if (stood) {
+                still.push_back(&d);
+                stillKey = hashBytes(&h, sizeof h, stillKey);
+                stillTris += static_cast<long>(d.mesh->getTriangles(d.submesh).count() / 3) * std::max(1, d.instanceCount);
+            } else {
+                moving.push_back(&d);
+            }
+        }
+        casterHash_.swap(seen);
+        // A few still casters are cheaper to draw again than the copy.
+        const bool cache = staticOk_ && stillTris >= 4000;
+        if (!cache) {
+            moving.clear();
+            for (const MeshDraw& d : s.casters) moving.push_back(&d);
+            staticKey_ = 0;
+        }
+        auto drawCasters = [&](const std::vector<const MeshDraw*>& draws) {
+            batches_.clear();
+            merge_.clear();
+            for (const MeshDraw* d : draws) collect(frame, *d, batches_, &merge_);
+            uploadInstances(batches_);
+            for (const Batch& b : batches_) drawBatch(b, false);
+        };
         stats_.begin("shadow");
-        for (const Batch& b : batches_) drawBatch(b, su_, false);
+        if (cache) {
+            if (stillKey != staticKey_) {
+                glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawCasters(still);
+                staticKey_ = stillKey;
+                ++shadowRedraws_;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+            glBlitFramebuffer(0, 0, shadowRes_, shadowRes_, 0, 0, shadowRes_, shadowRes_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        }
+        drawCasters(moving);
         stats_.end();
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
+    }
+
+    static std::uint64_t hashBytes(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        return h;
+    }
+
+    // What a rigid caster's depth depends on: its mesh, where it (and each copy) stands, its holes.
+    static std::uint64_t casterHash(const FrameData& frame, const MeshDraw& d) {
+        const std::uint64_t head[4] = {d.mesh->instanceId(), d.mesh->version(), static_cast<std::uint64_t>(d.submesh),
+                                       d.material->cutout() ? d.material->instanceId() + 1 : 0};
+        std::uint64_t h = hashBytes(head, sizeof head);
+        h = hashBytes(d.model.m, sizeof d.model.m, h);
+        for (int j = 0; j < d.instanceCount; ++j)
+            h = hashBytes(frame.instances[static_cast<std::size_t>(d.firstInstance + j)].model.m, sizeof(float) * 16, h);
+        return h;
     }
 
     // ---- the 3D pass ----------------------------------------------------------------------
@@ -938,9 +1194,9 @@ private:
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(overlayProg_);
-        glUniform2f(glGetUniformLocation(overlayProg_, "uScreen"), float(w), float(h));
-        glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
+        overlayW_ = w;
+        overlayH_ = h;
+        overlayKindUsed_ = -1;
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
         overlayVerts_.clear();
@@ -950,6 +1206,7 @@ private:
             quad(c, 0, 0);
         }
         curTex_ = white_;
+        curKind_ = 0;
         flushOverlay();
         curTex_ = 0;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -959,38 +1216,91 @@ private:
         return true;
     }
 
+    // The uniforms of a camera's pass; each variant takes them when first used in it.
     void setLighting(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
-        glUseProgram(meshProg_);
-        uniformMatrix(mu_.viewProj, viewProj);
-        uniformMatrix(mu_.view, v.view);
         const SceneLighting& L = frame.lighting;
-        const Vector3 ld = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
-        const Color lc = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
-        glUniform3f(mu_.lightDir, ld.x, ld.y, ld.z);
-        uniformRgb(mu_.lightColor, lc);
-        uniformRgb(mu_.ambientSky, L.hemisphere ? L.ambientSky : L.ambient);
-        uniformRgb(mu_.ambientGround, L.hemisphere ? L.ambientGround : L.ambient);
-        glUniform1i(mu_.fog, L.fog && v.fog ? 1 : 0);
-        glUniform4f(mu_.fogParams, float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd);
-        uniformRgb(mu_.fogColor, L.fogColor);
-        glUniform3f(mu_.camPos, v.position.x, v.position.y, v.position.z);
-        glUniform1i(mu_.tex, 0);
-        glUniform1i(mu_.bones, 1);
-        glUniform1i(mu_.shadowMap, 2);
-        glUniform1i(mu_.shadowOn, shadowOn_ ? 1 : 0);
-        if (shadowOn_) {
-            uniformMatrix(mu_.shadowVP, frame.shadow.viewProj);
-            glUniform1f(mu_.shadowStrength, frame.shadow.strength);
-            glUniform1f(mu_.shadowNormalOffset, frame.shadow.texelWorld * 2.5f);
-        } else {
-            uniformMatrix(mu_.shadowVP, Matrix4x4::identity());
-            glUniform1f(mu_.shadowNormalOffset, 0);
-        }
+        PassUniforms& p = pass_;
+        p.viewProj = viewProj;
+        p.view = v.view;
+        p.camPos = v.position;
+        p.lightDir = L.hasLight ? L.lightDirection : Vector3{0, -1, 0};
+        p.lightColor = L.hasLight ? L.lightColor * L.lightIntensity : Color::black();
+        p.ambientSky = L.hemisphere ? L.ambientSky : L.ambient;
+        p.ambientGround = L.hemisphere ? L.ambientGround : L.ambient;
+        p.fogMode = !(L.fog && v.fog) ? 0 : L.fogMode < 1.5f ? 1 : L.fogMode < 2.5f ? 2 : 3;
+        const float fp[4] = {float(L.fogMode), L.fogDensity, L.fogStart, L.fogEnd};
+        std::memcpy(p.fogParams, fp, sizeof fp);
+        p.fogColor = L.fogColor;
+        p.shadowVP = shadowOn_ ? frame.shadow.viewProj : Matrix4x4::identity();
+        p.shadowStrength = shadowOn_ ? frame.shadow.strength : 0;
+        p.normalOffset = shadowOn_ ? frame.shadow.texelWorld * 2.5f : 0;
+        ++passStamp_;
+        curProg_ = 0;
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // The mesh program of these bits, built on first use; null (logged once) when it fails.
+    MeshVariant* variant(int bits, std::string* error = nullptr) {
+        auto it = variants_.find(bits);
+        if (it != variants_.end()) return it->second.prog ? &it->second : nullptr;
+        std::string defs = "#version 330 core\n";
+        if (bits & kSkinned) defs += "#define SKINNED\n";
+        if (bits & kLit) defs += "#define LIT\n";
+        if (bits & kTextured) defs += "#define TEXTURED\n";
+        if (bits & kCutout) defs += "#define CUTOUT\n";
+        if (bits & kSpecular) defs += "#define SPECULAR\n";
+        if (bits & kShadows) defs += "#define SHADOWS\n";
+        if (const int fog = (bits >> kFogShift) & 3) defs += "#define FOG_MODE " + std::to_string(fog) + "\n";
+        if (bits & kShadowPass) defs += "#define SHADOW_PASS\n";
+        const std::string vs = defs + glsl::kMeshVs, fs = defs + (bits & kShadowPass ? glsl::kShadowFs : glsl::kMeshFs);
+        std::string err;
+        MeshVariant v;
+        v.prog = program(vs.c_str(), fs.c_str(), err);
+        if (v.prog) {
+            v.u.find(v.prog);
+            glUseProgram(v.prog);
+            glUniform1i(v.u.tex, 0);
+            glUniform1i(v.u.bones, 1);
+            glUniform1i(v.u.shadowMap, 2);
+            curProg_ = v.prog;
+        } else {
+            log::error("Render: mesh shader variant " + std::to_string(bits) + " does not build: " + err);
+            if (error) *error = err;
+        }
+        MeshVariant& slot = variants_[bits] = v;
+        return slot.prog ? &slot : nullptr;
+    }
+
+    // Makes the variant current with the pass's uniforms.
+    MeshVariant* useVariant(int bits) {
+        MeshVariant* v = variant(bits);
+        if (!v) return nullptr;
+        if (v->prog != curProg_) {
+            glUseProgram(v->prog);
+            curProg_ = v->prog;
+        }
+        if (v->stamp != passStamp_) {
+            const PassUniforms& p = pass_;
+            const MeshUniforms& u = v->u;
+            uniformMatrix(u.viewProj, p.viewProj);
+            uniformMatrix(u.view, p.view);
+            glUniform3f(u.camPos, p.camPos.x, p.camPos.y, p.camPos.z);
+            glUniform3f(u.lightDir, p.lightDir.x, p.lightDir.y, p.lightDir.z);
+            uniformRgb(u.lightColor, p.lightColor);
+            uniformRgb(u.ambientSky, p.ambientSky);
+            uniformRgb(u.ambientGround, p.ambientGround);
+            glUniform4fv(u.fogParams, 1, p.fogParams);
+            uniformRgb(u.fogColor, p.fogColor);
+            uniformMatrix(u.shadowVP, p.shadowVP);
+            glUniform1f(u.shadowStrength, p.shadowStrength);
+            glUniform1f(u.shadowNormalOffset, p.normalOffset);
+            v->stamp = passStamp_;
+        }
+        return v;
     }
 
     void drawSky(const FrameData& frame, const CameraView& v, const Matrix4x4& viewProj) {
@@ -1069,16 +1379,19 @@ private:
         // Blended: in their back-to-front order, neighbours that match still share a call.
         for (const MeshDraw& d : v.transparent) collect(frame, d, batches_, nullptr);
         uploadInstances(batches_);
+        times_.mark("cam-setup");
         stats_.begin("opaque");
-        for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(batches_[i], mu_, true);
+        for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(batches_[i], true);
         stats_.end();
+        times_.mark("cam-opaque");
 
         if (v.clearFlags == CameraClearFlags::Skybox) {
             stats_.begin("sky");
             drawSky(frame, v, viewProj);
             stats_.end();
+            times_.mark("cam-sky");
             glEnable(GL_CULL_FACE);
-            setLighting(frame, v, viewProj);
+            curProg_ = 0;  // the sky had its own program
         }
 
         if (opaqueBatches < batches_.size()) {
@@ -1088,7 +1401,7 @@ private:
             for (std::size_t i = opaqueBatches; i < batches_.size(); ++i) {
                 if (batches_[i].key.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                drawBatch(batches_[i], mu_, true);
+                drawBatch(batches_[i], true);
             }
             stats_.end();
         }
@@ -1154,10 +1467,37 @@ private:
         return true;
     }
 
-    void setOverlayState(GLuint tex, const Rect& clip) {
-        if (tex == curTex_ && clip == curClip_) return;
+    // The inside of a rounded, bordered or soft box of opaque colours, away from its edge: a
+    // plain opaque quad of the same colours (the gradient sampled where it lies), drawn with
+    // the opaque quads, so the box itself is blended only along its edge.
+    bool opaqueInterior(const DrawCommand& c, DrawCommand& inner) const {
+        if (c.type == DrawCommand::Type::Text || (c.type == DrawCommand::Type::Image && !c.texture.empty())) return false;
+        if (c.color.a < 1 || (c.gradient && c.colorBottom.a < 1)) return false;
+        if (c.borderWidth > 0 && c.borderColor.a < 1) return false;
+        const float x0 = c.rect.xMin(), y0 = c.rect.yMin(), x1 = c.rect.xMax(), y1 = c.rect.yMax();
+        const float half = std::min(x1 - x0, y1 - y0) * 0.5f;
+        const float radius = std::min(c.radius, half);
+        const float k = std::ceil(std::max({radius, c.softness + 1, c.borderWidth + 1}));
+        if (x1 - x0 - 2 * k < 8 || y1 - y0 - 2 * k < 8) return false;
+        inner = c;
+        inner.rect = Rect::minMaxRect(x0 + k, y0 + k, x1 - k, y1 - k);
+        inner.radius = inner.softness = inner.borderWidth = 0;
+        inner.type = DrawCommand::Type::Rect;
+        if (c.gradient) {
+            // The box's gradient runs over its quad, grown by the softness.
+            const float g0 = y0 - c.softness, g1 = y1 + c.softness;
+            auto at = [&](float y) { return Color::lerp(c.colorBottom, c.color, (y - g0) / std::max(1e-3f, g1 - g0)); };
+            inner.color = at(y1 - k);
+            inner.colorBottom = at(y0 + k);
+        }
+        return true;
+    }
+
+    void setOverlayState(GLuint tex, const Rect& clip, int kind) {
+        if (tex == curTex_ && clip == curClip_ && kind == curKind_) return;
         flushOverlay();
         curTex_ = tex;
+        curKind_ = kind;
         if (clip != curClip_) {
             curClip_ = clip;
             if (clip.width > 0 && clip.height > 0) {
@@ -1171,7 +1511,12 @@ private:
 
     void flushOverlay() {
         if (overlayVerts_.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, curTex_);
+        if (curKind_ != overlayKindUsed_) {
+            glUseProgram(overlayProgs_[curKind_]);
+            glUniform2f(overlayScreenLoc_[curKind_], float(overlayW_), float(overlayH_));
+            overlayKindUsed_ = curKind_;
+        }
+        if (curKind_ & kOverlayTextured) glBindTexture(GL_TEXTURE_2D, curTex_);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
         glBufferData(GL_ARRAY_BUFFER, overlayVerts_.size() * sizeof(OverlayVertex), overlayVerts_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayVerts_.size()));
@@ -1214,18 +1559,19 @@ private:
     void addCommand(const DrawCommand& c, float depth) {
         // A fully transparent command (a fader at rest) would shade every pixel for nothing.
         if (c.color.a <= 0 && (!c.gradient || c.colorBottom.a <= 0) && (c.borderWidth <= 0 || c.borderColor.a <= 0)) return;
+        const int shaped = c.radius > 0 || c.softness > 0 || c.borderWidth > 0 ? kOverlayShaped : 0;
         switch (c.type) {
             case DrawCommand::Type::Rect:
-                setOverlayState(atlas_, c.clip);
+                setOverlayState(0, c.clip, shaped);
                 quad(c, depth, 0);
                 break;
             case DrawCommand::Type::Image: {
                 Texture* t = c.texture.empty() ? nullptr : Textures::find(c.texture).get();
                 if (!t) {
-                    setOverlayState(atlas_, c.clip);
+                    setOverlayState(0, c.clip, shaped);
                     quad(c, depth, 0);
                 } else {
-                    setOverlayState(texture(*t), c.clip);
+                    setOverlayState(texture(*t), c.clip, kOverlayTextured | shaped);
                     quad(c, depth, 1, 0, 0, 1, 1);
                 }
                 break;
@@ -1233,7 +1579,7 @@ private:
             case DrawCommand::Type::Text: {
                 glyphs_.clear();
                 Font::defaultFont().layout(c, glyphs_);
-                setOverlayState(atlas_, c.clip);
+                setOverlayState(atlas_, c.clip, kOverlayTextured);
                 for (const GlyphQuad& g : glyphs_) quad(c, depth, 2, g.u0, g.v0, g.u1, g.v1, &g.rect, &g.color);
                 break;
             }
@@ -1252,15 +1598,43 @@ private:
     int samples_ = 0;
     std::string description_;
     Target scene_, msaa_, post_, world_;
+    Target window_t_;  // the window's own buffers (framebuffer 0)
+    bool direct_ = false;  // the frame is composed in the window, not in scene_
+    bool overlayDepthCleared_ = false;
+    // Where the finished frame is composed.
+    const Target& out() const { return direct_ ? window_t_ : scene_; }
     float scale_ = 1, toTarget_ = 1;
     bool autoScale_ = false;
     double scaleTime_ = 0;
     int scaleFrames_ = 0;
+    static constexpr int kSteps = 6;            // full size down to half, in tenths
+    static constexpr double kBudgetMs = 15.0;  // of the 16.7 ms a frame may take, some room for the rest
+    struct ScaleStep {
+        double ms = 0;
+        bool tried = false;
+        int age = 0;
+    };
+    ScaleStep steps_[kSteps];
+    int scaleStep_ = 0;
+    std::chrono::steady_clock::time_point lastPresent_{};
     std::chrono::steady_clock::time_point frameStart_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint staticFbo_ = 0, staticDepth_ = 0;  // the still shadow casters' depth
+    bool staticOk_ = false;
+    std::uint64_t staticKey_ = 0;             // what it holds: the light's box and the casters
+    std::unordered_map<std::uint64_t, std::uint64_t> casterHash_;  // per caster: how it stood last frame
+    long shadowRedraws_ = 0, shadowRedrawsShown_ = 0;
     int shadowRes_ = 0;
-    GLuint meshProg_ = 0, shadowProg_ = 0, effectProg_ = 0, overlayProg_ = 0, skyProg_ = 0, postProg_ = 0;
-    MeshUniforms mu_{}, su_{};
+    GLuint effectProg_ = 0, skyProg_ = 0, postProg_ = 0;
+    // The interface's programs by kind: textured (glyphs, images) and shaped (rounded, soft).
+    static constexpr int kOverlayShaped = 1, kOverlayTextured = 2;
+    GLuint overlayProgs_[4] = {0, 0, 0, 0};
+    GLint overlayScreenLoc_[4] = {-1, -1, -1, -1};
+    int curKind_ = 0, overlayKindUsed_ = -1, overlayW_ = 1, overlayH_ = 1;
+    std::unordered_map<int, MeshVariant> variants_;
+    PassUniforms pass_;
+    std::uint64_t passStamp_ = 0;
+    GLuint curProg_ = 0;
     GLuint white_ = 0, atlas_ = 0, cloud_ = 0, bonesBuf_ = 0, bonesTex_ = 0, instanceVbo_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0, effectEbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0, emptyVao_ = 0;
@@ -1276,6 +1650,7 @@ private:
     Rect curClip_{0, 0, 0, 0};
     std::vector<GlyphQuad> glyphs_;
     PassStats stats_;
+    StepTimes times_;
 };
 
 }  // namespace

@@ -7,11 +7,17 @@
 
 namespace dd::glsl {
 
+// The mesh shaders come in variants, one per combination of what a batch needs, chosen by
+// defines put after the version line: SKINNED, LIT, TEXTURED, CUTOUT, SPECULAR, SHADOWS
+// (receives the sun's shadow map), FOG_MODE (1 linear, 2 exponential, 3 squared), and
+// SHADOW_PASS (depth only). A software rasteriser runs every instruction of a shader for
+// every pixel whatever a uniform says, so what a batch does not use is not compiled in, and
+// only what a variant reads is passed from vertex to pixel.
+//
 // Per vertex: position, normal, uv, colour, bone indices and weights. Per instance: the model
-// matrix, the material's tint, the paint colour for vertices whose colour alpha is 0 (its
-// alpha: how metallic the highlights are), and (first bone or -1, glossiness, highlight
-// strength, receives shadows).
-inline const char* kMeshVs = R"(#version 330 core
+// matrix, the material's tint, the paint colour for vertices whose colour alpha is 0, and
+// (first bone or -1, glossiness, highlight strength, receives shadows).
+inline const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -30,137 +36,178 @@ uniform vec4 uST;
 uniform samplerBuffer uBones;
 uniform mat4 uShadowVP;
 uniform float uShadowNormalOffset;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vTint;
-out vec4 vPaint;
-out vec4 vParams;
-out vec3 vShadow;
-out float vDepth;
 uniform mat4 uView;
+uniform vec3 uCamPos;
+#if defined(TEXTURED) || defined(CUTOUT)
+out vec2 vUV;
+#endif
+#ifdef CUTOUT
+out float vTintA;
+#endif
+#ifndef SHADOW_PASS
+out vec4 vColor;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#ifdef SHADOWS
+out vec3 vShadow;
+#endif
+#ifdef SPECULAR
+out vec3 vView;
+#endif
+#ifdef FOG_MODE
+out float vDepth;
+#endif
+#ifdef SKINNED
 mat4 bone(float i) {
     int b = int(i) * 3;
     vec4 r0 = texelFetch(uBones, b), r1 = texelFetch(uBones, b + 1), r2 = texelFetch(uBones, b + 2);
     return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
+#endif
 void main() {
     vec4 w;
     vec3 n;
-    if (iParams.x >= 0.0) {
-        mat4 skin = bone(iParams.x + aBones.x) * aWeights.x;
-        if (aWeights.y > 0.0) skin += bone(iParams.x + aBones.y) * aWeights.y;
-        if (aWeights.z > 0.0) skin += bone(iParams.x + aBones.z) * aWeights.z;
-        if (aWeights.w > 0.0) skin += bone(iParams.x + aBones.w) * aWeights.w;
-        w = skin * vec4(aPos, 1.0);
-        n = mat3(skin) * aNormal;
-    } else {
-        mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-        w = model * vec4(aPos, 1.0);
-        mat3 m = mat3(model);
-        // Inverse transpose of a scaled rotation: the rotation with the scale divided out twice.
-        vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-        n = m * (aNormal / max(s2, vec3(1e-12)));
-    }
-    vWorld = w.xyz;
-    vNormal = n;
+#ifdef SKINNED
+    mat4 skin = bone(iParams.x + aBones.x) * aWeights.x;
+    if (aWeights.y > 0.0) skin += bone(iParams.x + aBones.y) * aWeights.y;
+    if (aWeights.z > 0.0) skin += bone(iParams.x + aBones.z) * aWeights.z;
+    if (aWeights.w > 0.0) skin += bone(iParams.x + aBones.w) * aWeights.w;
+    w = skin * vec4(aPos, 1.0);
+    n = mat3(skin) * aNormal;
+#else
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    w = model * vec4(aPos, 1.0);
+    mat3 m = mat3(model);
+    // Inverse transpose of a scaled rotation: the rotation with the scale divided out twice.
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    n = m * (aNormal / max(s2, vec3(1e-12)));
+#endif
+#if defined(TEXTURED) || defined(CUTOUT)
     vUV = aUV * uST.xy + uST.zw;
-    vColor = aColor;
-    vTint = iTint;
-    vPaint = iPaint;
-    vParams = iParams;
+#endif
+#ifdef CUTOUT
+    vTintA = iTint.a;
+#endif
+#ifndef SHADOW_PASS
+    // Vertices whose colour alpha is 0 take the instance's paint.
+    vColor = iTint * (aColor.a < 0.01 ? vec4(iPaint.rgb, 1.0) : aColor);
+#endif
+#ifdef LIT
+    vNormal = n;
+#endif
+#ifdef SHADOWS
     float len = length(n);
     vec3 nn = len > 1e-6 ? n / len : vec3(0.0);
     // The light's projection is orthographic: no divide, and texture space at once. Beyond
-    // the map the border reads as lit; beyond its far end too.
+    // the map the border reads as lit; beyond its far end too; so does what receives none.
     vec3 sp = (uShadowVP * vec4(w.xyz + nn * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
-    vShadow = vec3(sp.xy, min(sp.z, 1.0));
+    vShadow = vec3(sp.xy, iParams.w > 0.5 ? min(sp.z, 1.0) : 0.0);
+#endif
+#ifdef SPECULAR
+    vView = uCamPos - w.xyz;
+#endif
+#ifdef FOG_MODE
     vDepth = (uView * w).z;
+#endif
     gl_Position = uViewProj * w;
 })";
 
-// Per batch (uniforms, so the branches are taken or skipped for a whole batch): textured or
-// not, cutout, lit, highlight strength, glossiness and how metallic the highlight is.
-inline const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+inline const char* kMeshFs = R"(
+#if defined(TEXTURED) || defined(CUTOUT)
 in vec2 vUV;
+#endif
+#ifdef CUTOUT
+in float vTintA;
+#endif
 in vec4 vColor;
-in vec3 vWorld;
-in vec4 vTint;
-in vec4 vPaint;
-in vec4 vParams;
+#ifdef LIT
+in vec3 vNormal;
+#endif
+#ifdef SHADOWS
 in vec3 vShadow;
+#endif
+#ifdef SPECULAR
+in vec3 vView;
+#endif
+#ifdef FOG_MODE
 in float vDepth;
+#endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform int uTextured;
-uniform int uLit;
-uniform int uCutout;
 uniform float uSpecular;
-uniform float uGloss;
+uniform float uPower;      // highlight exponent, from the glossiness
+uniform float uPowerNorm;  // (power + 8) / 40: tight highlights are brighter
 uniform float uMetallic;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uFog;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
-uniform vec3 uCamPos;
 out vec4 frag;
 void main() {
-    vec4 vc = vColor.a < 0.01 ? vec4(vPaint.rgb, 1.0) : vColor;
-    vec4 c = vTint * vc;
-    if (uTextured == 1) c *= texture(uTex, vUV);
-    if (uCutout == 1) {
-        if (c.a < 0.5) discard;
-        c.a = vTint.a;
-    }
-    if (uLit == 1) {
-        float len = length(vNormal);
-        vec3 N = len > 1e-5 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-        if (!gl_FrontFacing) N = -N;
-        vec3 L = -uLightDir;
-        float ndl = dot(N, L);
-        float lit = 1.0;
-        // One comparison with bilinear filtering: a soft edge a texel wide.
-        if (uShadowOn == 1 && ndl > 0.0 && vParams.w > 0.5) lit = texture(uShadowMap, vShadow);
-        lit = 1.0 - uShadowStrength * (1.0 - lit);
-        vec3 amb = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
-        vec3 col = c.rgb * (amb + uLightColor * (max(ndl, 0.0) * lit));
-        if (uSpecular > 0.0 && ndl > 0.0) {
-            vec3 V = normalize(uCamPos - vWorld);
-            vec3 H = normalize(V + L);
-            float power = exp2(2.0 + 10.0 * uGloss);
-            float spec = pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 40.0;
-            float fres = 0.6 + 0.4 * pow(1.0 - max(dot(N, V), 0.0), 5.0);
-            vec3 sc = mix(vec3(1.0), c.rgb * 1.6, uMetallic);
-            col += uLightColor * sc * (spec * uSpecular * fres * lit * min(1.0, ndl * 4.0));
-        }
-        c.rgb = col;
-    }
-    if (uFog == 1) {
-        float d = vDepth;  // along the view: no square root per pixel
-        float f;
-        if (uFogParams.x < 1.5) f = clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
-        else if (uFogParams.x < 2.5) f = exp(-uFogParams.y * d);
-        else f = exp(-(uFogParams.y * d) * (uFogParams.y * d));
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
+#endif
+#ifdef CUTOUT
+    if (c.a < 0.5) discard;
+    c.a = vTintA;
+#endif
+#ifdef LIT
+    float len = length(vNormal);
+    vec3 N = len > 1e-5 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    if (!gl_FrontFacing) N = -N;
+    vec3 L = -uLightDir;
+    float ndl = dot(N, L);
+    float lit = 1.0;
+#ifdef SHADOWS
+    // One comparison with bilinear filtering: a soft edge a texel wide.
+    lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+#endif
+    vec3 amb = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
+    vec3 col = c.rgb * (amb + uLightColor * (max(ndl, 0.0) * lit));
+#ifdef SPECULAR
+    vec3 V = normalize(vView);
+    vec3 H = normalize(V + L);
+    float spec = pow(max(dot(N, H), 0.0), uPower) * uPowerNorm;
+    float t = 1.0 - max(dot(N, V), 0.0);
+    float t2 = t * t;
+    float fres = 0.6 + 0.4 * (t2 * t2 * t);
+    vec3 sc = mix(vec3(1.0), c.rgb * 1.6, uMetallic);
+    // Faces turned from the sun have none.
+    col += uLightColor * sc * (spec * uSpecular * fres * lit * clamp(ndl * 4.0, 0.0, 1.0));
+#endif
+    c.rgb = col;
+#endif
+#ifdef FOG_MODE
+    float d = vDepth;  // along the view: no square root per pixel
+#if FOG_MODE == 1
+    float f = clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFogParams.y * d);
+#else
+    float f = exp(-(uFogParams.y * d) * (uFogParams.y * d));
+#endif
+    c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     frag = c;
 })";
 
 // The shadow map: depth only; cutout materials make holes.
-inline const char* kShadowFs = R"(#version 330 core
+inline const char* kShadowFs = R"(
+#ifdef CUTOUT
 in vec2 vUV;
-in vec4 vTint;
+in float vTintA;
 uniform sampler2D uTex;
-uniform int uCutout;
+#endif
 void main() {
-    if (uCutout == 1 && texture(uTex, vUV).a * vTint.a < 0.5) discard;
+#ifdef CUTOUT
+    if (texture(uTex, vUV).a * vTintA < 0.5) discard;
+#endif
 })";
 
 // Full-screen passes: a triangle pair from the vertex id, no buffers, at the far plane.
@@ -174,9 +221,21 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
 })";
 
-inline const char* kSkyFs = R"(#version 330 core
-in vec2 vUV;
+// The sky's quad carries the far plane's point under each corner: it is linear across the
+// screen, so the pixels need no matrix of their own.
+inline const char* kSkyVs = R"(#version 330 core
+out vec4 vFar;
+uniform float uDepth;
 uniform mat4 uInvViewProj;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1.0 : 0.0,
+                  (gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1.0 : 0.0);
+    vFar = uInvViewProj * vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
+})";
+
+inline const char* kSkyFs = R"(#version 330 core
+in vec4 vFar;
 uniform vec3 uCamPos;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -188,8 +247,7 @@ uniform float uTime;
 uniform sampler2D uCloudTex;
 out vec4 frag;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
     float up = dir.y;
     // Below the horizon the haze goes on (the ground's far edge fades into it).
     vec3 c = up >= 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.55))
@@ -273,7 +331,9 @@ void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, aShape.w, 1.0);
 })";
 
-inline const char* kOverlayFs = R"(#version 330 core
+// Variants by define: TEXTURED (glyphs, images: the texture times the colour) and SHAPED
+// (rounded, bordered or soft boxes: the signed-distance edge). Plain boxes need neither.
+inline const char* kOverlayFs = R"(
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vLocal;
@@ -282,12 +342,12 @@ in vec4 vBorder;
 uniform sampler2D uTex;
 out vec4 frag;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uTex, vUV) * vColor;
-    // Glyphs and plain quads carry a huge half size: no edge to cut.
-    if (vLocal.z > 1e5) {
-        frag = c;
-        return;
-    }
+#else
+    vec4 c = vColor;
+#endif
+#ifdef SHAPED
     // Signed distance to the rounded rectangle (negative inside), in pixels.
     float r = vShape.x;
     vec2 q = abs(vLocal.xy) - vLocal.zw + vec2(r);
@@ -296,6 +356,9 @@ void main() {
     float cover = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
     if (vShape.y > 0.0) c = mix(vBorder, c, clamp(0.5 - (d + vShape.y), 0.0, 1.0));
     frag = vec4(c.rgb, c.a * cover);
+#else
+    frag = c;
+#endif
 })";
 
 }  // namespace dd::glsl
