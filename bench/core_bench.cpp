@@ -1,6 +1,7 @@
 // Core runtime benchmarks, each against a plain baseline in the same run:
 // - frame dispatch of 10,000 behaviours with an every-frame hook vs a plain loop of the same
-//   virtual calls over a vector;
+//   virtual calls over a vector, and vs compact plain objects (called directly, where the
+//   compiler may inline the one likely target, and through a member pointer as ours are);
 // - resuming 10,000 timed sequences waiting on seconds vs the same number of plain callbacks.
 #include <benchmark/benchmark.h>
 
@@ -82,6 +83,21 @@ static void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
+// The same compact objects, each call made through a member pointer as the frame loop makes
+// it: the compiler can neither guess the target nor inline it, so what is left between this
+// and the frame dispatch is where the objects sit in memory.
+static void BM_PlainMemberPointerLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    void (PlainBase::*hook)() = &PlainBase::update;
+    benchmark::DoNotOptimize(hook);
+    for (auto _ : state) {
+        for (auto& p : items) (p.get()->*hook)();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainMemberPointerLoop);
+
 static void BM_SequenceResume(benchmark::State& state) {
     World world;
     auto& w = GameObject::create("w").addComponent<Waiter>();
@@ -139,6 +155,6 @@ BENCHMARK(BM_PlainCallbacks);
 int main(int argc, char** argv) {
     dd::log::setEcho(false);
     return dd::bench::runBenchmarksWithRatios(
-        argc, argv, {{"BM_FrameDispatch", "BM_PlainLoopSameObjects"}, {"BM_FrameDispatch", "BM_PlainVirtualLoop"}, {"BM_SequenceResume", "BM_PlainCallbacks"},
+        argc, argv, {{"BM_FrameDispatch", "BM_PlainLoopSameObjects"}, {"BM_FrameDispatch", "BM_PlainVirtualLoop"}, {"BM_FrameDispatch", "BM_PlainMemberPointerLoop"}, {"BM_SequenceResume", "BM_PlainCallbacks"},
                      {"BM_SequenceResume", "BM_BareCoroutineResume"}, {"BM_BareCoroutineResume", "BM_PlainCallbacks"}});
 }

@@ -7,9 +7,11 @@
 //     run for every guard, times its rate: 10 and 5 a second), split into our code, the
 //     physics world's sync with the scene before its queries, and Bullet's ray tests;
 //   - one frame's share in our component layer (every game and platform behaviour hook and
-//     timed sequence, less the physics queries they make) against the libraries beneath it:
-//     Bullet (the physics step and the queries), Detour (the navigation system's crowd update
-//     with its sync) and the animator maths (the animation system's pass).
+//     timed sequence, less the physics queries they make, plus our bridge to Bullet: the
+//     scene syncs before queries and steps, the write-back and the contact callbacks) against
+//     the libraries beneath it: Bullet (its simulation and the ray and overlap tests), Detour
+//     (the navigation system's crowd update with its sync) and the animator maths (the
+//     animation system's pass).
 // The component layer should cost no more than those libraries together.
 #include <benchmark/benchmark.h>
 
@@ -182,30 +184,33 @@ void BM_TownFrame(benchmark::State& state) {
     const double frame = c.frame / n, physics = c.physics / n, nav = c.nav / n, anim = c.anim / n, queries = q.seconds / n;
     const double systems = c.systems / n;
     const double hooks = frame - systems;  // behaviour hooks and timed sequences, queries included
-    const double ours = hooks - queries;
-    const double libraries = physics + queries + nav + anim;
+    // A query first brings the physics world up to date with the scene, and a step syncs,
+    // writes the bodies back and delivers contacts around Bullet's own simulation: those are
+    // our bridge to the library, so they count as ours. Bullet is its simulation and the ray
+    // and overlap tests.
+    const double querySync = q.syncSeconds / n, bulletStep = q.bulletStepSeconds / n;
+    const double hookCode = hooks - queries;
+    const double bridge = querySync + (physics - bulletStep);
+    const double ours = hookCode + bridge;
+    const double bullet = bulletStep + (queries - querySync);
+    const double libraries = bullet + nav + anim;
+    const double others = systems - physics - nav - anim;
     state.counters["ms_frame"] = frame * 1e3;
     state.counters["ours_ms"] = ours * 1e3;
-    state.counters["bullet_ms"] = (physics + queries) * 1e3;
+    state.counters["bullet_ms"] = bullet * 1e3;
     state.counters["detour_ms"] = nav * 1e3;
     state.counters["anim_ms"] = anim * 1e3;
     std::printf("town frame: %d guards, %d townsfolk, player: %.3f ms a frame\n", t.guards, t.townsfolk, frame * 1e3);
-    std::printf("  component layer (hooks and sequences less their queries): %.3f ms (%.0f%% of the frame)\n", ours * 1e3,
-                100 * ours / frame);
-    std::printf("  Bullet: step %.3f ms + %.0f queries %.3f ms; Detour crowd %.3f ms; animator maths %.3f ms\n", physics * 1e3,
-                static_cast<double>(q.queries) / n, queries * 1e3, nav * 1e3, anim * 1e3);
-    std::printf("  other engine systems (input, interface, tweens, audio, scenes): %.3f ms\n",
-                (systems - physics - nav - anim) * 1e3);
-    // A query first brings the physics world up to date with the scene (a pass over every body
-    // and collider; once for a batch of queries): that pass is ours, the ray and overlap tests
-    // are Bullet's.
-    const double syncPart = q.syncSeconds / n;
-    std::printf("  of the queries: our world sync %.3f ms (%.0f syncs, %.2f us each), Bullet's ray and overlap tests %.3f ms\n",
-                syncPart * 1e3, static_cast<double>(q.syncs) / n, q.syncs ? q.syncSeconds / static_cast<double>(q.syncs) * 1e6 : 0.0,
-                (queries - syncPart) * 1e3);
+    std::printf("  component layer %.3f ms (%.0f%%): hooks and sequences %.3f ms, physics bridge %.3f ms (%.0f query syncs"
+                " %.3f ms, step sync, write-back and contacts %.3f ms)\n",
+                ours * 1e3, 100 * ours / frame, hookCode * 1e3, bridge * 1e3, static_cast<double>(q.syncs) / n,
+                querySync * 1e3, (physics - bulletStep) * 1e3);
+    std::printf("  beneath %.3f ms (%.0f%%): Bullet %.3f ms (simulation %.3f ms, %.0f ray and overlap tests %.3f ms),"
+                " Detour crowd %.3f ms, animator maths %.3f ms\n",
+                libraries * 1e3, 100 * libraries / frame, bullet * 1e3, bulletStep * 1e3, static_cast<double>(q.queries) / n,
+                (queries - querySync) * 1e3, nav * 1e3, anim * 1e3);
+    std::printf("  other engine systems (input, interface, tweens, audio, scenes): %.3f ms\n", others * 1e3);
     std::printf("ratio component layer / libraries beneath = %.2f\n", ours / libraries);
-    std::printf("ratio component layer and query sync / Bullet, Detour and animator = %.2f\n",
-                (ours + syncPart) / (libraries - syncPart));
 }
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of every shipped screen under Xvfb, in landscape and in portrait, tiled into
-# contact sheets: docs/screens/landscape.png and docs/screens/portrait.png.
+# contact sheets: docs/screens/landscape.png and docs/screens/portrait.png, and the open world's
+# fighters in docs/screens/missions_landscape.png and missions_portrait.png.
 # Usage: scripts/screens.sh [BUILD_DIR]   (default build/test, built by scripts/test.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,5 +24,9 @@ run_sheet() {  # run_sheet NAME SCREEN SCRIPT COLUMNS CELL_WIDTH [ARGS...]
 }
 run_sheet landscape 1280x720 "$root/tests/scenarios/tour.dds" 5 400 &
 run_sheet portrait 720x1280 "$shots/tour_portrait.dds" 10 180 --portrait &
+wait
+# The open world's fighters in the town practice ground (tests/scenarios/mission_views.dds).
+run_sheet missions_landscape 1280x720 "$root/tests/scenarios/mission_views.dds" 3 480 &
+run_sheet missions_portrait 720x1280 "$root/tests/scenarios/mission_views.dds" 5 240 --portrait &
 wait
 if [ "${KEEP_SHOTS:-}" ]; then rm -rf "$KEEP_SHOTS"; cp -r "$shots" "$KEEP_SHOTS"; fi

@@ -17,6 +17,8 @@ DD_REGISTER(CameraLockOn) {
     t.field("cam", &CameraLockOn::cam, false);
     t.field("player", &CameraLockOn::player, false);
     t.field("manager", &CameraLockOn::manager, false);
+    t.field("LockSide", &CameraLockOn::LockSide);
+    t.field("LockRaise", &CameraLockOn::LockRaise);
     t.op("BattleModeOn", &CameraLockOn::BattleModeOn);
     t.op("BattleModeOnAuto", &CameraLockOn::BattleModeOnAuto);
     t.op("BattleModeOff", &CameraLockOn::BattleModeOff);
@@ -85,24 +87,30 @@ void CameraLockOn::BattleModeOn(Ref<Transform> target) {
     CharacterHub* h = hub();
     if (h)
         if (Ref<Button> b = h->archerModeButton()) b->setInteractable(false);
-    if (cam) {
-        cam->focus = true;
-        cam->PlayerLock = true;
-        cam->focusTarget = target;
-    }
+    lockCamera(target);
     if (p && p->Controller) p->Controller->setBattleMode(true);
     if (h)
         if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(true);
 }
 
+void CameraLockOn::lockCamera(Ref<Transform> target) {
+    if (!cam) return;
+    cam->focus = true;
+    cam->PlayerLock = true;
+    cam->focusTarget = target;
+    if (!sideSet_) {
+        freeSide_ = cam->Side;
+        freeHeight_ = cam->Height;
+    }
+    sideSet_ = true;
+    cam->Side = LockSide;
+    cam->Height = freeHeight_ - LockRaise;
+}
+
 void CameraLockOn::BattleModeOnAuto() {
     if (visibleTargets.empty()) return;
     Humanoid* p = playerFighter();
-    if (cam) {
-        cam->focus = true;
-        cam->PlayerLock = true;
-        cam->focusTarget = visibleTargets[0];
-    }
+    lockCamera(visibleTargets[0]);
     if (p && p->Controller) p->Controller->setBattleMode(true);
     if (CharacterHub* h = hub())
         if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(true);
@@ -118,7 +126,12 @@ void CameraLockOn::BattleModeOff() {
         cam->focus = false;
         cam->PlayerLock = false;
         cam->focusTarget = nullptr;
+        if (sideSet_) {
+            cam->Side = freeSide_;
+            cam->Height = freeHeight_;
+        }
     }
+    sideSet_ = false;
     if (p && p->Controller) p->Controller->setBattleMode(false);
     if (h)
         if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(false);

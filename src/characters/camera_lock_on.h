@@ -27,6 +27,11 @@ public:
     Ref<Humanoid> player;
     /// The mission hub (as its component).
     Ref<Component> manager;
+    /// While locked on the camera sits this far to the right of the player and this much
+    /// higher (the rig's Side and, negated, Height), so he does not stand between it and the
+    /// guard; the free orbit's own offsets come back on release.
+    float LockSide = 3.0f;
+    float LockRaise = 1.4f;
 
     void OnEnable() override;
     void Start() override;
@@ -44,6 +49,9 @@ private:
     CharacterHub* hub() const;
     /// The player fighter, found again if the hub chose it after this component started.
     Humanoid* playerFighter();
+    void lockCamera(Ref<Transform> target);
+    float freeSide_ = 0, freeHeight_ = 0;
+    bool sideSet_ = false;
 };
 
 }  // namespace dd

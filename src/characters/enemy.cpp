@@ -37,6 +37,7 @@ DD_REGISTER(Enemy) {
     t.op("DirFromAngel", &Enemy::DirFromAngel);
     t.op("FindVisibleTargets", &Enemy::FindVisibleTargets);
     t.op("DrawFieldOfView", &Enemy::DrawFieldOfView);
+    t.op("ViewCast", &Enemy::ViewCast);
 }
 
 float Enemy::maxHealthOf(EnemyType type) {
@@ -224,6 +225,9 @@ void Enemy::DrawFieldOfView() {
     const float yaw = transform().eulerAngles().y;
     std::vector<Vector3> vertices(static_cast<std::size_t>(n) + 2);
     std::vector<int> triangles(static_cast<std::size_t>(n) * 3);
+    // Strong at the guard's feet, fading towards the far edge.
+    std::vector<Color> shades(vertices.size(), Color(1, 1, 1, 0.25f));
+    shades[0] = Color::white();
     vertices[0] = Vector3::zero();
     const Physics::QueryBatch batch;  // one sync for the cone's rays
     for (int i = 0; i <= n; ++i) {
@@ -238,6 +242,7 @@ void Enemy::DrawFieldOfView() {
     viewMesh->clear();
     viewMesh->setVertices(std::move(vertices));
     viewMesh->setTriangles(std::move(triangles));
+    viewMesh->setColors(std::move(shades));
     viewMesh->recalculateNormals();
 }
 

@@ -1,5 +1,7 @@
 #include "characters/free_look_cam.h"
 
+#include <cmath>
+
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
@@ -49,6 +51,7 @@ DD_REGISTER(FreeLookCam) {
     t.field("Height", &FreeLookCam::Height);
     t.field("Side", &FreeLookCam::Side);
     t.op("HandleRotationMovement", &FreeLookCam::HandleRotationMovement);
+    t.op("FollowTarget", &FreeLookCam::FollowTarget);
 }
 
 // ---- target following --------------------------------------------------------------
@@ -164,11 +167,43 @@ void FreeLookCam::HandleRotationMovement() {
     }
 }
 
+float FreeLookCam::screenShape() const {
+    // The offsets are authored for a landscape screen; a narrower one (portrait, or a tablet's
+    // squarer one) sees less to the sides.
+    Ref<Camera> c = m_Cam ? m_Cam->getComponent<Camera>() : Ref<Camera>();
+    return c ? mathf::clamp(c->aspect() / 1.5f, 0.35f, 1.0f) : 1.0f;
+}
+
+float FreeLookCam::screenSide() const {
+    // The same metres to the side would push the player out of a narrow picture.
+    return Side * screenShape();
+}
+
+float FreeLookCam::screenDistance() const {
+    // A little further back on a narrow screen, so the player does not fill its width.
+    return Distance * (1.0f + 0.5f * (1.0f - screenShape()));
+}
+
+Quaternion FreeLookCam::cameraTurn() const {
+    // Locked on with the camera beside and above the player, it turns in to look at the guard's
+    // chest: the guard stands in the middle of the picture, the player low to one side of it.
+    if (!focus || !focusTarget || !m_Pivot || !m_Cam) return Quaternion::identity();
+    const Vector3 chest = focusTarget->position() + Vector3::up() * kLockAimHeight;
+    const Vector3 to = m_Pivot->inverseTransformPoint(chest) - m_Cam->localPosition();
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    if (flat < 1e-2f) return Quaternion::identity();
+    return Quaternion::euler(-std::atan2(to.y, flat) * mathf::Rad2Deg, std::atan2(to.x, to.z) * mathf::Rad2Deg, 0);
+}
+
 void FreeLookCam::FollowTarget(float deltaTime) {
     if (!m_Target) return;
     transform().setPosition(Vector3::lerp(transform().position(), m_Target->position(), deltaTime * m_MoveSpeed));
-    if (m_Cam)
-        m_Cam->setLocalPosition(Vector3::lerp(m_Cam->localPosition(), Vector3(Side, -Height, -Distance), deltaTime * m_MoveSpeed));
+    if (m_Cam) {
+        m_Cam->setLocalPosition(
+            Vector3::lerp(m_Cam->localPosition(), Vector3(screenSide(), -Height, -screenDistance()), deltaTime * m_MoveSpeed));
+        // Also brings the camera back in line after anything turned it (the take-down close-up).
+        m_Cam->setLocalRotation(Quaternion::slerp(m_Cam->localRotation(), cameraTurn(), deltaTime * m_MoveSpeed));
+    }
 }
 
 }  // namespace dd

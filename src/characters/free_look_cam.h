@@ -74,7 +74,20 @@ public:
     /// One turn step (input, lock-on, player lock, tilt).
     void HandleRotationMovement();
 
-protected:
+    /// The screen's shape against a landscape one: 1 there, down to 0.35 in portrait.
+    float screenShape() const;
+    /// The camera's offset to the side as placed on this screen: Side on a landscape screen,
+    /// less on a narrower one (down to about a third in portrait), so the player stays in view.
+    float screenSide() const;
+    /// The camera's distance behind the pivot on this screen: Distance on a landscape screen,
+    /// up to a third more in portrait.
+    float screenDistance() const;
+    /// The camera's own turn on the pivot: none, or towards the lock-on target's chest.
+    Quaternion cameraTurn() const;
+    /// How high above a lock-on target's feet the camera aims.
+    static constexpr float kLockAimHeight = 1.1f;
+
+    /// One follow step: the rig towards the player, the camera towards its offset.
     void FollowTarget(float deltaTime) override;
 };
 

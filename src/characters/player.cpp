@@ -1,5 +1,8 @@
 #include "characters/player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/character_hub.h"
 #include "characters/enemy.h"
 #include "characters/free_look_cam.h"
@@ -259,12 +262,18 @@ Co Player::stealthKillCamera() {
     if (rig) rig->setEnabled(false);
     if (protector) protector->setEnabled(false);
     if (cam) {
-        // Framed on the chest rather than the feet, so the close-up stays above the ground.
-        const Vector3 chest = transform().position() + transform().up() * 1.2f;
+        // From his right and a little ahead, at chest height, on the two of them (the guard a
+        // step ahead): far enough back that both fit across the screen whatever its shape.
+        const float fov = 25;
+        const Vector3 focus = transform().position() + transform().forward() * 0.5f + transform().up() * 1.1f;
+        const Vector3 dir = (transform().right() * 2.6f + transform().forward() * 1.0f + transform().up() * 0.35f).normalized();
+        const float halfTan = std::tan(fov * 0.5f * mathf::Deg2Rad);
+        const float wide = 2.4f, tall = 2.3f;  // what must fit round the focus, metres
+        const float back = std::max(tall / (2 * halfTan), wide / (2 * halfTan * std::max(cam->aspect(), 0.1f)));
         Transform& ct = cam->transform();
-        ct.setPosition(chest + transform().forward() * 2 - transform().up() * 1 + transform().right() * 1);
-        ct.lookAt(chest);
-        cam->fieldOfView = 25;
+        ct.setPosition(focus + dir * back);
+        ct.lookAt(focus);
+        cam->fieldOfView = fov;
     }
     shown(panel, false);
     if (StealthTarget) snapBehind(*StealthTarget);

@@ -23,6 +23,31 @@ DD_REGISTER(ColourPreview) {
     t.op("Preview", &ColourPreview::Preview);
 }
 
+DD_REGISTER(ShowWhileActive) {
+    t.field("watch", &ShowWhileActive::watch);
+    t.field("showWhile", &ShowWhileActive::showWhile);
+    t.field("showUnless", &ShowWhileActive::showUnless);
+    t.field("hideWhile", &ShowWhileActive::hideWhile);
+    t.op("Apply", &ShowWhileActive::Apply);
+}
+
+bool ShowWhileActive::Holds() const {
+    for (const Ref<GameObject>& w : watch)
+        if (const GameObject* g = w.get(); g && g->activeInHierarchy()) return true;
+    return false;
+}
+
+void ShowWhileActive::Apply() {
+    const bool holds = Holds();
+    auto set = [](const List<Ref<GameObject>>& objects, bool on) {
+        for (const Ref<GameObject>& o : objects)
+            if (GameObject* g = o.get(); g && g->activeSelf() != on) g->setActive(on);
+    };
+    set(showWhile, holds);
+    set(showUnless, !holds);
+    if (holds) set(hideWhile, false);
+}
+
 int LevelTileLook::unlockedForMode() {
     const std::string mode = PrefsManager::ModePref();
     if (mode == "Family") return PrefsManager::UnlockedActivityPref();

@@ -41,4 +41,23 @@ public:
     void Preview(int index);
 };
 
+/// Hints and overlays that follow what is on screen: while any of `watch` is active in the
+/// hierarchy, `showWhile` objects show and `showUnless` ones do not (and the other way round
+/// when none is); `hideWhile` objects are switched off while the condition holds and left to
+/// their owners otherwise. Checked after every frame's updates, so it sees what they did.
+class ShowWhileActive : public Behaviour {
+    DD_OBJECT(ShowWhileActive, Behaviour)
+public:
+    List<Ref<GameObject>> watch;
+    List<Ref<GameObject>> showWhile;
+    List<Ref<GameObject>> showUnless;
+    List<Ref<GameObject>> hideWhile;
+
+    void Start() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    /// True while any watched object is active in the hierarchy.
+    bool Holds() const;
+    void Apply();
+};
+
 }  // namespace dd

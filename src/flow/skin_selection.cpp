@@ -111,7 +111,14 @@ void SkinSelection::Coins(int coins) {
     Coinstxt->text = std::to_string(saveManager->Coins());
 }
 
-void SkinSelection::RewardCoins() { Coins(50); }
+void SkinSelection::RewardCoins() {
+    Coins(50);
+    // A locked skin on screen that the new balance covers offers Buy at once, rather than
+    // still reading "Can't Buy" until the player browses away and back.
+    if (CurrentSkin >= 0 && CurrentSkin < std::min(Skins.count(), SkinCost.count()) &&
+        Prefs::getInt(unlockKey(CurrentSkin), 0) != 1)
+        ShowSkin(CurrentSkin);
+}
 
 Co SkinSelection::loadLevel(std::string scene) {
     const int skin = storedIndex(keys::Skin, std::min(Skins.count(), SkinCost.count()));

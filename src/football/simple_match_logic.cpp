@@ -118,6 +118,8 @@ void SimpleMatchLogic::Finalize() {
         if (_countGoalMe == _countGoalAI) r->text = "Duel";
         r->setEnabled(true);
     }
+    if (Text* s = textFinalScore.get())
+        s->text = "YOU  " + std::to_string(_countGoalMe) + " : " + std::to_string(_countGoalAI) + "  CPU";
     if (panelResult) panelResult->setActive(true);
 }
 
@@ -135,6 +137,7 @@ DD_REGISTER(SimpleMatchLogic) {
     t.field("textLevelShootAI", &SimpleMatchLogic::textLevelShootAI);
     t.field("textCountTurn", &SimpleMatchLogic::textCountTurn);
     t.field("textResult", &SimpleMatchLogic::textResult);
+    t.field("textFinalScore", &SimpleMatchLogic::textFinalScore);
     t.field("panelResult", &SimpleMatchLogic::panelResult);
     t.field("maxTurn", &SimpleMatchLogic::maxTurn);
     t.field("_count", &SimpleMatchLogic::_count, false);

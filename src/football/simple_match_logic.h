@@ -15,6 +15,8 @@ class SimpleMatchLogic : public Behaviour {
 public:
     Ref<Text> textCountGoalMe, textCountGoalAI, textLevelShootAI, textCountTurn, textResult;
     Ref<GameObject> panelResult;
+    /// The full-time score on the result card ("YOU 3 : 2 CPU"), where the scene has one.
+    Ref<Text> textFinalScore;
     int maxTurn = 5;
     int _count = 0;
     float _curveLevel = 0;

@@ -3,6 +3,7 @@
 // hiding, the nearest transform, the coins and the loading display.
 #include "archery_fixture.h"
 #include "flow/prefs_manager.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/store/prefs.h"
 #include "story/floating_text.h"
 
@@ -79,6 +80,8 @@ TEST_F(HubTest, HidingMakesThePlayerUnseenAndEveryHuntingGuardForgetsHim) {
     EXPECT_EQ(p.gameObject().tag(), "Untagged");
     EXPECT_EQ(p.gameObject().layer(), 0);
     for (auto& r : p.getComponentsInChildren<MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
+    ASSERT_FALSE(p.getComponentsInChildren<SkinnedMeshRenderer>(true).empty()) << "the figure's skinned body";
+    for (auto& r : p.getComponentsInChildren<SkinnedMeshRenderer>(true)) EXPECT_FALSE(r->enabled());
     run(1);
     for (Enemy* g : guards) EXPECT_FALSE(g->Detect) << "hidden: not seen";
     h.UnHide();

@@ -55,7 +55,9 @@ TEST_F(ArrowsTest, AnArrowSticksInAWallAndAUsedArrowNeverDamages) {
     box("Wall", {0, 1.5f, 6}, {4, 3, 0.4f});
     Arrows& a = shoot({0, 1.2f, 0}, {0, 0, 1});
     Ref<Arrows> ref(a);
-    run(0.5f);
+    for (int i = 0; i < 50 && !a.Used; ++i) frame();
+    const double stuckAt = now();
+    run(0.3f);
     ASSERT_TRUE(a.Used);
     ASSERT_TRUE(a.rb);
     EXPECT_TRUE(a.rb->isKinematic);
@@ -71,7 +73,9 @@ TEST_F(ArrowsTest, AnArrowSticksInAWallAndAUsedArrowNeverDamages) {
     g.viewRadius = 1;
     run(0.5f);
     EXPECT_FLOAT_EQ(g.health, g.maxhealth);
-    run(8.2f);
+    while (now() - stuckAt < 9.9) frame();
+    EXPECT_TRUE(ref) << "still in the wall just before 10 s";
+    run(0.2f);
     EXPECT_FALSE(ref) << "gone 10 s after it stuck";
 }
 

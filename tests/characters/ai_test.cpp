@@ -75,7 +75,9 @@ TEST_F(AITest, AOnePointRouteKeepsRetakingItsPoint) {
         was = npc.Staying;
         if (npc.currentStates == CurrentStates::Patrolling && last != CurrentStates::Patrolling) ++retakes;
         last = npc.currentStates;
-        if (npc.CurrentPoint) EXPECT_EQ(npc.CurrentPoint->gameObject().name(), "Point0");
+        if (npc.CurrentPoint) {
+            EXPECT_EQ(npc.CurrentPoint->gameObject().name(), "Point0");
+        }
         EXPECT_EQ(npc.currentPointIndex, 0);
     }
     // It walks there and pauses; standing at its only point it then takes it again and again.
@@ -140,27 +142,42 @@ TEST_F(AITest, TheStateTableSetsSpeedStopButtonBarAndStance) {
     bar.transform().setParent(&npc.transform(), false);
     npc.healthBar = Ref<Slider>(bar.addComponent<Slider>());
     frames(2);
+    // -1: the row leaves that column as it was; each row runs from both presets so that a
+    // column left alone cannot pass for one that is written.
     struct Row {
         CurrentStates state;
-        float speed;
-        bool stopped, lock, bar, battle;
+        float speed;  // < 0: unchanged
+        int stopped, lock, bar, battle;
     };
     const Row rows[] = {
-        {CurrentStates::Idle, 0, false, true, false, false},
-        {CurrentStates::Patrolling, 0.5f, false, true, false, false},
-        {CurrentStates::Chasing, 1, false, true, false, false},
-        {CurrentStates::Attacking, 1, true, true, true, true},
-        {CurrentStates::Battle, 0.5f, false, true, true, true},
-        {static_cast<CurrentStates>(7), 0.5f, false, true, true, true},  // anything else: speed only
+        {CurrentStates::Idle, 0, -1, 1, 0, 0},
+        {CurrentStates::Patrolling, 0.5f, 0, 1, 0, 0},
+        {CurrentStates::Chasing, 1, 0, 1, 0, 0},
+        {CurrentStates::Attacking, 1, 1, 1, 1, 1},
+        {CurrentStates::Battle, 0.5f, 0, 1, 1, 1},
+        {static_cast<CurrentStates>(7), 0.5f, 0, -1, -1, -1},  // anything else: speed and stop only
     };
     for (const Row& row : rows) {
-        npc.currentStates = row.state;
-        npc.applyStateTable();
-        EXPECT_FLOAT_EQ(npc.agent->speed, row.speed) << static_cast<int>(row.state);
-        EXPECT_EQ(npc.agent->isStopped, row.stopped) << static_cast<int>(row.state);
-        EXPECT_EQ(lock.activeSelf(), row.lock) << static_cast<int>(row.state);
-        EXPECT_EQ(bar.activeSelf(), row.bar) << static_cast<int>(row.state);
-        EXPECT_EQ(npc.character->BattleMode(), row.battle) << static_cast<int>(row.state);
+        for (bool preset : {false, true}) {
+            const std::string what = std::to_string(static_cast<int>(row.state)) + (preset ? " from all on" : " from all off");
+            npc.currentStates = row.state;
+            npc.agent->speed = 0.7f;
+            npc.agent->isStopped = preset;
+            npc.agent->setVelocity({0.3f, 0, 0.3f});
+            lock.setActive(preset);
+            bar.setActive(preset);
+            npc.character->setBattleMode(preset);
+            npc.applyStateTable();
+            auto expect = [&](int v) { return v < 0 ? preset : v == 1; };
+            EXPECT_FLOAT_EQ(npc.agent->speed, row.speed) << what;
+            EXPECT_EQ(npc.agent->isStopped, expect(row.stopped)) << what;
+            EXPECT_EQ(lock.activeSelf(), expect(row.lock)) << what;
+            EXPECT_EQ(bar.activeSelf(), expect(row.bar)) << what;
+            EXPECT_EQ(npc.character->BattleMode(), expect(row.battle)) << what;
+            if (row.state == CurrentStates::Idle) {
+                EXPECT_EQ(npc.agent->velocity(), Vector3::zero()) << "idle stands still at once";
+            }
+        }
     }
     // Dead: stopped, button and bar hidden, stance off, and the camera lock released.
     r.focus = true;

@@ -34,7 +34,10 @@ TEST_F(EnemyTest, EachTypeHasItsHealthAndEveryTypeDiesToOneArrow) {
                           {EnemyType::BruteKnight, 200}, {EnemyType::other, 5}, {static_cast<EnemyType>(11), 5}};
     std::vector<Enemy*> guards;
     int i = 0;
-    for (const Case& c : cases) guards.push_back(&guard("G" + std::to_string(i++), {4.0f * static_cast<float>(i), 0, 20}, 180, c.type));
+    for (const Case& c : cases) {
+        ++i;
+        guards.push_back(&guard("G" + std::to_string(i), {4.0f * static_cast<float>(i), 0, 20}, 180, c.type));
+    }
     frames(2);
     for (std::size_t k = 0; k < guards.size(); ++k) {
         EXPECT_FLOAT_EQ(guards[k]->maxhealth, cases[k].max);
@@ -116,8 +119,11 @@ TEST_F(EnemyTest, GuardsInReachShareOneAttackTokenForTwoSeconds) {
     std::vector<std::pair<double, std::string>> takes;
     bool was = Enemy::CanAttack;
     Enemy* holder = nullptr;
+    int bothSwinging = 0, bothInReach = 0;
     for (int i = 0; i < 350; ++i) {
         frame();
+        if (a.Attacking && b.Attacking) ++bothSwinging;
+        if (a.currentStates == CurrentStates::Attacking && b.currentStates == CurrentStates::Attacking) ++bothInReach;
         if (was && !Enemy::CanAttack) {
             // Whose swing took it: the one whose animator just started its attack.
             holder = a.Attacking || a.m_Animator->getNextAnimatorStateInfo(0).isName("Punch") ? &a : &b;
@@ -126,7 +132,12 @@ TEST_F(EnemyTest, GuardsInReachShareOneAttackTokenForTwoSeconds) {
         was = Enemy::CanAttack;
     }
     ASSERT_GE(takes.size(), 3u);
-    for (std::size_t k = 1; k < takes.size(); ++k) EXPECT_GE(takes[k].first - takes[k - 1].first, 2.0 - 1e-6);
+    for (std::size_t k = 1; k < takes.size(); ++k) {
+        EXPECT_GE(takes[k].first - takes[k - 1].first, 2.0 - 1e-6);
+        EXPECT_LT(takes[k].first - takes[k - 1].first, 2.3) << "a guard in reach takes the token soon after it is free";
+    }
+    EXPECT_EQ(bothSwinging, 0) << "never two swings at once";
+    EXPECT_GT(bothInReach, 0) << "the guard without the token stands in Attacking";
     EXPECT_EQ(a.currentStates == CurrentStates::Attacking || b.currentStates == CurrentStates::Attacking, true);
     EXPECT_LT(p.health, 10000) << "the swings land";
 }

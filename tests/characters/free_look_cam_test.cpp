@@ -73,6 +73,20 @@ TEST_F(RigTest, DragsOnTheLeftFortyPercentOrOverAButtonDoNotTurn) {
     frames(3);
     finger(TouchPhase::Ended, 830, 200);
     EXPECT_FLOAT_EQ(yaw(), start);
+
+    // The edge itself (width ÷ 2.5 = 400) still belongs to the joystick's side.
+    struct Edge {
+        float x;
+        bool turns;
+    };
+    for (Edge e : {Edge{400, false}, Edge{401, true}}) {
+        const float before = yaw();
+        finger(TouchPhase::Began, e.x - 20, 450);
+        finger(TouchPhase::Moved, e.x, 450);
+        frame();
+        finger(TouchPhase::Ended, e.x, 450);
+        EXPECT_EQ(mathf::abs(mathf::deltaAngle(before, yaw())) > 1.0f, e.turns) << "a drag ending at x = " << e.x;
+    }
 }
 
 TEST_F(RigTest, PausedTheRigDoesNotTurnButStillFollows) {
@@ -115,6 +129,8 @@ TEST_F(RigTest, LockOnFacesTheGuardIgnoresDragsAndIsRefusedWhileAiming) {
     EXPECT_TRUE(p->Controller->BattleMode());
     EXPECT_TRUE(hub->unlock->gameObject().activeSelf());
     EXPECT_FALSE(hub->archer->isInteractable()) << "no archer mode while locked";
+    EXPECT_FLOAT_EQ(r->Side, lock.LockSide) << "the camera steps aside so the player does not hide the guard";
+    EXPECT_FLOAT_EQ(r->Height, -lock.LockRaise) << "and up";
 
     finger(TouchPhase::Began, 700, 300);
     finger(TouchPhase::Moved, 900, 300);
@@ -123,8 +139,11 @@ TEST_F(RigTest, LockOnFacesTheGuardIgnoresDragsAndIsRefusedWhileAiming) {
     EXPECT_NEAR(yaw(), 45.0f, 2.0f) << "it turns to the guard whatever the finger does";
     EXPECT_NEAR(p->transform().eulerAngles().y, yaw(), 2.0f) << "the player faces the rig's heading";
 
+    g.LockBtn->onClick.invoke();  // pressed again while locked: still one step aside
     hub->unlock->onClick.invoke();
     EXPECT_FALSE(r->focus);
+    EXPECT_FLOAT_EQ(r->Side, 0) << "back behind him";
+    EXPECT_FLOAT_EQ(r->Height, 0);
     EXPECT_FALSE(p->Controller->BattleMode());
     EXPECT_TRUE(hub->archer->isInteractable());
     EXPECT_FALSE(hub->unlock->gameObject().activeSelf());

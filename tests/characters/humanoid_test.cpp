@@ -25,9 +25,11 @@ TEST_F(HumanoidTest, AHitIsIgnoredWhileTheVictimReactsOrIsDead) {
     frames(2);
     const int pops = static_cast<int>(hub->pops.size());
 
+    hub->setDetect(true);
     victim.Damage(5, Ref<Transform>(attacker.transform()), "", false);
     EXPECT_FLOAT_EQ(victim.health, 95);
     EXPECT_TRUE(victim.Damaged);
+    EXPECT_FALSE(hub->detect) << "a non-lethal hit closes the eye";
     ASSERT_EQ(hub->pops.size(), static_cast<std::size_t>(pops + 1));
     EXPECT_EQ(hub->pops.back().text, "-5");
     EXPECT_EQ(hub->pops.back().color, Color(1, 0, 0, 1));
@@ -43,8 +45,10 @@ TEST_F(HumanoidTest, AHitIsIgnoredWhileTheVictimReactsOrIsDead) {
     victim.Damage(2.5f, nullptr, "", false);
     EXPECT_EQ(hub->pops.back().text, "-2.5") << "fractional damage keeps its decimals";
     victim.Damaged = false;
+    hub->setDetect(true);
     victim.Damage(500, nullptr, "", false);
     EXPECT_TRUE(victim.isDead);
+    EXPECT_TRUE(hub->detect) << "a killing blow leaves the eye to the guards";
     const float dead = victim.health;
     victim.Damage(5, nullptr, "", false);
     EXPECT_FLOAT_EQ(victim.health, dead) << "dead is final";

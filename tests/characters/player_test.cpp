@@ -126,7 +126,9 @@ TEST_F(PlayerTest, TheStealthButtonShowsFacingAnUnawareGuardAndHidesOnceDetected
         float yaw;
         bool shown;
     };
-    for (Case c : {Case{0, true}, Case{40, true}, Case{50, false}, Case{180, false}}) {
+    // cos 45° = 0.707 > 0.7, cos 46° = 0.695: the edge lies between.
+    for (Case c : {Case{0, true}, Case{40, true}, Case{45, true}, Case{-45, true}, Case{46, false}, Case{-46, false},
+                   Case{50, false}, Case{180, false}}) {
         p->transform().setEulerAngles({0, c.yaw, 0});
         p->StealthHandler();
         EXPECT_EQ(hub->stealth->activeSelf(), c.shown) << "turned " << c.yaw;

@@ -116,9 +116,10 @@ TEST_F(MovementTest, JumpsStartOnlyFromGroundedWithoutCrouchAndBecomeDashesInBat
         controller->Move(Vector3::zero(), c.crouch, true);
         EXPECT_EQ(rb->velocity().y > 10, c.jumps) << c.what;
         EXPECT_EQ(!controller->m_IsGrounded, c.jumps) << c.what;
+        EXPECT_FLOAT_EQ(controller->m_GroundCheckDistance, c.jumps ? 0.1f : 0.3f) << c.what << ": the probe at take-off";
         frame();
-        EXPECT_EQ(animator->getCurrentAnimatorStateInfo(0).isName("Dash") || animator->isInTransition(0) &&
-                                                                                 animator->getNextAnimatorStateInfo(0).isName("Dash"),
+        EXPECT_EQ(animator->getCurrentAnimatorStateInfo(0).isName("Dash") || (animator->isInTransition(0) &&
+                                                                                 animator->getNextAnimatorStateInfo(0).isName("Dash")),
                   c.dashes)
             << c.what;
         controller->battleMode = false;

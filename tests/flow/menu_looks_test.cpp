@@ -68,3 +68,44 @@ TEST_F(FlowTest, TheColourScreenShowsTheStoredColourAndPreviewsAPressedSwatch) {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+TEST_F(FlowTest, HintsFollowWhetherAnyWatchedObjectIsOnScreen) {
+    GameObject& parent = GameObject::create("Controls");
+    GameObject& buy = GameObject::create("Buy");
+    GameObject& play = GameObject::create("Play");
+    buy.transform().setParent(&parent.transform());
+    play.transform().setParent(&parent.transform());
+    GameObject& whileHint = GameObject::create("KeeperHint");
+    GameObject& unlessHint = GameObject::create("NeedCash");
+    GameObject& banner = GameObject::create("Banner");
+    GameObject& holder = GameObject::create("Looks");
+    auto& looks = holder.addComponent<ShowWhileActive>();
+    looks.watch = {Ref<GameObject>(&buy), Ref<GameObject>(&play)};
+    looks.showWhile = {Ref<GameObject>(&whileHint)};
+    looks.showUnless = {Ref<GameObject>(&unlessHint)};
+    looks.hideWhile = {Ref<GameObject>(&banner)};
+    struct Case {
+        bool parentOn, buyOn, playOn, holds;
+    };
+    const Case cases[] = {
+        {true, true, false, true},   {true, false, true, true},  {true, false, false, false},
+        {false, true, true, false},  // a watched object under a hidden parent is not on screen
+        {true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.parentOn) + std::to_string(c.buyOn) + std::to_string(c.playOn));
+        parent.setActive(c.parentOn);
+        buy.setActive(c.buyOn);
+        play.setActive(c.playOn);
+        banner.setActive(true);  // its owner shows it every frame
+        world.step(0.02f);
+        EXPECT_EQ(looks.Holds(), c.holds);
+        EXPECT_EQ(whileHint.activeSelf(), c.holds);
+        EXPECT_EQ(unlessHint.activeSelf(), !c.holds);
+        EXPECT_EQ(banner.activeSelf(), !c.holds);  // switched off while it holds, else left alone
+    }
+}
+
+}  // namespace dd

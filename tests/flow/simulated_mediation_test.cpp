@@ -137,6 +137,24 @@ TEST_F(MediationTest, BannersShowAtTheTopOnceLoadedAndGoWhenDestroyed) {
     EXPECT_EQ(sdk.bannersShown(), 0);
 }
 
+TEST_F(MediationTest, ThePrivacyDialogIsAsLargeInPortraitAsInLandscape) {
+    SimulatedMediation& sdk = install(MediationSettings::Mode::Always);
+    start(sdk, true);
+    world.runFor(1);
+    ASSERT_EQ(sdk.showing(), SimulatedMediation::Showing::Privacy);
+    Screen::setSize(1280, 720);
+    const Rect landscape = sdk.acceptButtonRect(), landscapeClose = sdk.closeButtonRect();
+    Screen::setSize(720, 1280);
+    const Rect portrait = sdk.acceptButtonRect(), portraitClose = sdk.closeButtonRect();
+    EXPECT_GE(portrait.height, landscape.height);
+    EXPECT_GE(portrait.width, landscape.width * 0.9f);
+    EXPECT_FLOAT_EQ(portraitClose.width, landscapeClose.width);
+    EXPECT_GE(portrait.x, 0.0f);
+    EXPECT_LE(portrait.xMax(), 720.0f);
+    EXPECT_TRUE(sdk.press(portrait.center()));
+    Screen::setSize(1280, 720);
+}
+
 TEST(MediationSettingsTest, ModesParseExactly) {
     MediationSettings::Mode m{};
     for (const char* ok : {"off", "always", "never", "normal"}) EXPECT_TRUE(MediationSettings::parseMode(ok, m)) << ok;

@@ -16,13 +16,15 @@ foreach(f bin/dadsday share/dadsday/build.json share/dadsday/settings.json share
     message(FATAL_ERROR "the install lacks ${f}")
   endif()
 endforeach()
+# appstreamcli comes with the test packages (scripts/deps.sh test): checked on every machine.
 find_program(APPSTREAMCLI appstreamcli)
-if(APPSTREAMCLI)
-  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${prefix}/share/metainfo/org.dadsday.DadsDay.metainfo.xml
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "AppStream metadata does not validate:\n${out}${err}")
-  endif()
+if(NOT APPSTREAMCLI)
+  message(FATAL_ERROR "appstreamcli is missing: scripts/deps.sh test installs it")
+endif()
+execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${prefix}/share/metainfo/org.dadsday.DadsDay.metainfo.xml
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "AppStream metadata does not validate:\n${out}${err}")
 endif()
 execute_process(COMMAND ${prefix}/bin/dadsday --headless --script ${prefix}/share/dadsday/scenarios/football_level_goal.dds
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)

@@ -38,8 +38,9 @@ const Creative kCreatives[] = {
     {"Cricket Stars 3D", "Hit sixes in the world league.", {0.22f, 0.52f, 0.92f, 1}},
 };
 
-// Pixels per layout unit: the overlay is laid out for a 1280x720 screen and scaled to fit.
-float unit() { return std::min(Screen::width() / 1280.0f, Screen::height() / 720.0f); }
+// Pixels per layout unit: 720 units across the short side in either orientation, as the
+// game's canvases have it, so the dialog reads as well on a tall screen as on a wide one.
+float unit() { return std::min(Screen::width(), Screen::height()) / 720.0f; }
 }  // namespace
 
 // ---- settings ---------------------------------------------------------------------------

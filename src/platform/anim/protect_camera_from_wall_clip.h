@@ -1,7 +1,9 @@
 // ProtectCameraFromWallClip: keeps walls from coming between a camera rig's pivot and its
 // camera. Sits on the rig (pivot child + camera child); each LateUpdate a sphere is swept
 // from the pivot along the pivot→camera line and the camera is pulled in quickly to just in
-// front of the first obstacle, then eased back out when the way is clear. Part of
+// front of the first obstacle, then eased back out when the way is clear. Where the rig
+// places its camera elsewhere (a new offset over the shoulder), that place is the one kept
+// free from then on. Part of
 // dd_camerarig. Depends on core, physics (sphere casts), render (Camera).
 #pragma once
 #include <string>
@@ -32,6 +34,7 @@ public:
 private:
     Ref<Transform> cam_, pivot_;
     Vector3 restLocal_;
+    Vector3 written_;  // where this component last put the camera
     float originalDist_ = 0, currentDist_ = 0, velocity_ = 0;
     bool protecting_ = false;
     bool found_ = false;

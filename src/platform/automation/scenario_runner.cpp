@@ -1,5 +1,6 @@
 #include "platform/automation/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -160,8 +161,30 @@ struct ScenarioRunner::Impl {
                 out = readCursor(c);
                 return true;
             }
+            case K::Gap: {
+                Vector4 a, b;
+                if (!screenRect(o.text, a, err) || !screenRect(o.other, b, err)) return false;
+                // The wider of the horizontal and vertical clearances: negative when the two overlap.
+                const float dx = std::max(a.x - (b.x + b.z), b.x - (a.x + a.z));
+                const float dy = std::max(a.y - (b.y + b.w), b.y - (a.y + a.w));
+                out = Value(std::max(dx, dy));
+                return true;
+            }
         }
         return false;
+    }
+
+    // An element's rectangle on screen in pixels (x, y, width, height).
+    bool screenRect(const std::string& path, Vector4& out, std::string& err) {
+        PathCursor c;
+        if (!resolvePath(path + ".RectTransform.screenRect", c, err)) return false;
+        const Value v = readCursor(c);
+        if (!v.is<Vector4>()) {
+            err = path + " is not laid out on a canvas";
+            return false;
+        }
+        out = v.as<Vector4>();
+        return true;
     }
 
     static bool numeric(const Value& v) { return v.isNumber(); }

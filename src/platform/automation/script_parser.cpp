@@ -76,6 +76,18 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
         i += 2;
         return true;
     }
+    if (s == "gap") {
+        // gap A B: how far apart two laid-out elements are on screen
+        if (i + 2 >= to || !isTarget(w[i + 1]) || !isTarget(w[i + 2]) || q[i + 1] || q[i + 2]) {
+            err = "'gap' needs two targets";
+            return false;
+        }
+        o.kind = Operand::Kind::Gap;
+        o.text = w[i + 1];
+        o.other = w[i + 2];
+        i += 3;
+        return true;
+    }
     double n;
     if (toNumber(s, n)) {
         o.kind = Operand::Kind::Number;

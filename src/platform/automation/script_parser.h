@@ -18,10 +18,11 @@ inline constexpr double kMaxSwipeSeconds = 60;   // swipe duration
 
 /// One operand of an expression.
 struct Operand {
-    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Axis, Button, Target, Type } kind = Kind::Number;
+    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Axis, Button, Target, Type, Gap } kind = Kind::Number;
     double number = 0;
     bool boolean = false;
-    std::string text;  // Text literal, pref key, log text, axis, button or type name, or target path
+    std::string text;   // Text literal, pref key, log text, axis, button or type name, or target path
+    std::string other;  // Gap: the second element's path
 };
 
 struct Expr {

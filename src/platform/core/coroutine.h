@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/component_pool.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 
@@ -40,6 +41,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from the pools components live in: the sequences a behaviour starts
+        // together lie together, in the order the frame pass resumes them.
+        static void* operator new(std::size_t n) { return detail::componentAllocate(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { detail::componentRelease(p, n); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

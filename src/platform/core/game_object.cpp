@@ -243,9 +243,14 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& t
 Transform::~Transform() = default;
 
 void Transform::touch() {
-    ++version_;
-    ++touches_;
+    stampSubtree(++stamps_);
     invalidateWorld();
+}
+
+void Transform::stampSubtree(std::uint64_t stamp) {
+    version_ = stamp;
+    if (watched_) ++watchedChanges_;
+    for (Transform* c : children_) c->stampSubtree(stamp);
 }
 
 void Transform::invalidateWorld() {
@@ -254,14 +259,6 @@ void Transform::invalidateWorld() {
     for (Transform* c : children_) c->invalidateWorld();
 }
 
-std::uint64_t Transform::version() const {
-    if (versionSumAt_ == touches_) return versionSum_;
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v += t->version_;
-    versionSum_ = v;
-    versionSumAt_ = touches_;
-    return v;
-}
 
 void Transform::setLocalPosition(const Vector3& p) {
     localPosition_ = p;

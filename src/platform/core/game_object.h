@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_pool.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -26,6 +27,12 @@ class Component : public Object {
     DD_OBJECT(Component, Object)
 public:
     ~Component() override;
+    // Components come from pools by size (platform/core/component_pool.h), so those made
+    // together lie together in memory.
+    static void* operator new(std::size_t n) { return detail::componentAllocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::componentRelease(p, n); }
+    static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
     /// The object this component hangs on; valid for the component's whole life.
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -216,7 +223,12 @@ public:
     void translate(const Vector3& v, Space space = Space::Self);
 
     /// Bumped on every change of this transform or an ancestor's; lets back ends resync.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return version_; }
+    /// A watched transform's changes (its own or an ancestor's) are counted in
+    /// watchedChanges(): a back end keeping copies of things that seldom move (the physics
+    /// world's static colliders) can tell with one read that none of them moved.
+    void setWatched(bool on) { watched_ = on; }
+    static std::uint64_t watchedChanges() { return watchedChanges_; }
 
 private:
     friend class GameObject;
@@ -233,11 +245,14 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    std::uint64_t version_ = 1;
-    // version() walks up to the root; its sum is kept until any transform anywhere changes.
-    static inline std::uint64_t touches_ = 0;
-    mutable std::uint64_t versionSum_ = 0;
-    mutable std::uint64_t versionSumAt_ = ~0ull;
+    // A change stamps this transform and its whole subtree with a new number from one
+    // counter, so version() is a plain read however deep the object sits and however much
+    // else moves: a static collider's check stays one load while characters walk about.
+    void stampSubtree(std::uint64_t stamp);
+    static inline std::uint64_t stamps_ = 0;
+    std::uint64_t version_ = ++stamps_;
+    bool watched_ = false;
+    static inline std::uint64_t watchedChanges_ = 0;
 };
 
 class GameObject final : public Object {
@@ -246,6 +261,9 @@ public:
     /// Makes an empty active object in the active scene of the current world.
     static GameObject& create(const std::string& name = "GameObject");
     ~GameObject() override;
+    // From the same pools as components: a load's objects lie together too.
+    static void* operator new(std::size_t n) { return detail::componentAllocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::componentRelease(p, n); }
 
     const std::string& name() const { return name_; }
     void setName(const std::string& n) { name_ = n; }

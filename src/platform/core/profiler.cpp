@@ -18,6 +18,10 @@ constexpr std::size_t kMaxEvents = 1 << 20;
 
 using Clock = std::chrono::steady_clock;
 
+Clock::time_point steadyNow() { return Clock::now(); }
+Profiler::Now g_now = &steadyNow;
+Clock::time_point now() { return g_now(); }
+
 struct Open {
     ProfileSection section;
     Clock::time_point start;
@@ -71,13 +75,15 @@ void Profiler::start() {
     const auto systems = st.systems;
     st = State();
     st.systems = systems;
-    st.origin = Clock::now();
+    st.origin = now();
     st.perFrame.reserve(4096);
     st.events.reserve(65536);
     enabled_ = true;
 }
 
 void Profiler::stop() { enabled_ = false; }
+
+void Profiler::setClock(Now clock) { g_now = clock ? clock : &steadyNow; }
 
 void Profiler::assign(std::type_index system, ProfileSection section) {
     State& st = state();
@@ -97,19 +103,19 @@ ProfileSection Profiler::sectionOf(std::type_index system) {
 
 void Profiler::beginFrame() {
     State& st = state();
-    st.frameStart = Clock::now();
+    st.frameStart = now();
     st.inFrame = true;
     st.frameNs.fill(0);
 }
 
-void Profiler::push(ProfileSection s) { state().stack.push_back({s, Clock::now(), {}}); }
+void Profiler::push(ProfileSection s) { state().stack.push_back({s, now(), {}}); }
 
 void Profiler::pop() {
     State& st = state();
     if (st.stack.empty()) return;
     const Open o = st.stack.back();
     st.stack.pop_back();
-    const Clock::duration dur = Clock::now() - o.start;
+    const Clock::duration dur = now() - o.start;
     // A scope's own time leaves out the scopes inside it, which count to their own sections.
     st.frameNs[static_cast<std::size_t>(o.section)] += ns(dur - o.children);
     if (!st.stack.empty()) st.stack.back().children += dur;
@@ -120,7 +126,7 @@ void Profiler::endFrame() {
     State& st = state();
     if (!st.inFrame) return;
     st.inFrame = false;
-    const Clock::duration frame = Clock::now() - st.frameStart;
+    const Clock::duration frame = now() - st.frameStart;
     std::int64_t counted = 0;
     for (std::size_t i = 0; i < kSections; ++i) counted += st.frameNs[i];
     st.frameNs[static_cast<std::size_t>(ProfileSection::Other)] += std::max<std::int64_t>(0, ns(frame) - counted);

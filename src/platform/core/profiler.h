@@ -45,6 +45,11 @@ public:
     static void assign(std::type_index system, ProfileSection section);
     static ProfileSection sectionOf(std::type_index system);
 
+    /// Where the profiler reads the time: the steady clock unless set (nullptr sets it back).
+    /// Tests hand it a clock that moves only when they move it.
+    using Now = std::chrono::steady_clock::time_point (*)();
+    static void setClock(Now now);
+
     /// Frames collected so far.
     static long long frames();
     /// Milliseconds a frame of the section took, mean over the collected frames

@@ -104,8 +104,11 @@ bool Engine::start(std::string& error) {
     if (options_.fps > 0) Application::setTargetFrameRate(options_.fps);
     // Headless, nobody looks at the frame: no draws are gathered.
     Draw2D::setGathering(!options_.headless);
+    // Headless runs and scripts play the same game whatever network the machine has: online
+    // unless --offline says otherwise (a script's screens must not depend on the host's network).
     if (options_.offline) Application::setOfflineOverride(true);
-    else if (options_.headless) Application::setReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    else if (options_.headless || !options_.script.empty())
+        Application::setReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
     // The renderer first: without a display there is nothing else to do.
     std::unique_ptr<Renderer> renderer;

@@ -191,6 +191,10 @@ void detail::countQuerySync(double seconds) {
     ++g_queryStats.syncs;
     g_queryStats.syncSeconds += seconds;
 }
+void detail::countBulletStep(double seconds) {
+    ++g_queryStats.steps;
+    g_queryStats.bulletStepSeconds += seconds;
+}
 
 std::uint64_t detail::openQueryBatch() { return g_batchDepth > 0 ? g_batchNo : 0; }
 

@@ -134,7 +134,7 @@ struct LayerMask {
 };
 
 /// What the static queries cost while counting is on (benchmarks): how many ran, and the
-/// wall-clock seconds spent inside them.
+/// wall-clock seconds spent inside them; and Bullet's share of the steps.
 struct PhysicsQueryStats {
     std::uint64_t queries = 0;
     double seconds = 0;
@@ -142,6 +142,10 @@ struct PhysicsQueryStats {
     /// and the seconds that took.
     std::uint64_t syncs = 0;
     double syncSeconds = 0;
+    /// The physics steps taken meanwhile, and the seconds of those spent inside Bullet's own
+    /// simulation (the rest of a step is the scene sync, the write-back and the callbacks).
+    std::uint64_t steps = 0;
+    double bulletStepSeconds = 0;
 };
 
 /// Static access to the current world's physics (see PhysicsWorld for the model).

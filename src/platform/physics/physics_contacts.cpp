@@ -2,6 +2,8 @@
 // enter / stay / exit callbacks delivered to the behaviours that hear them.
 #include "platform/physics/physics_world_impl.h"
 
+#include <chrono>
+
 #include "platform/core/guard.h"
 
 namespace dd {
@@ -248,7 +250,13 @@ void PhysicsWorld::physicsStep(float dt) {
     for (auto& b : d.bodies)
         if (b->inWorld) b->preVelocity = b->body->getLinearVelocity();
     d.stepping = true;
-    d.world.stepSimulation(dt, 0, dt);
+    if (queryStatsOn()) {
+        const auto began = std::chrono::steady_clock::now();
+        d.world.stepSimulation(dt, 0, dt);
+        countBulletStep(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    } else {
+        d.world.stepSimulation(dt, 0, dt);
+    }
     d.stepping = false;
     d.writeBack();
     d.gather();

@@ -24,6 +24,7 @@ std::uint64_t openQueryBatch();
 /// Whether query stats are being gathered, and one sync before a query counted into them.
 bool queryStatsOn();
 void countQuerySync(double seconds);
+void countBulletStep(double seconds);
 
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 

@@ -302,6 +302,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
         r.body = body;
         return;
     }
+    c.transform().setWatched(body == nullptr);
     if (restructured || body != r.body || !r.built) updateListens(r, go, body);
     const Collider::Shape s = c.shape();
     const Vector3 scale = (moved || !r.built) ? absScale(t.lossyScale()) : r.scale;
@@ -589,18 +590,41 @@ void PhysicsWorld::Impl::sync() {
     for (auto& c : colliders) syncCollider(*c);
     for (auto& b : bodies) finishBody(*b);
     topologyDirty = false;
+    bodyParts.clear();
+    for (auto& c : colliders)
+        if (c->body) bodyParts.push_back(c.get());
+    bodyPartsValid = true;
+    fullFrame = owner ? owner->time().frameCount : -1;
+    fullStructure = owner ? owner->structureVersion() : 0;
+    fullWatched = Transform::watchedChanges();
+}
+
+void PhysicsWorld::Impl::bodiesSync() {
+    for (auto& b : bodies) syncBodySettings(*b);
+    for (ColliderRec* c : bodyParts) syncCollider(*c);
+    for (auto& b : bodies) finishBody(*b);
 }
 
 void PhysicsWorld::Impl::querySync() {
     const std::uint64_t batch = openQueryBatch();
     if (batch != 0 && batch == batchSynced) return;
     batchSynced = batch;
+    // Only bodies can have changed since this frame's full sync: a static collider's move
+    // shows in the watched count, anything added, removed, switched or re-parented in the
+    // structure version. (Authored settings of a static collider, such as its size, are
+    // picked up by the next full sync: the next physics step, the next frame's first query,
+    // or Physics::syncTransforms.)
+    const bool bodiesOnly = !stepping && owner && bodyPartsValid && !topologyDirty && !matrixDirty && pending.empty() &&
+                            fullFrame == owner->time().frameCount && fullStructure == owner->structureVersion() &&
+                            fullWatched == Transform::watchedChanges();
     if (!queryStatsOn()) {
-        sync();
+        if (bodiesOnly) bodiesSync();
+        else sync();
         return;
     }
     const auto began = std::chrono::steady_clock::now();
-    sync();
+    if (bodiesOnly) bodiesSync();
+    else sync();
     countQuerySync(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
 

@@ -33,6 +33,7 @@ void PhysicsWorld::Impl::removeCollider(const Component& c) {
     if (it == colliderOf.end()) return;
     ColliderRec* r = it->second;
     colliderOf.erase(it);
+    bodyPartsValid = false;
     unplace(*r);
     forgetPairs(r);
     colliders.erase(std::find_if(colliders.begin(), colliders.end(), [&](auto& p) { return p.get() == r; }));
@@ -41,6 +42,7 @@ void PhysicsWorld::Impl::removeCollider(const Component& c) {
 void PhysicsWorld::Impl::removeRigidbody(Rigidbody& rb) {
     BodyRec* b = rb.rec_;
     if (!b) return;
+    bodyPartsValid = false;
     for (auto& c : colliders) {
         if (c->body != b) continue;
         unplace(*c);

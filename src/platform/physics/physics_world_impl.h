@@ -165,9 +165,17 @@ struct PhysicsWorld::Impl {
     void applySettings(BodyRec& b);
     void finishBody(BodyRec& b);
     void sync();
-    // The sync before a query: once for all the queries of an open batch.
+    // The sync before a query: once for all the queries of an open batch. Within a frame,
+    // once a full sync has run and nothing but bodies has changed since (no structure change,
+    // no adoption, no watched static transform moved), only the bodies and their colliders
+    // are brought up to date: the town's thousands of static colliders are passed over.
     void querySync();
+    void bodiesSync();
     std::uint64_t batchSynced = 0;
+    std::vector<ColliderRec*> bodyParts;  // colliders of bodies, listed by the last full sync
+    bool bodyPartsValid = false;
+    std::int64_t fullFrame = -1;
+    std::uint64_t fullStructure = 0, fullWatched = 0;
     void writeBack();
 
     // ---- pairs and callbacks (physics_contacts.cpp) ----

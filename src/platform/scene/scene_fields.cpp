@@ -1,5 +1,6 @@
-// Field decoding: authored values, references, event lists and custom field kinds written
-// into components once every object of the load exists.
+// Field decoding: authored values, references, event lists and custom field kinds. Plain
+// values are written as their component is added; the rest once every object of the load
+// exists.
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,77 @@
 
 namespace dd::scene_detail {
 
+namespace {
+// A value that needs no other object of the load: it can be written as soon as its
+// component exists. References, event lists, structs (whose fields may be properties) and
+// custom kinds wait for the fields pass.
+bool plainValue(const TypeDesc& d) {
+    switch (d.kind) {
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::Float:
+        case Kind::String:
+        case Kind::Vector2:
+        case Kind::Vector3:
+        case Kind::Vector4:
+        case Kind::Quaternion:
+        case Kind::Color:
+        case Kind::Enum: return d.set != nullptr;
+        case Kind::List: return d.resize && d.at && d.elem && plainValue(*d.elem);
+        default: return false;
+    }
+}
+// Writing a value of this kind runs code: a struct's fields may be properties, a custom
+// kind has its reader.
+bool writeRunsCode(const TypeDesc& d) {
+    if (d.kind == Kind::Struct || d.kind == Kind::Custom) return true;
+    return d.kind == Kind::List && d.elem && writeRunsCode(*d.elem);
+}
+
+bool setRunsCode(const FieldInfo& f) { return f.addr ? f.type && writeRunsCode(*f.type) : f.set != nullptr; }
+}  // namespace
+
+void Loader::noteCode(std::size_t li, const TypeInfo& t) {
+    if (codeInFields_) return;
+    const SceneJson& fields = *layers_[li].fields;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* f = t.field(it.key());
+        if (f && setRunsCode(*f)) {
+            codeInFields_ = true;
+            return;
+        }
+    }
+}
+
+void Loader::setPlainFields(std::size_t li, Component* c, const std::string& typeName) {
+    Layer& layer = layers_[li];
+    const TypeInfo& t = c->type();
+    const std::size_t first = deferred_.size();
+    try {
+        for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
+            const std::string& name = it.key();
+            const FieldInfo* f = t.field(name);
+            if (f && setRunsCode(*f)) codeInFields_ = true;  // this one and all after it wait
+            // Plain fields only: no properties (their setters are the game's code).
+            void* self = !codeInFields_ && f && !f->isStatic && f->addr && plainValue(*f->type) ? f->self(c) : nullptr;
+            if (!self) {
+                deferred_.emplace_back(&name, &*it);
+                continue;
+            }
+            const Key type(typeName);
+            writeValue(f->addr(self), *f->type, *it, layer, Key(type, name));
+        }
+    } catch (...) {
+        // The fields pass sets the whole block in order and reports what is wrong where it
+        // always has, after every object is built.
+        deferred_.resize(first);
+        return;
+    }
+    layer.early = true;
+    layer.deferFirst = first;
+    layer.deferEnd = deferred_.size();
+}
+
 void Loader::setFields() {
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
         Job& job = jobs_[i];
@@ -17,6 +89,11 @@ void Loader::setFields() {
         const TypeInfo& t = c->type();
         for (std::size_t l = job.firstLayer; l != Layer::kNoLayer; l = layers_[l].next) {
             const Layer& layer = layers_[l];
+            if (layer.early) {
+                for (std::size_t k = layer.deferFirst; k < layer.deferEnd; ++k)
+                    setField(c, t, job.typeName, *deferred_[k].first, *deferred_[k].second, layer);
+                continue;
+            }
             for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it)
                 setField(c, t, job.typeName, it.key(), *it, layer);
         }

@@ -270,6 +270,8 @@ void Loader::components(GameObject& go, const SceneJson& d, const FileRef& f, co
             if (!rootKept) rootKept = &keep(root);
             if (!atKept) atKept = &keep(at);
             addLayer(jobs_.size() - 1, fields, f, *rootKept, *atKept);
+            if (root.empty() && !codeInFields_) setPlainFields(layers_.size() - 1, comp, jobs_.back().typeName);
+            else noteCode(layers_.size() - 1, *t);
         }
     }
     (void)path;

@@ -84,6 +84,13 @@ struct Layer {
     const std::string& instanceRoot;
     const std::string& objectPath;
     std::size_t next = kNoLayer;  // the job's next layer in Loader::layers_
+    // A component's own block of fields has its plain values (numbers, names, vectors,
+    // enums and lists of them) set as the component is added, while its text is at hand;
+    // the fields pass then sets only the rest, Loader::deferred_[deferFirst, deferEnd),
+    // in their order. Any trouble on the way and the pass sets the whole block as usual.
+    bool early = false;
+    std::size_t deferFirst = 0;
+    std::size_t deferEnd = 0;
     static constexpr std::size_t kNoLayer = ~std::size_t{0};
 };
 
@@ -156,6 +163,10 @@ private:
 
     // ---- field values, references, event lists (scene_fields.cpp) ----
     void setFields();
+    /// Sets the plain values of layer li (a component's first) now, leaving the others for setFields.
+    void setPlainFields(std::size_t li, Component* c, const std::string& typeName);
+    /// Raises codeInFields_ when setting one of layer li's fields (on a t) runs code.
+    void noteCode(std::size_t li, const TypeInfo& t);
     void setField(Component* c, const TypeInfo& t, const std::string& typeName, const std::string& name, const SceneJson& v, const Layer& L);
     [[noreturn]] void wrong(const Layer& L, const Key& key, const char* expected, const SceneJson& v);
     void writeValue(void* p, const TypeDesc& d, const SceneJson& v, const Layer& L, const Key& key);
@@ -180,6 +191,12 @@ private:
     std::vector<ObjectId> created_;
     std::vector<Job> jobs_;
     std::vector<Layer> layers_;
+    std::vector<std::pair<const std::string*, const SceneJson*>> deferred_;  // a layer's fields left for the pass
+    // Raised by the first field met whose setting runs code (a property's setter, a
+    // struct's, a custom reader): that code may read or write other fields, so from then on
+    // every value waits for the fields pass and the code sees what it always saw. Template
+    // instances set nothing early: their overrides add layers to components built before.
+    bool codeInFields_ = false;
     std::deque<std::string> strings_;  // the paths layers refer to, at stable addresses
     // Which job a component has; only overrides ask, so it is filled on their first use.
     std::unordered_map<const Component*, std::size_t> jobOf_;

@@ -92,6 +92,7 @@ void Loader::overrides(GameObject& go, const SceneJson& inst, const FileRef& f, 
             found = jobOf_.find(c);
         }
         addLayer(found->second, &*it, f, keep(path), keep(shorten(targetPath)));
+        noteCode(layers_.size() - 1, c->type());
     }
 }
 

@@ -1,5 +1,5 @@
 // Camera wall-clip protection: a wall between pivot and camera pulls the camera in; clear
-// again, it eases back out.
+// again, it eases back out; a new place the rig gives the camera is the one kept free.
 #include <gtest/gtest.h>
 
 #include "platform/anim/protect_camera_from_wall_clip.h"
@@ -45,6 +45,21 @@ TEST(ProtectCameraFromWallClip, PullsInFrontOfAWallAndEasesBack) {
     world.runFor(2.0f);
     EXPECT_NEAR(cam.transform().localPosition().z, -4.0f, 0.02f);
     EXPECT_FALSE(protect.protecting());
+
+    // The rig moves its camera over the shoulder: kept there while clear, and a wall on the
+    // new line pulls it in along that line.
+    cam.transform().setLocalPosition({0.8f, 0, -4});
+    world.stepFrames(3);
+    EXPECT_NEAR(cam.transform().localPosition().x, 0.8f, 1e-3f);
+    EXPECT_NEAR(cam.transform().localPosition().z, -4.0f, 1e-3f);
+    GameObject& side = GameObject::create("SideWall");
+    side.transform().setPosition({0.4f, 1.5f, -2});
+    side.addComponent<BoxCollider>().size = {0.6f, 4, 0.2f};
+    world.runFor(0.5f);
+    EXPECT_TRUE(protect.protecting());
+    const Vector3 in = cam.transform().localPosition();
+    EXPECT_LT(in.magnitude(), 2.1f);
+    EXPECT_NEAR(in.x / in.z, -0.2f, 0.01f) << "along the pivot to camera line";
     log::setEcho(true);
 }
 

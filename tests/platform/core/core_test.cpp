@@ -95,6 +95,43 @@ protected:
     World world;
 };
 
+TEST_F(CoreTest, ATransformsVersionMovesWithItOrAnAncestorOnlyAndWatchedMovesAreCounted) {
+    GameObject& root = GameObject::create("Root");
+    GameObject& mid = GameObject::create("Mid");
+    GameObject& leaf = GameObject::create("Leaf");
+    GameObject& other = GameObject::create("Other");
+    mid.transform().setParent(&root.transform());
+    leaf.transform().setParent(&mid.transform());
+    leaf.transform().setWatched(true);
+    struct Case {
+        const char* what;
+        Transform* moved;
+        bool leafChanges;
+    };
+    const Case cases[] = {
+        {"the root", &root.transform(), true},
+        {"the middle", &mid.transform(), true},
+        {"the leaf", &leaf.transform(), true},
+        {"an unrelated object", &other.transform(), false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = leaf.transform().version(), watched = Transform::watchedChanges();
+        const std::uint64_t rootBefore = root.transform().version();
+        c.moved->setLocalPosition(c.moved->localPosition() + Vector3(1, 0, 0));
+        EXPECT_EQ(leaf.transform().version() != before, c.leafChanges) << c.what;
+        EXPECT_EQ(Transform::watchedChanges() != watched, c.leafChanges) << c.what;
+        EXPECT_EQ(root.transform().version() != rootBefore, c.moved == &root.transform()) << c.what << ": never upwards";
+    }
+    // Moving under another parent is a change too, even where the numbers could have summed alike.
+    const std::uint64_t before = leaf.transform().version();
+    leaf.transform().setParent(&other.transform(), false);
+    EXPECT_NE(leaf.transform().version(), before);
+    leaf.transform().setWatched(false);
+    const std::uint64_t watched = Transform::watchedChanges();
+    other.transform().setLocalPosition({0, 5, 0});
+    EXPECT_EQ(Transform::watchedChanges(), watched) << "no longer watched";
+}
+
 TEST_F(CoreTest, LifecycleRunsInFrameOrder) {
     auto& go = GameObject::create("a");
     go.addComponent<Recorder>();

@@ -74,7 +74,12 @@ struct Game {
         o.headless = true;
         o.scene = scene;
         o.seed = 5;
-        o.dataDir = (std::filesystem::temp_directory_path() / ("dadsday-steady-" + scene)).string();
+        // A folder of its own per test and run: ctest runs this binary's tests side by side,
+        // and other checkouts run theirs on the same machine.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        o.dataDir = (std::filesystem::temp_directory_path() /
+                     ("dadsday-steady-" + scene + "-" + test->name() + "-" + std::to_string(::getpid())))
+                        .string();
         std::filesystem::remove_all(o.dataDir);
         engine = std::make_unique<Engine>(o);
         std::string error;

@@ -1,5 +1,7 @@
 // Queries: ray casts with layer masks, the "Ignore Raycast" layer and trigger handling,
 // ray-cast-all ordering, sphere casts, sphere overlaps, line casts, and layer names.
+#include <functional>
+
 #include "platform/physics/physics_fixture.h"
 #include "platform/physics/mesh_collider.h"
 
@@ -142,6 +144,52 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedAndCreatedSinceTheLastStep) {
     EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
     target.setActive(true);
     EXPECT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
+}
+
+// After a frame's first query only bodies are brought up to date, unless something else
+// changed: every kind of change a later query in the same frame must still see.
+TEST_F(PhysicsTest, LaterQueriesInAFrameSeeEveryMoveAndSwitchSinceTheFirst) {
+    GameObject& block = GameObject::create("Block");
+    GameObject& wall = box("Wall", {0, 0, 5}, {1, 1, 1});
+    wall.transform().setParent(&block.transform());
+    GameObject& mover = box("Mover", {10, 0, 5}, {1, 1, 1});
+    mover.addComponent<Rigidbody>().isKinematic = true;
+    steps(1);
+    auto hits = [](float x) { return Physics::raycast({x, 0, 0}, {0, 0, 1}, 20.0f); };
+    ASSERT_TRUE(hits(0));  // the frame's first query
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float hitAt, missAt;
+    };
+    const Case cases[] = {
+        {"a body moved", [&] { mover.transform().setPosition({20, 0, 5}); }, 20, 10},
+        {"a static collider's parent moved", [&] { block.transform().setPosition({3, 0, 0}); }, 3, 0},
+        {"a static collider moved itself", [&] { wall.transform().setLocalPosition({3, 0, 5}); }, 6, 3},
+        {"a static collider created", [&] { box("New", {-4, 0, 5}, {1, 1, 1}); }, -4, -8},
+        {"a static collider switched off", [&] { wall.setActive(false); }, -4, 6},
+        {"a static collider switched on", [&] { wall.setActive(true); }, 6, -8},
+        {"a body destroyed", [&] { destroyImmediate(&mover); }, 6, 20},
+        {"a static collider made a body", [&] { wall.addComponent<Rigidbody>().isKinematic = true; }, 6, 20},
+        {"that body moved", [&] { wall.transform().setLocalPosition({5, 0, 5}); }, 8, 6},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(hits(c.hitAt)) << c.what;
+        EXPECT_FALSE(hits(c.missAt)) << c.what;
+    }
+    EXPECT_EQ(world.time().frameCount, 1) << "all within one frame";
+
+    // A static collider's authored size waits for the next full sync: the next frame's first
+    // query, or at once on asking.
+    GameObject& post = box("Post", {-12, 0, 5}, {1, 1, 1});
+    ASSERT_TRUE(hits(-12));
+    post.getComponent<BoxCollider>()->size = {4, 1, 1};
+    Physics::syncTransforms();
+    EXPECT_TRUE(hits(-10.5f));
+    post.getComponent<BoxCollider>()->size = {1, 1, 1};
+    world.step(0.001f);  // a frame without a physics step
+    EXPECT_FALSE(hits(-10.5f));
 }
 
 TEST_F(PhysicsTest, QueriesOfABatchSeeTheSceneAsAtItsFirstQuery) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -171,6 +172,17 @@ TEST_F(SceneTest, EveryErrorKindGivesOneLineNamingFileObjectAndKeyAndLeavesNothi
         {"template containing itself", R"({"objects": [{"template": "Loop"}]})", R"(template "Loop": the template contains itself)"},
         {"float given a string", R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"speed": "fast"}}]}]})",
          "bad.json: /A: ScProbe.speed: expected a number, got a string"},
+        // Plain values are set as components are added; what is wrong is still reported as
+        // it always was: the build's own errors first, then fields in file order.
+        {"a field error after which the build fails",
+         R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"speed": "fast"}}]}, {"name": "B", "components": [{"type": "Buton"}]}]})",
+         R"(bad.json: /B: component "Buton": unknown type)"},
+        {"a reference error before a plain field error",
+         R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"count": 2, "target": "/Nope", "speed": "fast"}}]}]})",
+         R"(bad.json: /A: ScProbe.target: no object at "/Nope")"},
+        {"a plain field error before a reference error",
+         R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"speed": "fast", "target": "/Nope"}}]}]})",
+         "bad.json: /A: ScProbe.speed: expected a number, got a string"},
         {"int given a fraction", R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"count": 1.5}}]}]})",
          "bad.json: /A: ScProbe.count: expected a whole number"},
         {"int out of range", R"({"objects": [{"name": "A", "components": [{"type": "ScProbe", "fields": {"count": 99999999999}}]}]})",
@@ -224,6 +236,27 @@ TEST_F(SceneTest, EveryErrorKindGivesOneLineNamingFileObjectAndKeyAndLeavesNothi
         EXPECT_EQ(liveObjects(), before) << "a failed load leaves no objects";
         EXPECT_TRUE(ScProbe::awakeLog().empty()) << "nothing of a failed load wakes";
     }
+}
+
+// Plain values are written as their components are added, but a property's setter (the
+// game's code) still sees only what comes before it in the file: its own later fields and
+// later objects' values are not set yet, earlier ones are.
+TEST_F(SceneTest, APropertySetterSeesOnlyTheValuesWrittenBeforeIt) {
+    const char* text = R"({"objects": [
+        {"name": "P", "components": [{"type": "ScProbe", "fields": {"speed": 5}}]},
+        {"name": "A", "components": [{"type": "ScWatcher", "fields": {"probe": "/B", "peek": true, "count": 4}}]},
+        {"name": "B", "components": [{"type": "ScProbe", "fields": {"speed": 2}}]},
+        {"name": "C", "components": [{"type": "ScWatcher", "fields": {"count": 3, "probe": "/P", "peek": true}}]}]})";
+    LoadResult r = SceneLoader::loadText(text, "watch.json", world.activeScene());
+    ASSERT_TRUE(r.ok) << r.error;
+    ScWatcher& a = *find("A")->getComponent<ScWatcher>();
+    ScWatcher& c = *find("C")->getComponent<ScWatcher>();
+    EXPECT_EQ(a.countSeen, 0);
+    EXPECT_EQ(a.probeSpeedSeen, 0.0f) << "B comes later in the file";
+    EXPECT_EQ(a.count, 4);
+    EXPECT_EQ(c.countSeen, 3);
+    EXPECT_EQ(c.probeSpeedSeen, 5.0f) << "P comes earlier";
+    EXPECT_EQ(find("B")->getComponent<ScProbe>()->speed, 2.0f);
 }
 
 // A scene one object over the cap is refused whole: every object built before the cap was
@@ -482,10 +515,13 @@ TEST_F(SceneTest, ValidatorReportsExactlyTheBrokenFixtureFiles) {
 }
 
 TEST_F(SceneTest, ValidatorPassesAnEmptyAssetFolder) {
-    const std::string dir = ::testing::TempDir() + "/dd_scene_empty_assets";
+    // Empty of this run's own making: a folder another run left behind may hold files.
+    const std::string dir = ::testing::TempDir() + "/dd_scene_empty_assets-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/scenes");
     std::filesystem::create_directories(dir + "/templates");
     AssetReport r = validateAssets(dir);
+    std::filesystem::remove_all(dir);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.filesChecked, 0);
 }

@@ -50,6 +50,12 @@ DD_REGISTER(ScProbe) {
 
 DD_REGISTER(ScBody) { t.field("mass", &ScBody::mass); }
 
+DD_REGISTER(ScWatcher) {
+    t.field("count", &ScWatcher::count);
+    t.field("probe", &ScWatcher::probe);
+    t.property("peek", &ScWatcher::peek, &ScWatcher::setPeek);
+}
+
 namespace {
 // Keys are an array of numbers, each 0..1.
 [[maybe_unused]] const bool curveReader = [] {

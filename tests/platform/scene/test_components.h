@@ -78,6 +78,23 @@ public:
     static std::vector<std::string>& awakeLog();
 };
 
+// A property whose setter looks at other values as scene data sets it: what it saw shows
+// the order the loader sets values in.
+class ScWatcher : public Behaviour {
+    DD_OBJECT(ScWatcher, Behaviour)
+public:
+    int count = 0;
+    Ref<ScProbe> probe;
+    int countSeen = -1;
+    float probeSpeedSeen = -1;
+    bool peek() const { return countSeen >= 0; }
+    void setPeek(bool) {
+        countSeen = count;
+        ScProbe* p = probe.get();
+        probeSpeedSeen = p ? p->speed : -2;
+    }
+};
+
 class ScBody : public Component {
     DD_OBJECT(ScBody, Component)
 public:

@@ -150,7 +150,10 @@ def archers():
     rs = node("ResultSpot", (0, 0, 0), (0, 180, 0), children=result)
     cam = node("ResultCamera", (0.7, 1.45, -4.9), (2, -8, 0), active=False, tag="MainCamera", comps=[
         comp("Camera", {"fieldOfView": 42, "depth": 5, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400}),
-        comp("OrientationLayout", {"portraitFieldOfView": 62})])
+        comp("OrientationLayout", {"portraitFieldOfView": 62}),
+        # The celebration and the angry archer are watched, not played: the aim pad, cross-hair,
+        # hint, Pause and Skip go away when this camera takes over.
+        comp("EventTriggers", {"OnEnableEvent": [call(C + "/Controls", None, "SetActive", False)]})])
     main = node("Main Camera", (0.6, 2.2, -3.2), (4, 0, 0), tag="MainCamera", comps=[
         comp("Camera", {"fieldOfView": 55, "clearFlags": "Skybox", "nearClipPlane": 0.1, "farClipPlane": 400}),
         comp("AudioListener"),
@@ -240,16 +243,17 @@ def chip(name, sprite, caption, text_name, value, x):
 
 
 def result_card(name, title, subtitle, buttons, header=ORANGE, badge=None, badge_sprite=None, extra=(), active=False,
-                height=470):
+                height=470, portrait_buttons=None):
     # a result card as the football game has them: ribbon header, a big badge, a line, a row of
     # buttons (a column in portrait, the main one on top)
     kids = [panel("Header", rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), header, raycast=False, radius=30,
                   shade=0.25, shadow=14, children=[label("Title", title, fill(), 54, WHITE, shadow=TEXT_SHADOW)])]
     if badge or badge_sprite:
-        face = [label("Icon", icon(badge), fill(), 104, YELLOW, shadow=[0, 0, 0, 0.35])] if badge else \
-               [obj("Icon", [at((0.5, 0.5), (0, 0), (112, 112)), img(WHITE, False, badge_sprite)])]
-        kids.append(panel("Badge", at((0.5, 1), (0, -150), (150, 150)), "#ffffff18", face, raycast=False, radius=75,
-                          comps=[pat((0.5, 1), (0, -150), (150, 150))]))
+        face = [label("Icon", icon(badge), fill(), 96, YELLOW, shadow=[0, 0, 0, 0.35])] if badge else \
+               [obj("Icon", [at((0.5, 0.5), (0, 0), (104, 104)), img(WHITE, False, badge_sprite)])]
+        # Between the ribbon and the line below it, clear of both.
+        kids.append(panel("Badge", at((0.5, 1), (0, -110), (140, 140)), "#ffffff18", face, raycast=False, radius=70,
+                          comps=[pat((0.5, 1), (0, -110), (140, 140))]))
     kids.append(label("Subtitle", subtitle, at((0.5, 1), (0, -262), (660, 54)), 34, YELLOW, shadow=[0, 0, 0, 0.3],
                       comps=[pat((0.5, 1), (0, -262), (560, 54))]))
     kids += list(extra)
@@ -258,7 +262,7 @@ def result_card(name, title, subtitle, buttons, header=ORANGE, badge=None, badge
         x = (i - (n - 1) / 2) * 222
         kids.append(button(bname, text, at((0.5, 0), (x, 44), (206, 84), (0.5, 0)), color, onclick, 30, icon_name=ic,
                            extra=[pat((0.5, 0), (0, 40 + (n - 1 - i) * 96), (440, 84), (0.5, 0))]))
-    ph = height - 84 + 96 * n
+    ph = height - 84 + 96 * (portrait_buttons or n)
     card = panel("Card", at((0.5, 0.5), (0, -14), (760, height)), CARD_BG, kids, radius=34, shadow=36,
                  comps=[transition(), pat((0.5, 0.5), (0, -14), (640, ph))])
     return obj(name, [fill(), img([0, 0, 0, 0.55]), transition("Fade")], [card], active=active)
@@ -330,8 +334,9 @@ def objectives():
 def panels():
     stop = [call("/PanelControls", "panelControls", "stopControls")]
     reward = obj("Reward", [at((0.5, 1), (0, -322), (300, 64)), pat((0.5, 1), (0, -322), (300, 64))], [
-        obj("Coin", [at((0, 0.5), (50, 0), (58, 58), (0, 0.5)), img(WHITE, False, "Archery/Coin")]),
-        label("Amount", "+400", at((1, 0.5), (-40, 0), (170, 64), (1, 0.5)), 50, YELLOW, "MiddleLeft",
+        # The coin beside the amount, never over its plus sign.
+        obj("Coin", [at((0, 0.5), (56, 0), (58, 58), (0, 0.5)), img(WHITE, False, "Archery/Coin")]),
+        label("Amount", "+400", at((0, 0.5), (126, 0), (170, 64), (0, 0.5)), 50, YELLOW, "MiddleLeft",
               shadow=[0, 0, 0, 0.3])])
     win = result_card("WinPanel", "Level Complete!", "Every fruit smashed!", [
         ("Home", "Home", [call(GM, "ArcheryManager", "Home")], NAVY, "home"),
@@ -354,7 +359,8 @@ def panels():
     skip = result_card("SkipPanel", "Skip Level?", "Watch a short advert to skip", [
         ("No", "No", [call(GM, "ArcheryManager", "DontSkip")], NAVY, "close"),
         ("Yes", "Skip", [call(GM, "ArcheryManager", "Skip")], "#b86e14", "fast_forward")],
-        header="#b86e14", badge="fast_forward")
+        # as tall as the lose card it opens over, which must not peek out from under it
+        header="#b86e14", badge="fast_forward", portrait_buttons=3)
     return [win, lose, pause, skip, loading_panel(C + "/Loading", percent=False)]
 
 

@@ -182,15 +182,17 @@ def back_button(onclick, text="Back"):
     return button("BackButton", text, at((0, 1), (32, -28), (190, 76), (0, 1)), NAVY, onclick, 32, icon_name="arrow_back",
                   extra=[pat((0, 1), (24, -24), (170, 72), (0, 1))])
 
-def toast(name="Toast", anchor=(0.5, 0.5), pos=(0, 0), color=YELLOW):
+def toast(name="Toast", anchor=(0.5, 0.5), pos=(0, 0), color=YELLOW, size=(420, 90), comps=()):
     # the floating reward message ("+200"); Toast.Show sets its text
-    return obj(name, [at(anchor, pos, (420, 90), (0.5, 0.5)), {"type": "Toast"}],
+    return obj(name, [at(anchor, pos, size, (0.5, 0.5)), {"type": "Toast"}] + list(comps),
                [obj("Text", [fill(), txt("", 64, color, shadow=[0.1, 0.1, 0.2, 0.7])])])
 
 def clouds():
     out = []
-    for i, (x, y, w, h, a) in enumerate([(0.12, 0.78, 260, 70, 0.75), (0.2, 0.83, 170, 56, 0.6), (0.62, 0.88, 300, 80, 0.7),
-                                         (0.72, 0.84, 180, 60, 0.55), (0.9, 0.7, 220, 64, 0.6), (0.42, 0.66, 160, 48, 0.45)]):
+    # Below the screen titles in both orientations: white cloud behind white title text would
+    # wash it out.
+    for i, (x, y, w, h, a) in enumerate([(0.1, 0.72, 260, 70, 0.75), (0.2, 0.67, 170, 56, 0.6), (0.66, 0.73, 300, 80, 0.7),
+                                         (0.8, 0.68, 180, 60, 0.55), (0.92, 0.62, 220, 64, 0.6), (0.42, 0.62, 160, 48, 0.45)]):
         out.append(panel("Cloud%d" % i, rt((x, y), (x, y), (0, 0), (w, h)), [1, 1, 1, a], raycast=False, radius=h / 2))
     return out
 

@@ -67,9 +67,10 @@ write("MainMenu", [
            look={"shape": "Woman", "hairStyle": "Long", "hair": "#7a4424", "legwear": "Skirt", "bottom": "#3d3f6e",
                  "sleeves": "Long"}),
     obj("Managers", [
-        {"type": "MenuManager", "fields": {"loading": MM + "/Loading", "settingsPanel": MM + "/SettingsPanel",
+        # Play's load fills a bar only; the percent screen is the Missions button's.
+        {"type": "MenuManager", "fields": {"loading": MM + "/PlayLoading", "settingsPanel": MM + "/SettingsPanel",
                                             "SensitivitSlider": "/MenuCanvas/SettingsPanel/Card/Sensitivity",
-                                            "sliderBar": MM + "/Loading/Bar"}},
+                                            "sliderBar": MM + "/PlayLoading/Bar"}},
         {"type": "MainMenu", "fields": {"LoadingSlider": MM + "/Loading/Bar", "LoadingText": MM + "/Loading/Percent",
                                          "Loading": MM + "/Loading"}},
         {"type": "Animator", "fields": {"controller": "menu/MainMenuIntro"}},
@@ -125,6 +126,7 @@ write("MainMenu", [
             ], comps=[transition(), pat((0.5, 0.5), (0, 0), (660, 560))]),
         ], active=False, comps=[transition("Fade")]),
         loading_panel(MM + "/Loading"),
+        loading_panel(MM + "/PlayLoading", percent=False),
     ]),
     canvas("NetworkCanvas", [
         panel("NoInternetPanel", fill(), [0.05, 0.08, 0.15, 0.55], [

@@ -41,7 +41,13 @@ write("CharacterSelection", [
         "Cash": CS + "/CashPanel/Cash", "Price": CS + "/Controls/PricePnl/Price", "lockImg": CS + "/Controls/Lock",
         "buyBtn": CS + "/Controls/BuyButton", "PlayBtn": CS + "/Controls/PlayButton",
         "back": CS + "/Controls/BackArrow", "next": CS + "/Controls/NextArrow", "PricePnl": CS + "/Controls/PricePnl",
-        "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}}]),
+        "Controls": CS + "/Controls", "MoreCahBtn": CS + "/MoreCashButton", "_currentView": "/Views/View0"}},
+        {"type": "ShowWhileActive", "fields": {"watch": [CS + "/Controls/PlayButton", CS + "/Controls/BuyButton"],
+                                               "showUnless": [CS + "/Controls/NeedCash"]}},
+        # After Play the close-up of the chosen character has the screen to itself.
+        {"type": "ShowWhileActive", "fields": {"watch": [CS + "/Controls"],
+                                               "showWhile": [CS + "/Title", CS + "/BackButton", CS + "/CashPanel",
+                                                             CS + "/MoreCashButton"]}}]),
     canvas("CharacterCanvas", [
         shadowed("Title", "Choose your player", at((0.5, 1), (0, -26), (700, 90)), 58,
                  comps=[pat((0.5, 1), (0, -176), (680, 70), font=48)]),
@@ -68,6 +74,10 @@ write("CharacterSelection", [
                 label("Coin", icon("paid"), at((0.5, 0.5), (18, 0), (44, 44)), 38, YELLOW),
                 label("Price", "0", at((1, 0.5), (-20, 0), (90, 56), (1, 0.5)), 34, YELLOW, "MiddleRight"),
             ], raycast=False, radius=30, comps=[pat((0.5, 0), (0, 250), (280, 64), (0.5, 0))]),
+            # In the slot of Play and Buy when neither shows: the character costs more than the cash.
+            panel("NeedCash", at((0.5, 0), (0, 90), (360, 84), (0.5, 0.5)), "#16263de0", [
+                label("Text", icon("paid") + "  Not enough cash", fill(), 32, YELLOW)], raycast=False, radius=42,
+                  active=False, comps=[pat((0.5, 0), (0, 165), (380, 90), (0.5, 0.5))]),
             button("PlayButton", "PLAY", at((0.5, 0), (0, 90), (320, 100), (0.5, 0.5)), ORANGE,
                    [call("/CharacterSelection", "CharacterSelection", "Play")], 52, icon_name="play_arrow",
                    extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
@@ -75,7 +85,8 @@ write("CharacterSelection", [
                    [call("/CharacterSelection", "CharacterSelection", "Buy")], 52, icon_name="shopping_cart",
                    extra=[pat((0.5, 0), (0, 165), (380, 110), (0.5, 0.5))]),
         ]),
-        toast("Toast", (1, 1), (-155, -230)),
+        # Rises from below the +200 button and stops short of it, clear of its label.
+        toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
     ]),
 ])
 
@@ -123,7 +134,7 @@ write("SkinSelection", [
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
                [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
                extra=[pat((0.5, 0), (0, 50), (360, 100))]),
-        toast("Toast", (1, 1), (-155, -230)),
+        toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
         loading_panel(SK + "/Loading"),
     ]),
 ])
@@ -219,18 +230,19 @@ def switched_off(o):
     o["active"] = False
     return o
 
-def town_scene(scene, title, note, view, extra, ground="#8bc34a"):
+def town_scene(scene, title, note, view, extra, ground="#8bc34a", labels=True):
     v = VIEWS[view]
     objs = [town_camera(v), town_sun(),
             switched_off(shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))),
             {"template": "Town", "name": "Town"}]
     objs += list(extra)
     objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
-    kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
-            label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
-            button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
-                   [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
-    objs.append(canvas(scene + "Canvas", kids))
+    if labels:
+        kids = [shadowed("Title", title, at((0.5, 1), (0, -30), (1000, 90)), 60),
+                label("Note", note, at((0.5, 1), (0, -120), (1000, 50)), 30, NAVY),
+                button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
+                       [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34)]
+        objs.append(canvas(scene + "Canvas", kids))
     objs = [o for o in objs if o]
     write(scene, objs)
 
@@ -246,9 +258,12 @@ for n in ENV_SCENES:
                 figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
 placeholder("GamePlayFamily", "Family activity", "Activities join this scene.", None, None, home=False, label_only=True, order=5)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
+# A mission level's own words and way home would lie over the mission interface that "GamePlay"
+# brings (its card names the mission, its panels lead back to the menu): none of its own.
 for i, n in enumerate(MISSIONS):
     town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
-               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a")
+               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a",
+               labels=False)
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")

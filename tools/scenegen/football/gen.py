@@ -15,7 +15,7 @@ GK = [0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 8, 9, 9, 10, 11, 11, 12, 12]
 WALL = [0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1]
 
 def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=None, badge=None, header="#ff8c1a",
-          lines=(), toast=None):
+          lines=(), toast=None, portrait_height=None):
     # a result card: ribbon header, a big badge icon, a line or two, and a row of buttons
     kids = [image("Header", header, rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30, shade=0.25,
                   shadow=14, children=[text("Title", title, full(), 56, shadow=TEXT_SHADOW)])]
@@ -40,7 +40,7 @@ def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=No
         kids.append(obj("Toast", comps=[at((0.5, 1), (190, -170), (260, 90)), comp("Toast", {"showOnEnable": toast}),
                                         pat((0.5, 1), (170, -170), (220, 90))],
                         children=[text("Text", "", full(), 64, "#ffd84a", shadow=[0.1, 0.1, 0.2, 0.7])]))
-    ph = 420 + 96 * max(n - 1, 0) + 40 * len(lines)
+    ph = portrait_height or 420 + 96 * max(n - 1, 0) + 40 * len(lines)
     card = image("Card", color, at((0.5, 0.5), (0, -10), (760, 470 + 40 * max(len(lines) - 1, 0))), kids, radius=34, shadow=36,
                  extra=[transition(), pat((0.5, 0.5), (0, -10), (620, ph))])
     return image(name, [0, 0, 0, 0.55], full(), [card], active=active, extra=[transition("Fade")])
@@ -145,7 +145,8 @@ def football_game():
     skip = panel("SkipPanel", "Skip Level?", "Watch an advert to skip", [
         ("No", "No", [call(gm, "FootBallGameManager", "DontSkip")], "#1e3a5f", "close"),
         ("Yes", "Skip", [call(gm, "FootBallGameManager", "SkipLevel")], "#c77d1e", "skip_next")],
-        badge="fast_forward", header="#c77d1e")
+        # as tall as the lose card it opens over, which must not peek out from under it
+        badge="fast_forward", header="#c77d1e", portrait_height=420 + 96 * 2 + 40)
     ui = canvas("Canvas", [hud, tutorial] + banners() + [win, lose, pause, skip, loading_panel(C)])
 
     ending_cam = obj("EndingCamera", [1.6, 1.45, -9.2], [8, 180 + 10, 0], active=False, comps=[
@@ -172,9 +173,11 @@ def football_game():
                                    # long enough for the goal celebration to be seen
                                    comp("AutoResetAfterShootFinish", {"resetAfter": 2.8}),
                                    comp("FootBallLevelSetup", {"GKLevels": GK, "WallLevels": WALL})])
+    # The level's ending is watched: the how-to-play card goes when the ending camera takes over.
+    hints = obj("Hints", comps=[comp("ShowWhileActive", {"watch": ["/EndingCamera"], "hideWhile": [C + "/TutorialsPanel"]})])
     objects = [main, back, ending_cam, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(),
                parent, shadow, target, prev, obj("Shooters", children=chars), ending_spot] + managers() + \
-              [turn, manager, ui, celebration(C)]
+              [turn, manager, ui, celebration(C), hints]
     write(OUT + "FootBallGame.json", "FootBallGame", objects,
           "The football activity: one of twenty penalty levels. Score GoalsToDo[level] goals before the\n"
           "countdown (LevelTimes[level]) runs out; the keeper level and the free-kick wall follow the level.\n"
@@ -212,14 +215,21 @@ def duel():
                           extra=[pat((0, 0), (100, 130), (120, 120))]),
                    button("GKRight", "", at((1, 0.5), (-110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 64, active=False, icon_name="arrow_forward_ios", radius=60,
                           extra=[pat((1, 0), (-100, 130), (120, 120))]),
-                   obj("ShootHint", active=True, comps=[at((0.5, 0), (0, 150), (600, 40))])]
+                   # What to do on each half of a turn: shoot, then keep goal with the arrows.
+                   text("ShootHint", icon("swipe_up") + "  Swipe up to shoot - keep swiping to bend it",
+                        at((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], shadow=[0, 0, 0, 0.45],
+                        extra=[pat((0.5, 0), (0, 40), (680, 80))]),
+                   text("KeeperHint", icon("sports_handball") + "  Your turn in goal - tap the arrows to dive",
+                        at((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], active=False, shadow=[0, 0, 0, 0.45],
+                        extra=[pat((0.5, 0), (0, 230), (640, 80))])]
     result = image("ResultPanel", [0, 0, 0, 0.55], full(), active=False, extra=[transition("Fade")], children=[
-        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 380)), radius=34, shadow=36,
-              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 480))], children=[
+        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 450)), radius=34, shadow=36,
+              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 560))], children=[
             image("Header", "#ff8c1a", rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30,
                   shade=0.25, children=[text("Title", "Full time", full(), 52, shadow=TEXT_SHADOW)]),
-            text("Icon", icon("emoji_events"), at((0.5, 1), (0, -120), (150, 110)), 96, "#ffd84a"),
-            obj("Result", comps=[at((0.5, 1), (0, -215), (560, 90)),
+            text("Icon", icon("emoji_events"), at((0.5, 1), (0, -115), (150, 100)), 88, "#ffd84a"),
+            text("FinalScore", "", at((0.5, 1), (0, -278), (560, 50)), 38, "#ffffff", shadow=[0, 0, 0, 0.35]),
+            obj("Result", comps=[at((0.5, 1), (0, -208), (560, 84)),
                                  comp("Text", {"text": "", "fontSize": 72, "color": "#ffd84a",
                                                "alignment": "MiddleCenter", "raycastTarget": False,
                                                "shadowColor": [0, 0, 0, 0.4], "shadowOffset": [3, -4]}, enabled=False)]),
@@ -233,12 +243,19 @@ def duel():
     logic = obj("MatchLogic", comps=[comp("SimpleMatchLogic", {
         "textCountGoalMe": C + "/ScoreBoard/CountGoalMe", "textCountGoalAI": C + "/ScoreBoard/CountGoalAI",
         "textLevelShootAI": C + "/AILevel/LevelShootAI", "textCountTurn": C + "/ScoreBoard/CountTurn",
-        "textResult": C + "/ResultPanel/Card/Result", "panelResult": C + "/ResultPanel", "maxTurn": 5})])
+        "textResult": C + "/ResultPanel/Card/Result", "panelResult": C + "/ResultPanel", "maxTurn": 5,
+        "textFinalScore": C + "/ResultPanel/Card/FinalScore"})])
     gkpanel = obj("GKPanel", comps=[comp("GKHorizontalFlyDebug", {"_buttonGKLeft": C + "/GKLeft",
                                                                   "_buttonGKRight": C + "/GKRight"})])
     nav = obj("Navigation", comps=[comp("FootballNavigation")])
+    # The keeper's arrows show on the computer's shots: the hint follows them. The full-time
+    # card takes the goal and save banners away.
+    hints = obj("Hints", comps=[
+        comp("ShowWhileActive", {"watch": [C + "/GKLeft", C + "/GKRight"], "showWhile": [C + "/KeeperHint"],
+                                 "showUnless": [C + "/ShootHint"]}),
+        comp("ShowWhileActive", {"watch": [C + "/ResultPanel"], "hideWhile": [C + "/GoalBanner", C + "/MissBanner"]})])
     objects = [main, back, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(), parent, shadow,
-               target, prev, shooter] + managers() + [gkpanel, nav, ui, logic, celebration(C)]
+               target, prev, shooter] + managers() + [gkpanel, nav, ui, logic, celebration(C), hints]
     write(OUT + "FootBallDuel.json", "FootBallDuel", objects,
           "The penalty duel: five turns, each the player's shot then the computer's from the same spot;\n"
           "turns 2 and 4 are free kicks with a wall. Generated by the football scene builder.")

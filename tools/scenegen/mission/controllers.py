@@ -231,14 +231,15 @@ POSES["killed"] = {
     "LeftUpperLeg": ch(ramp=[-20, 0, -6], rampTime=0.7), "RightUpperLeg": ch(ramp=[-8, 0, 6], rampTime=0.7),
     "LeftLowerLeg": ch(ramp=[20, 0, 0], rampTime=0.7), "RightLowerLeg": ch(ramp=[12, 0, 0], rampTime=0.7),
 }
-# the player's takedown: the left arm hooks round, the right drives in, twice
+# the player's takedown: the left hand grabs the guard's shoulder, the right drives into its
+# back twice
 POSES["takedown"] = {
-    "Hips": ch(move=[0, -0.12, 0]),
-    "Spine": ch(base=[18, -10, 0], swing=[6, 0, 0], cycles=2),
-    "Head": ch(base=[-12, 0, 0]),
-    "LeftUpperArm": ch(base=[-80, 0, 20]), "LeftLowerArm": ch(base=[-95, 0, 0]),
-    "RightUpperArm": ch(base=[-55, 0, 25], swing=[-25, 0, -10], cycles=2),
-    "RightLowerArm": ch(base=[-70, 0, 0], swing=[35, 0, 0], cycles=2),
+    "Hips": ch(move=[0, -0.1, 0]),
+    "Spine": ch(base=[16, -12, 0], swing=[5, 4, 0], cycles=2),
+    "Head": ch(base=[-8, 8, 0]),
+    "LeftUpperArm": ch(base=[-88, 12, 0]), "LeftLowerArm": ch(base=[-25, 0, 0]),
+    "RightUpperArm": ch(base=[-40, 0, 12], swing=[-30, 0, 0], cycles=2),
+    "RightLowerArm": ch(base=[-45, 0, 0], swing=[35, 0, 0], cycles=2),
     "LeftUpperLeg": ch(base=[-35, 0, -6]), "RightUpperLeg": ch(base=[15, 0, 6]),
     "LeftLowerLeg": ch(base=[40, 0, 0]), "RightLowerLeg": ch(base=[30, 0, 0]),
 }
@@ -312,25 +313,33 @@ POSES["bow_hold"] = {
     "RightUpperArm": ch(base=[-10, 0, 10]), "RightLowerArm": ch(base=[-25, 0, 0]),
 }
 POSES["bow_draw"] = {
-    "Spine": ch(base=[0, -20, 0], ramp=[0, -55, 0], rampTime=0.8),
-    "Head": ch(ramp=[0, 55, 0], rampTime=0.8),
-    "LeftUpperArm": ch(base=[-60, 0, -10], ramp=[-30, -10, 10], rampTime=0.6),
-    "LeftLowerArm": ch(base=[-20, 0, 0], ramp=[20, 0, 0], rampTime=0.6),
-    "RightUpperArm": ch(base=[-60, 0, 10], ramp=[-30, 0, 10], rampTime=0.8),
-    "RightLowerArm": ch(base=[-60, 0, 0], ramp=[-70, 0, 0], rampTime=0.8),
+    # turning side-on: the hips and chest swing right, the head stays on the target, the bow arm
+    # comes up to point at it and the right hand draws the string back past the cheek
+    "Hips": ch(ramp=[0, 35, 0], rampTime=0.8),
+    "Spine": ch(base=[0, 10, 0], ramp=[0, 45, 0], rampTime=0.8),
+    "Head": ch(base=[0, -10, 0], ramp=[0, -75, 0], rampTime=0.8),
+    "LeftUpperArm": ch(base=[-45, -30, 0], ramp=[-45, -60, 0], rampTime=0.6),
+    "LeftLowerArm": ch(base=[-15, 0, 0], ramp=[15, 0, 0], rampTime=0.6),
+    "RightUpperArm": ch(base=[40, 10, 0], ramp=[82, 28, 0], rampTime=0.8),
+    "RightLowerArm": ch(base=[60, 30, 0], ramp=[80, 50, 0], rampTime=0.8),
 }
 POSES["bow_aim"] = {
-    "Spine": ch(base=[0, -75, 0], swing=[0.8, 0, 0]),
-    "Head": ch(base=[0, 55, 0]),
-    "LeftUpperArm": ch(base=[-90, -10, 0]), "LeftLowerArm": ch(base=[0, 0, 0]),
-    "RightUpperArm": ch(base=[-90, 0, 20]), "RightLowerArm": ch(base=[-130, 0, 0]),
+    # side-on to the target (hips and chest 90 degrees right), the bow arm straight at it, the
+    # drawing elbow high behind the shoulder, the string hand at the cheek
+    "Hips": ch(base=[0, 35, 0]),
+    "Spine": ch(base=[0, 55, 0], swing=[0.8, 0, 0]),
+    "Head": ch(base=[0, -85, 0]),
+    "LeftUpperArm": ch(base=[-90, -90, 0]), "LeftLowerArm": ch(base=[0, 0, 0]),
+    "RightUpperArm": ch(base=[122, 38, 0]), "RightLowerArm": ch(base=[140, 80, 0]),
 }
 POSES["bow_release"] = {
-    "Spine": ch(base=[0, -75, 0], ramp=[0, 45, 0], rampTime=1),
-    "Head": ch(base=[0, 55, 0], ramp=[0, -45, 0], rampTime=1),
-    "LeftUpperArm": ch(base=[-90, -10, 0], ramp=[45, 0, 0], rampTime=1), "LeftLowerArm": ch(base=[0, 0, 0]),
-    "RightUpperArm": ch(base=[-85, 0, 45], ramp=[60, 0, -30], rampTime=1),
-    "RightLowerArm": ch(base=[-30, 0, 0]),
+    # the string hand flies back and drops, the bow arm follows through and the body turns back
+    "Hips": ch(base=[0, 35, 0], ramp=[0, -35, 0], rampTime=1),
+    "Spine": ch(base=[0, 55, 0], ramp=[0, -45, 0], rampTime=1),
+    "Head": ch(base=[0, -85, 0], ramp=[0, 75, 0], rampTime=1),
+    "LeftUpperArm": ch(base=[-90, -90, 0], ramp=[45, 60, 0], rampTime=1), "LeftLowerArm": ch(base=[0, 0, 0]),
+    "RightUpperArm": ch(base=[110, 50, 0], ramp=[-95, -40, 0], rampTime=1),
+    "RightLowerArm": ch(base=[70, 40, 0], ramp=[-50, -40, 0], rampTime=1),
 }
 
 # ---------------- controller pieces ----------------

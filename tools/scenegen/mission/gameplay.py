@@ -85,6 +85,7 @@ def interface():
         o(H["CompleteMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
         o(H["FailedRestart"], "Button"): {"onClick": [hub_call("Restart")]},
         o(H["FailedMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
+        o(H["InfoMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
         # every character's takedown: only the one in play ever has a guard to take down
         o(P["StealthKillButton"], "Button"): {"onClick": [call("/Players/" + n, "StealthKill", component="Player")
                                                           for n, _, _ in people.CHARACTERS]},

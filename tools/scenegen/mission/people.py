@@ -34,8 +34,15 @@ def sword_parts(blade=0.9, steel=STEEL, hilt=LEATHER, guard=GOLD):
         obj("Blade", position=[0, 0, 0.11 + blade * 0.62]),  # where the blade's blow lands
     ]
 
+def swoosh(blade):
+    # a pale swoosh from the upper blade while it swings (SwordTrail), gone in a blink
+    return obj("Swoosh", [comp("TrailRenderer", {"time": 0.18, "startWidth": 0.3, "endWidth": 0.03,
+                                                 "startColor": [1, 1, 1, 0.65], "endColor": [0.75, 0.88, 1, 0],
+                                                 "minVertexDistance": 0.04, "emitting": False}),
+                          comp("SwordTrail", {"minSpeed": 3.0})], position=[0, 0, 0.11 + blade * 0.72])
+
 def hand_sword(name="HandSword", blade=0.9, active=True, steel=STEEL):
-    return attach(name, "RightGrip", sword_parts(blade, steel), (0, 0, 0), (0, 0, 0), active=active,
+    return attach(name, "RightGrip", sword_parts(blade, steel) + [swoosh(blade)], (0, 0, 0), (0, 0, 0), active=active,
                   comps=[comp("Weapons", {"weaponName": "Sword", "weoponOriginPoint": "./" + name + "/Blade",
                                           "weoponHitRadius": 0.85})])
 
@@ -160,7 +167,7 @@ def guard_template(kind):
     agent = comp("NavMeshAgent", {"speed": 0.5, "stoppingDistance": 1.5, "acceleration": 2, "angularSpeed": 240,
                                   "radius": 0.35, "height": 1.9})
     children = [
-        obj("ViewVisualisation", [comp("MeshFilter"), comp("MeshRenderer"), comp("VisionConeMaterial", {"color": [1.0, 0.82, 0.2, 0.3]})],
+        obj("ViewVisualisation", [comp("MeshFilter"), comp("MeshRenderer"), comp("VisionConeMaterial", {"color": [1.0, 0.86, 0.18, 0.62]})],
             position=[0, 0.07, 0]),
         world_canvas(bar),
         hand_sword("Sword", blade, steel=steel),
@@ -201,7 +208,7 @@ def player_template(name, shirt, skin):
         "StealthLayerMask": {"value": 1 << ENEMY},
         "EnemyLayers": {"value": 1 << ENEMY}, "attackDamageValue": 5,
         # a speed the eye can follow (50 m/s): the arrow's streak shows where it went
-        "ArrowForce": 50, "distance": 2.6, "height": 0.05, "side": 0.7})
+        "ArrowForce": 50, "distance": 3.1, "height": -0.05, "side": 0.85, "CameraZoom": 38})
     skins = comp("Skins", {"NinjaSkin": ".", "NinjaSkins": ["Skins/skin%d" % i for i in range(5)]})
     children = [obj("AimPoint", position=[0, 1.5, 20]),
                 hand_sword("HandSword", active=False), back_sword(), back_bow(), hand_bow("."), quiver(),

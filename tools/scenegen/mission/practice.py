@@ -15,8 +15,11 @@ import people
 SCENE = "TownPractice"
 OBST = people.OBSTACLES
 
-def shape(name, kind, color, pos, scale, rot=(0, 0, 0), layer=None, collider=None, nav=None, extra=()):
-    comps = [comp("PrimitiveShape", {"shape": kind, "color": color})]
+def shape(name, kind, color, pos, scale, rot=(0, 0, 0), layer=None, collider=None, nav=None, extra=(), texture=None,
+          tiles=(1, 1)):
+    look = {"shape": kind, "color": color}
+    if texture: look.update({"texture": "Materials/" + texture, "textureScale": list(tiles)})
+    comps = [comp("PrimitiveShape", look)]
     if collider == "box": comps.append(comp("BoxCollider"))
     if collider == "trigger": comps.append(comp("BoxCollider", {"isTrigger": True}))
     if nav == "ground": comps.append(comp("NavMeshSource", {"shape": "Box", "size": [1, 1, 1]}))
@@ -61,10 +64,18 @@ def scene():
         obj("WanderCentre", position=list(WANDER)),
 
         # a low training wall on the road to jump onto (0.6 m high)
-        shape("LowWall", "Cube", "#b9a27e", LOW_WALL, (1.4, 0.6, 4), layer=OBST, collider="box", nav="block"),
+        obj("LowWall", [comp("BoxCollider", {"size": [1.4, 0.6, 4]}),
+                        comp("NavMeshSource", {"shape": "Box", "size": [1.4, 0.6, 4], "walkable": False})], [
+            shape("Bricks", "Cube", "#f2e6dc", (0, -0.04, 0), (1.4, 0.52, 4), texture="Brick", tiles=(4, 0.55)),
+            shape("Coping", "Cube", "#e4ddd2", (0, 0.26, 0), (1.52, 0.08, 4.12), texture="Concrete", tiles=(2, 1)),
+        ], position=list(LOW_WALL), layer=OBST),
         # the archery wall with its target
         obj("ArcheryWall", [], [
-            shape("Boards", "Cube", "#a0764a", (0, 1.6, 0), (6, 3.2, 0.4), layer=OBST, collider="box", nav="block"),
+            shape("Boards", "Cube", "#c89a6a", (0, 1.6, 0), (6, 3.2, 0.4), layer=OBST, collider="box", nav="block",
+                  texture="Wood", tiles=(3, 2)),
+            shape("PostL", "Cube", "#6b4a2b", (-3.1, 1.7, 0.1), (0.25, 3.4, 0.5), texture="Wood", tiles=(1, 2)),
+            shape("PostR", "Cube", "#6b4a2b", (3.1, 1.7, 0.1), (0.25, 3.4, 0.5), texture="Wood", tiles=(1, 2)),
+            shape("Straw", "Cylinder", "#e8c872", (0, 1.7, -0.205), (2.4, 0.01, 2.4), (90, 0, 0)),
             shape("Ring0", "Cylinder", "#f5f0e6", (0, 1.7, -0.21), (1.8, 0.01, 1.8), (90, 0, 0)),
             shape("Ring1", "Cylinder", "#e0533d", (0, 1.7, -0.22), (1.3, 0.01, 1.3), (90, 0, 0)),
             shape("Ring2", "Cylinder", "#f5f0e6", (0, 1.7, -0.23), (0.8, 0.01, 0.8), (90, 0, 0)),

@@ -94,6 +94,7 @@ def scene():
             o(H["CompleteMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
             o(H["FailedRestart"], "Button"): {"onClick": [hub_call("Restart")]},
             o(H["FailedMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
+            o(H["InfoMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
             o(P["SkipAnimationbutton"], "Button"): {"onClick": [call(p(P["SkipAnimationbutton"]), "SetActive", False)]},
         }},
         obj("MissionHub", [

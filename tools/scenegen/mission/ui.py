@@ -55,6 +55,7 @@ HUB_PATHS = {
     "CompleteMainMenu": C + "/MissionComplete/Card/Buttons/MainMenu",
     "FailedRestart": C + "/MissionFailed/Card/Buttons/Restart",
     "FailedMainMenu": C + "/MissionFailed/Card/Buttons/MainMenu",
+    "InfoMainMenu": C + "/MissionInfo/Card/MainMenu",
     "MissionInfoButton": CTRL + "/MissionButton",
     "ObjectiveIndicator": CTRL + "/ObjectiveMarker",
     "MiniMap": CTRL + "/MiniMap",
@@ -294,6 +295,9 @@ def mission_info():
             label("Note", "Assassinante Guards to get extra reward", at((0.5, 1), (0, -134), (w - 60, 64), (0.5, 1)), 24, YELLOW),
             wide_button("Ok", "LET'S GO", "Mission/Next", at((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 300, 72, GREEN,
                         C + "/MissionInfo/Card/Ok", onclick=close, text_size=28),
+            # the way back to the menu in the middle of a mission (the card opens from the flag)
+            square_button("MainMenu", "Mission/Home", at((0, 0), (28, 24), (72, 72), (0, 0)), 72, rgba(BLUE, 1),
+                          C + "/MissionInfo/Card/MainMenu"),
         ], comps=pop_in(unscaled=False), radius=30, shade=0.06),
     ], active=False)
 
