@@ -173,13 +173,13 @@ void main() {
 #ifdef SPECULAR
     vec3 V = normalize(vView);
     vec3 H = normalize(V + L);
-    float spec = pow(max(dot(N, H), 0.0), uPower) * uPowerNorm;
+    float shine = pow(max(dot(N, H), 0.0), uPower) * uPowerNorm;
     float t = 1.0 - max(dot(N, V), 0.0);
     float t2 = t * t;
     float fres = 0.6 + 0.4 * (t2 * t2 * t);
     vec3 sc = mix(vec3(1.0), c.rgb * 1.6, uMetallic);
     // Faces turned from the sun have none.
-    col += uLightColor * sc * (spec * uSpecular * fres * lit * clamp(ndl * 4.0, 0.0, 1.0));
+    col += uLightColor * sc * (shine * uSpecular * fres * lit * clamp(ndl * 4.0, 0.0, 1.0));
 #endif
     c.rgb = col;
 #endif
