@@ -28,12 +28,17 @@ DD_REGISTER(StadiumCrowd) {
 int StadiumCrowd::count() const { return batch_ ? batch_->count() : 0; }
 
 void StadiumCrowd::Awake() {
+    // Fans in the stands are seen from afar: cut-out cards of a lit fan, a handful of
+    // triangles each instead of a full body.
     FigureDef fan;
-    sitting_ = Figures::crowdMesh(fan, false);
-    cheering_ = Figures::crowdMesh(fan, true);
+    const Figures::CrowdCards cards = Figures::crowdCards(fan);
+    sitting_ = cards.sitting;
+    cheering_ = cards.cheering;
     gameObject().addComponent<MeshFilter>().sharedMesh = sitting_;
     auto& batch = gameObject().addComponent<InstancedMeshRenderer>();
-    batch.setSharedMaterial(Material::create("Crowd"));
+    Ref<Material> look = Material::create("Crowd", "Transparent/Cutout/Diffuse");
+    look->setMainTexture(cards.texture);
+    batch.setSharedMaterial(look);
     batch_ = Ref<InstancedMeshRenderer>(&batch);
     // The same seats and shirts every match, from a generator of its own: the game's shared one
     // is left alone so that shots replay the same.

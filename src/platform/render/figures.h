@@ -104,6 +104,18 @@ public:
     /// vertex colours carry the clothes and skin (alpha 0 where the per-instance colour
     /// replaces the shirt), `armsUp` raises both arms in a cheer. Shared per shape and pose.
     static Ref<Mesh> crowdMesh(const FigureDef& def, bool armsUp);
+
+    /// The same crowd as flat cut-out cards, for stands seen from afar: each pose of
+    /// crowdMesh drawn once into a texture, and per fan a card for the shirt (per-instance
+    /// colour) just in front of a card for the whole body, each cut into bands that hug the
+    /// figure, with a back face so the fan still casts a shadow against the light. Draw them
+    /// with the "Transparent/Cutout/Diffuse" shader and the texture. A fan costs about 25
+    /// triangles instead of over a hundred.
+    struct CrowdCards {
+        Ref<Mesh> sitting, cheering;
+        Ref<Texture> texture;
+    };
+    static CrowdCards crowdCards(const FigureDef& def);
 };
 
 }  // namespace dd

@@ -419,6 +419,68 @@ TEST_F(RenderTest, InstancedCopiesAndShadowCastersReachTheFrame) {
     EXPECT_LT(std::fabs(c.y), 1.0f);
 }
 
+// The stands' cut-out cards: every texel of the fan is on a card, the shirt layer holds the
+// shirt and nothing else, each pose reads its own frames, and the arms go up in the cheer.
+TEST(CrowdCards, CardsHoldTheWholeFanWithTheShirtOnItsOwnLayer) {
+    FigureDef fan;
+    const Figures::CrowdCards cards = Figures::crowdCards(fan);
+    ASSERT_TRUE(cards.sitting && cards.cheering && cards.texture);
+    EXPECT_EQ(Figures::crowdCards(fan).texture.get(), cards.texture.get());  // shared
+    const Texture& tex = *cards.texture;
+    const int fw = tex.width() / 4, h = tex.height();
+    auto alpha = [&](int frame, int x, int y) { return tex.getPixel(frame * fw + x, y).a; };
+    auto topRow = [&](int frame) {
+        for (int y = h - 1; y >= 0; --y)
+            for (int x = 0; x < fw; ++x)
+                if (alpha(frame, x, y) > 0) return y;
+        return -1;
+    };
+    int body = 0, shirt = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x) {
+            body += alpha(0, x, y) > 0;
+            shirt += alpha(1, x, y) > 0;
+            if (alpha(1, x, y) > 0) EXPECT_GT(alpha(0, x, y), 0.0f) << "shirt outside the body at " << x << "," << y;
+        }
+    EXPECT_GT(shirt, body / 10);
+    EXPECT_LT(shirt, body * 3 / 4);
+    EXPECT_GT(topRow(2), topRow(0) + h / 10);  // arms above the head
+    for (int pose = 0; pose < 2; ++pose) {
+        const Mesh& m = *(pose == 0 ? cards.sitting : cards.cheering);
+        EXPECT_LT(m.triangles().count() * 2, Figures::crowdMesh(fan, pose == 1)->triangles().count());
+        for (const Vector2& t : m.uv()) {
+            EXPECT_GE(t.x, pose * 0.5f - 1e-5f);
+            EXPECT_LE(t.x, pose * 0.5f + 0.5f + 1e-5f);
+        }
+        // Every covered texel of either layer lies under a front triangle of its layer.
+        const List<int> tris = m.triangles();
+        for (int layer = 0; layer < 2; ++layer) {
+            int missed = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < fw; ++x) {
+                    if (alpha(2 * pose + layer, x, y) <= 0) continue;
+                    const Vector2 p{((2 * pose + layer) * fw + x + 0.5f) / tex.width(), (y + 0.5f) / h};
+                    bool under = false;
+                    for (int i = 0; i + 2 < tris.count() && !under; i += 3) {
+                        const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
+                        if (m.normals()[a].z <= 0 || (m.colors()[a].a < 0.01f) != (layer == 1)) continue;
+                        const Vector2 A = m.uv()[a], B = m.uv()[b], C = m.uv()[c];
+                        auto side = [](Vector2 o, Vector2 q, Vector2 r) { return (q.x - o.x) * (r.y - o.y) - (q.y - o.y) * (r.x - o.x); };
+                        const float d1 = side(A, B, p), d2 = side(B, C, p), d3 = side(C, A, p);
+                        under = (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+                    }
+                    missed += !under;
+                }
+            EXPECT_EQ(missed, 0) << "pose " << pose << " layer " << layer;
+        }
+    }
+    // Fans of another skin are drawn apart, not taken from the first one's cache.
+    FigureDef other;
+    other.skin = Color(0.35f, 0.22f, 0.15f, 1);
+    EXPECT_NE(Figures::crowdCards(other).texture.get(), cards.texture.get());
+    EXPECT_NE(Figures::crowdMesh(other, false).get(), Figures::crowdMesh(fan, false).get());
+}
+
 TEST_F(RenderTest, InstancedCopiesOutOfViewAreLeftOutOfThatView) {
     makeCamera({0, 3, -12}, {10, 0, 0});
     GameObject& crowd = GameObject::create("crowd");

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -366,7 +367,7 @@ public:
             glDeleteVertexArrays(3, vaos);
             for (auto& [bits, v] : variants_)
                 if (v.prog) glDeleteProgram(v.prog);
-            for (GLuint p : {effectProg_, skyProg_, postProg_}) glDeleteProgram(p);
+            for (GLuint p : {effectProg_, skyProg_, postProg_, copyProg_}) glDeleteProgram(p);
             for (GLuint p : overlayProgs_) glDeleteProgram(p);
             SDL_GL_DeleteContext(ctx_);
         }
@@ -451,6 +452,7 @@ public:
         }
         skyProg_ = overlayOk ? program(glsl::kSkyVs, glsl::kSkyFs, err) : 0;
         postProg_ = skyProg_ ? program(glsl::kQuadVs, glsl::kPostFs, err) : 0;
+        copyProg_ = postProg_ ? program(glsl::kQuadVs, glsl::kCopyFs, err) : 0;
         if (!postProg_) {
             error = "OpenGL shader build failed: " + err;
             return false;
@@ -629,17 +631,34 @@ public:
             glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         if (scaled) {
+            // Stretched over the screen by a full-screen quad. Drawn straight into the window,
+            // the quad also writes the far depth: that is the interface's depth clear, with no
+            // pass of its own over the whole window.
+            glBindFramebuffer(GL_FRAMEBUFFER, out().fbo);
+            glViewport(0, 0, scene_.w, scene_.h);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_STENCIL_TEST);
+            glDisable(GL_SCISSOR_TEST);
             if (direct_) {
-                // The interface's depth, cleared before anything else lands in the window.
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glDisable(GL_SCISSOR_TEST);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_ALWAYS);
                 glDepthMask(GL_TRUE);
-                glClear(GL_DEPTH_BUFFER_BIT);
                 overlayDepthCleared_ = true;
+            } else {
+                glDisable(GL_DEPTH_TEST);
             }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, world_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out().fbo);
-            glBlitFramebuffer(0, 0, ww, wh, 0, 0, scene_.w, scene_.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glUseProgram(copyProg_);
+            curProg_ = copyProg_;
+            glUniform1f(glGetUniformLocation(copyProg_, "uDepth"), 0.99999f);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, world_.color);
+            glUniform1i(glGetUniformLocation(copyProg_, "uTex"), 0);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glBindVertexArray(0);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_DEPTH_TEST);
         }
         pruneCaches();
         times_.mark("upscale");
@@ -740,11 +759,14 @@ public:
 
 private:
     // Automatic render scale (software rasterisers): the busy time of a frame — the game's
-    // update, the drawing and the swap (it waits for the rasteriser) —
-    // steers the 3D pass's size in steps between full and half so that a frame fits in 1/60 s.
+    // update, the drawing and the swap (it waits for the rasteriser) — steers the 3D pass's
+    // size in steps between full and half so that frames fit in 1/60 s. A window of 20 frames
+    // is judged by its slow end (the third slowest frame), not its mean: a player sees the
+    // frames that miss, and a mean just under the budget still misses one frame in three.
     // What each step cost when last tried is remembered: a frame whose cost does not come from
-    // the pixels (many triangles) is not made blurry for nothing, and a drawing scaled down pays
-    // for a full-screen copy that full size does not, so full size is kept whenever it fits.
+    // the pixels (many triangles) is not made blurry for nothing, a step seen to miss is not
+    // tried again for a while, and a larger step is tried only with room to spare, since it
+    // costs more than the one that fits.
     void adaptScale() {
         if (!autoScale_) return;
         const auto now = std::chrono::steady_clock::now();
@@ -756,23 +778,23 @@ private:
             // A hitch (a scene loading, a stall elsewhere) says nothing about drawing, and what
             // each step cost before it may no longer hold.
             for (ScaleStep& st : steps_) st = ScaleStep{};
-            scaleTime_ = 0;
             scaleFrames_ = 0;
             return;
         }
-        scaleTime_ += ms;
-        if (++scaleFrames_ < 20) return;
-        const double avg = scaleTime_ / scaleFrames_;
-        scaleTime_ = 0;
+        scaleWindow_[static_cast<std::size_t>(scaleFrames_)] = ms;
+        if (++scaleFrames_ < kWindow) return;
         scaleFrames_ = 0;
+        std::array<double, kWindow> sorted = scaleWindow_;
+        std::nth_element(sorted.begin(), sorted.begin() + (kWindow - 3), sorted.end());
+        const double slow = sorted[kWindow - 3];
         const int step = scaleStep_;
         ScaleStep& here = steps_[step];
-        here.ms = here.tried ? here.ms * 0.5 + avg * 0.5 : avg;
+        here.ms = here.tried ? here.ms * 0.5 + slow * 0.5 : slow;
         here.tried = true;
         here.age = 0;
         for (ScaleStep& st : steps_) ++st.age;
         // What a step cost is forgotten after a while (the scene changes), so it is tried again.
-        auto known = [&](int i) { return steps_[i].tried && steps_[i].age < 30; };
+        auto known = [&](int i) { return steps_[i].tried && steps_[i].age < kRemember; };
         const double budget = kBudgetMs;
         if (here.ms > budget) {
             // Smaller only while smaller has not been seen to cost as much; when it has, the
@@ -781,11 +803,13 @@ private:
             const bool largerSame = step > 0 && known(step - 1) && steps_[step - 1].ms <= here.ms + 0.25;
             if (smallerHelps) ++scaleStep_;
             else if (largerSame) --scaleStep_;
-        } else if (step > 0 && (!known(step - 1) || steps_[step - 1].ms <= budget || here.ms < budget * 0.6)) {
-            // Larger when it was not seen to miss the budget lately, or when this step is so
-            // far under it that what the larger one cost then no longer holds.
+        } else if (step > 0) {
+            // Larger when it was seen to fit lately, or, not tried lately, when this step leaves
+            // room for what the larger one adds; so far under the budget that what the larger
+            // one cost then no longer holds, it is tried again.
             if (here.ms < budget * 0.6) steps_[step - 1] = ScaleStep{};
-            --scaleStep_;
+            const bool fits = known(step - 1) ? steps_[step - 1].ms <= budget : here.ms < budget * kRoom;
+            if (fits) --scaleStep_;
         }
         scale_ = 1.0f - 0.1f * static_cast<float>(scaleStep_);
     }
@@ -1614,10 +1638,13 @@ private:
     const Target& out() const { return direct_ ? window_t_ : scene_; }
     float scale_ = 1, toTarget_ = 1;
     bool autoScale_ = false;
-    double scaleTime_ = 0;
+    static constexpr int kWindow = 20;          // frames judged together
+    std::array<double, kWindow> scaleWindow_{};
     int scaleFrames_ = 0;
     static constexpr int kSteps = 6;            // full size down to half, in tenths
     static constexpr double kBudgetMs = 15.0;  // of the 16.7 ms a frame may take, some room for the rest
+    static constexpr double kRoom = 0.8;       // a step not tried lately is tried from this share of the budget
+    static constexpr int kRemember = 90;       // windows (half a minute) a step's cost is trusted
     struct ScaleStep {
         double ms = 0;
         bool tried = false;
@@ -1644,6 +1671,7 @@ private:
     PassUniforms pass_;
     std::uint64_t passStamp_ = 0;
     GLuint curProg_ = 0;
+    GLuint copyProg_ = 0;
     GLuint white_ = 0, atlas_ = 0, cloud_ = 0, bonesBuf_ = 0, bonesTex_ = 0, instanceVbo_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0, effectEbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0, emptyVao_ = 0;

@@ -286,6 +286,13 @@ void main() {
     frag = vec4(clamp(c, 0.0, 1.0), 1.0);
 })";
 
+// The 3D pass drawn at a lower size, stretched over the screen.
+inline const char* kCopyFs = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = texture(uTex, vUV); })";
+
 inline const char* kEffectVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
