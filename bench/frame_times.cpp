@@ -68,6 +68,7 @@ void print(const std::string& name, const Stats& s) {
     std::printf("%-28s p50 %6.2f  p90 %6.2f  p95 %6.2f  p99 %6.2f  max %6.2f ms   over 16.7 ms %5.1f %%   cpu %6.2f ms/frame\n",
                 name.c_str(), pct(s.ms, 50), pct(s.ms, 90), pct(s.ms, 95), pct(s.ms, 99), pct(s.ms, 100),
                 100.0 * over / s.ms.size(), s.cpuMs);
+    std::fflush(stdout);
 }
 
 // People in rows in front of the main camera, facing it, in varied shirts.

@@ -760,7 +760,7 @@ public:
 private:
     // Automatic render scale (software rasterisers): the busy time of a frame — the game's
     // update, the drawing and the swap (it waits for the rasteriser) — steers the 3D pass's
-    // size in steps between full and half so that frames fit in 1/60 s. A window of 20 frames
+    // size in steps between full and 0.4 so that frames fit in 1/60 s. A window of 20 frames
     // is judged by its slow end (the third slowest frame), not its mean: a player sees the
     // frames that miss, and a mean just under the budget still misses one frame in three.
     // What each step cost when last tried is remembered: a frame whose cost does not come from
@@ -1641,7 +1641,9 @@ private:
     static constexpr int kWindow = 20;          // frames judged together
     std::array<double, kWindow> scaleWindow_{};
     int scaleFrames_ = 0;
-    static constexpr int kSteps = 6;            // full size down to half, in tenths
+    // Full size down to 0.4, in tenths: below half only when half misses (a slow or busy
+    // machine), since the scaled-up copy of the whole screen costs the same at any scale.
+    static constexpr int kSteps = 7;
     static constexpr double kBudgetMs = 15.0;  // of the 16.7 ms a frame may take, some room for the rest
     static constexpr double kRoom = 0.8;       // a step not tried lately is tried from this share of the budget
     static constexpr int kRemember = 90;       // windows (half a minute) a step's cost is trusted
