@@ -801,7 +801,8 @@ private:
             // sharper step above if that costs no more.
             const bool smallerHelps = step + 1 < kSteps && (!known(step + 1) || steps_[step + 1].ms < here.ms - 0.5);
             const bool largerSame = step > 0 && known(step - 1) && steps_[step - 1].ms <= here.ms + 0.25;
-            if (smallerHelps) ++scaleStep_;
+            // Far over (a heavy scene just started at a large step), two steps at once.
+            if (smallerHelps) scaleStep_ += here.ms > budget * 1.4 && step + 2 < kSteps && !known(step + 1) ? 2 : 1;
             else if (largerSame) --scaleStep_;
         } else if (step > 0) {
             // Larger when it was seen to fit lately, or, not tried lately, when this step leaves
