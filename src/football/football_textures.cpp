@@ -19,6 +19,26 @@ void put(std::vector<std::uint8_t>& px, int w, int x, int y, float r, float g, f
     p[3] = static_cast<std::uint8_t>(a * 255);
 }
 
+// A painted line's cross-section, across u or across v: solid in the middle seventh, soft at
+// its edges, clear beyond. On a strip seven times the line's width it stays one unbroken line
+// far away: the strip is still a pixel or two wide where the line itself is a fraction of one,
+// and the mip levels average the line into a fainter band instead of the pixels catching it in
+// dashes.
+constexpr float kLineStrip = 7;  // the strip's width in line widths (the scene generator's too)
+
+std::vector<std::uint8_t> lineProfile(int n, bool acrossU) {
+    const int w = acrossU ? n : 4, h = acrossU ? 4 : n;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float t = ((acrossU ? x : y) + 0.5f) / n;
+            const float across = std::fabs(t - 0.5f) * kLineStrip;  // in line widths from the middle
+            const float a = std::fmin(1.0f, std::fmax(0.0f, 1 - (across - 0.5f) / 0.15f));
+            put(px, w, x, y, 1, 1, 1, a);
+        }
+    return px;
+}
+
 std::vector<std::uint8_t> net(int n) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y)
@@ -212,6 +232,8 @@ void ensureFootballTextures() {
     Textures::add("Football/Ball", 128, 64, ball(128, 64));
     Textures::add("Football/GoalNormal", 64, 64, icon(64, 1.0f, 0.95f, 0.3f));
     Textures::add("Football/GoalCritical", 64, 64, icon(64, 1.0f, 0.35f, 0.15f));
+    Textures::add("Football/LineAcrossU", 112, 4, lineProfile(112, true))->wrapMode = WrapMode::Clamp;
+    Textures::add("Football/LineAcrossV", 4, 112, lineProfile(112, false))->wrapMode = WrapMode::Clamp;
 }
 
 }  // namespace dd

@@ -9,12 +9,21 @@ W = 7.32      # goal width
 H = 2.44      # goal height
 D = 2.0       # net depth
 POST = 0.12   # post thickness
+LINE_STRIP = 7  # a painted line's strip in line widths (the line textures' profile, football_textures.cpp)
 
 KITS = ["Brazil", "Germany", "Argentina", "Spain", "France", "Italy", "Netherlands", "England"]
 
 def line(name, x, z, sx, sz):
-    # Painted on the grass: biased towards the camera so it never fights the turf in far views.
-    return prim(name, "Cube", LINE, [x, 0.006, z], scale=[sx, 0.01, sz], shader="Unlit/Color", look={"offset": 2})
+    # Painted on the grass: a flat strip LINE_STRIP times the line's width whose texture holds
+    # the line, soft-edged, in its middle, so that far away it fades instead of breaking into
+    # dashes; biased towards the camera so it never fights the turf in far views. A quad laid
+    # flat (one face: blended draws are not culled, so a box's underside would fight the turf):
+    # its u runs along x, its v along z.
+    along_x = sx >= sz
+    scale = [sx, round(sz * LINE_STRIP, 3), 1] if along_x else [round(sx * LINE_STRIP, 3), sz, 1]
+    texture = "Football/LineAcrossV" if along_x else "Football/LineAcrossU"
+    return prim(name, "Quad", LINE, [x, 0.006, z], rot=[90, 0, 0], scale=scale, shader="Unlit/Transparent",
+                texture=texture, look={"offset": 2})
 
 def pitch():
     marks = []
@@ -31,9 +40,9 @@ def pitch():
         a = math.radians(-53 + i * 13.25)
         x, z = 9.15 * math.sin(a), -11 - 9.15 * math.cos(a)
         if z < -16.5:
-            marks.append(prim("Arc%d" % i, "Cube", LINE, [round(x, 3), 0.006, round(z, 3)],
-                              rot=[0, round(math.degrees(a) + 90, 2), 0], scale=[2.2, 0.01, 0.12], shader="Unlit/Color",
-                              look={"offset": 2}))
+            marks.append(prim("Arc%d" % i, "Quad", LINE, [round(x, 3), 0.006, round(z, 3)],
+                              rot=[90, round(math.degrees(a) + 90, 2), 0], scale=[2.2, round(0.12 * LINE_STRIP, 3), 1],
+                              shader="Unlit/Transparent", texture="Football/LineAcrossV", look={"offset": 2}))
     marks.append(line("SideLeft", -34, -26, 0.12, 52))
     marks.append(line("SideRight", 34, -26, 0.12, 52))
     marks.append(line("HalfWay", 0, -52, 68, 0.12))
