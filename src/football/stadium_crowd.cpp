@@ -87,15 +87,25 @@ void StadiumCrowd::Update() {
 
 void StadiumCrowd::place(float time) {
     if (!batch_) return;
-    std::vector<MeshInstance> all(seats_.size());
-    const Quaternion facing = Quaternion::euler({0, 180, 0});  // towards the pitch
+    // Every fan faces the pitch: one rotation for all, only the seats move. Copies are moved in
+    // place, so a cheer costs no allocation and no rotation maths a frame.
+    static const Matrix4x4 facing = Matrix4x4::trs(Vector3::zero(), Quaternion::euler({0, 180, 0}), Vector3::one());
+    const bool fresh = batch_->count() != static_cast<int>(seats_.size());
+    if (fresh) {
+        std::vector<MeshInstance> all(seats_.size());
+        for (std::size_t i = 0; i < seats_.size(); ++i) all[i] = {facing, colours_[i]};
+        batch_->setInstances(std::move(all));
+    }
+    MeshInstance one{facing, Color::white()};
     for (std::size_t i = 0; i < seats_.size(); ++i) {
         Vector3 p = seats_[i];
         if (time > 0) p.y += jumpHeight * std::fabs(std::sin(time * 7.0f + phase_[i]));
-        all[i].model = Matrix4x4::trs(p, facing, Vector3::one());
-        all[i].color = colours_[i];
+        one.model.m[12] = p.x;
+        one.model.m[13] = p.y;
+        one.model.m[14] = p.z;
+        one.color = colours_[i];
+        batch_->setInstance(static_cast<int>(i), one);
     }
-    batch_->setInstances(std::move(all));
 }
 
 }  // namespace dd
