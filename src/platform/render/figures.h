@@ -109,7 +109,7 @@ public:
     /// crowdMesh drawn once into a texture, and per fan a card for the shirt (per-instance
     /// colour) just in front of a card for the whole body, each cut into bands that hug the
     /// figure, with a back face so the fan still casts a shadow against the light. Draw them
-    /// with the "Transparent/Cutout/Diffuse" shader and the texture. A fan costs about 25
+    /// with the "Transparent/Cutout/Diffuse" shader and the texture. A fan costs 27 to 42
     /// triangles instead of over a hundred.
     struct CrowdCards {
         Ref<Mesh> sitting, cheering;
