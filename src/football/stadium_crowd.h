@@ -1,5 +1,5 @@
-// StadiumCrowd: the fans on the terraces behind the goal, drawn as one instanced batch of rigid
-// figures in shirts of the given colours. On a goal they jump with their arms up for a few
+// StadiumCrowd: the fans on the terraces behind the goal, drawn as one instanced batch of cut-out
+// fan cards (Figures::crowdCards) in shirts of the given colours. On a goal they jump with their arms up for a few
 // seconds, then sit back. Rows run along x and climb back in +z from this object. Depends on
 // core, render (figures, instancing) and the goal judge.
 #pragma once
