@@ -49,6 +49,7 @@ struct ShadowPass {
     int resolution = 2048;
     Vector3 centre;    // the sphere the map is fitted round (world): what it shades lies inside
     float radius = 0;
+    float floor = 0;   // the lowest level that receives (the foot of the casters in view)
     std::vector<MeshDraw> casters;
 };
 

@@ -223,20 +223,21 @@ bool fitShadow(ShadowPass& s, const Camera& cam, const Vector3& lightDir, float 
     s.texelWorld = texel;
     s.centre = centre;
     s.radius = radius;
+    s.floor = casters ? std::max(casters->min().y, centre.y - radius) : centre.y - radius;
     return true;
 }
 
 // Whether anything of b can throw a shadow into the shadow map's sphere: it lies no farther
 // along the light than the sphere's far side, and its shadow, falling from its top down to the
-// sphere's bottom, reaches the sphere's near side. Casters far up the light from a low stage
-// (the roofs a street away behind the camera) are left out.
+// floor of what receives, reaches the sphere's near side. Low casters far up the light (the
+// roofs and trees a street away behind the camera) are left out.
 bool reachesShadowSphere(const Bounds& b, const ShadowPass& s) {
     const Vector3 L = s.direction;
     const float tc = Vector3::dot(b.center - s.centre, L);
     const float te = std::fabs(b.extents.x * L.x) + std::fabs(b.extents.y * L.y) + std::fabs(b.extents.z * L.z);
     if (tc - te > s.radius) return false;
     const float drop = std::max(0.2f, -L.y);
-    const float fall = std::max(0.0f, b.max().y - (s.centre.y - s.radius)) / drop;
+    const float fall = std::max(0.0f, b.max().y - s.floor) / drop;
     return tc + te + fall >= -s.radius;
 }
 
