@@ -49,7 +49,7 @@ int ArcheryManager::character() const {
 
 void ArcheryManager::Awake() {
     instance = Ref<ArcheryManager>(this);
-    setLive(this);
+    registerLive<ArcheryControlsLink>(*this);
     ensureArcheryTextures();
     // The bow's arrows fly on the open world's arrow layer, through the archer who shot them.
     Arrows::setUpLayers();
@@ -57,7 +57,6 @@ void ArcheryManager::Awake() {
 
 void ArcheryManager::OnDestroy() {
     if (instance.get() == this) instance = {};
-    if (live() == this) setLive(nullptr);
 }
 
 void ArcheryManager::Start() {

@@ -59,17 +59,12 @@ void ArcheryManagerUpdated::Awake() {
         return;
     }
     Instance = Ref<ArcheryManagerUpdated>(this);
-    registered_ = true;
-    MissionHub::setLive(this);
-    MissionHubLink::setLive(this);
+    registerLive<MissionHub, MissionHubLink>(*this);
     Arrows::setUpLayers();
 }
 
 void ArcheryManagerUpdated::OnDestroy() {
-    if (!registered_) return;
     if (Instance == this) Instance = nullptr;
-    if (MissionHub::live() == static_cast<MissionHub*>(this)) MissionHub::setLive(nullptr);
-    if (MissionHubLink::live() == static_cast<MissionHubLink*>(this)) MissionHubLink::setLive(nullptr);
 }
 
 void ArcheryManagerUpdated::Start() {
@@ -236,35 +231,6 @@ Ref<dd::ParticlesManager> ArcheryManagerUpdated::particlesManager() const {
 
 void ArcheryManagerUpdated::playSound(HubSound sound) {
     if (Ref<SoundManagerNew> s = SoundManagerNew::Instance) s->play(sound);
-}
-
-Ref<Slider> ArcheryManagerUpdated::healthBar() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->Healthbar : Ref<Slider>();
-}
-Ref<Button> ArcheryManagerUpdated::unlockButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->unLockBtn : Ref<Button>();
-}
-Ref<Button> ArcheryManagerUpdated::archerModeButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->archerModeBtn : Ref<Button>();
-}
-Ref<GameObject> ArcheryManagerUpdated::shootButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->archerBtn : Ref<GameObject>();
-}
-Ref<GameObject> ArcheryManagerUpdated::crossHair() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->CrossAir : Ref<GameObject>();
-}
-Ref<GameObject> ArcheryManagerUpdated::stealthKillButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->StealthKillButton : Ref<GameObject>();
-}
-Ref<GameObject> ArcheryManagerUpdated::gamePlayPanel() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->GamePlayPanel : Ref<GameObject>();
 }
 
 void ArcheryManagerUpdated::popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> target) {

@@ -89,13 +89,6 @@ public:
     Ref<CameraLockOn> lockOn() const override { return cameraLockOn; }
     Ref<ProtectCameraFromWallClip> cameraProtector() const override { return CameraProtector; }
     List<Ref<Enemy>>& detectedEnemies() override { return detectedEnemy; }
-    Ref<Slider> healthBar() const override;
-    Ref<Button> unlockButton() const override;
-    Ref<Button> archerModeButton() const override;
-    Ref<GameObject> shootButton() const override;
-    Ref<GameObject> crossHair() const override;
-    Ref<GameObject> stealthKillButton() const override;
-    Ref<GameObject> gamePlayPanel() const override;
     void popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> target) override;
 
     // ---- MissionHubLink -------------------------------------------------------------
@@ -105,7 +98,6 @@ public:
 private:
     void LoadingScene(const std::string& scene);
     void setPlayerShown(bool shown);
-    bool registered_ = false;
 };
 
 }  // namespace dd

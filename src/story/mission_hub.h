@@ -1,10 +1,11 @@
 // MissionHub: what the mission interface and the open-world helpers need of the live mission
 // hub of a mission level ("GamePlay"): the player, the cameras, the interface manager, the
 // hit effects, the coin award and the combat sounds. The hub (archery/) implements it and
-// registers itself while it lives; the fighters (characters/) extend it with their own needs.
+// registers itself as the live one when it wakes; the fighters (characters/) extend it with their own needs.
 // Tests use small stand-ins. Depends on dd_core, dd_render.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/core/live_service.h"
 
 namespace dd {
 
@@ -51,10 +52,8 @@ public:
     /// Puts the player at a start (standing still) and his camera behind him at once.
     virtual void placePlayer(Vector3 position, Quaternion rotation);
 
-    /// The live hub, or nullptr when no mission hub is loaded.
-    static MissionHub* live();
-    /// Registers (or with nullptr clears) the live hub; hub must be a Component.
-    static void setLive(Component* hub);
+    /// The live hub (LiveService<MissionHub>), or nullptr when no mission hub is loaded.
+    static MissionHub* live() { return LiveService<MissionHub>::get(); }
 };
 
 }  // namespace dd

@@ -269,10 +269,10 @@ TEST_F(RangeTest, InitReachesTheActivityManagerWhenOneIsLoaded) {
     ArcheryManager& m = activity(1, 1);
     m.Init();  // none loaded
     StubActivities& stub = GameObject::create("Activities").addComponent<StubActivities>();
-    ActivityManagerLink::setLive(&stub);
+    LiveService<ActivityManagerLink>::set(stub);
     m.Init();
     EXPECT_EQ(stub.inits, 1);
-    ActivityManagerLink::setLive(nullptr);
+    LiveService<ActivityManagerLink>::reset();
 }
 
 }  // namespace dd::test

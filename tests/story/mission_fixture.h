@@ -35,14 +35,7 @@ public:
     Ref<GameObject> rig;
     bool animating = false;
 
-    void Awake() override {
-        MissionHub::setLive(this);
-        MissionHubLink::setLive(this);
-    }
-    void OnDestroy() override {
-        if (MissionHub::live() == this) MissionHub::setLive(nullptr);
-        if (MissionHubLink::live() == this) MissionHubLink::setLive(nullptr);
-    }
+    void Awake() override { registerLive<MissionHub, MissionHubLink>(*this); }
     Ref<GameObject> playerObject() const override { return player; }
     Ref<Camera> mainCamera() const override { return camera; }
     Ref<PostEffect> cameraEffect() const override { return effect; }
