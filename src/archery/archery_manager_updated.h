@@ -79,6 +79,10 @@ public:
     void playSound(HubSound sound) override;
     bool Detect() const override { return detect; }
     void setDetect(bool detected) override;
+    Ref<OffScreenIndicator> offScreenIndicator() const override;
+    Ref<GameObject> cameraRigObject() const override;
+    void setAnimating(bool animating) override { Animating = animating; }
+    void placePlayer(Vector3 position, Quaternion rotation) override;
 
     // ---- CharacterHub ---------------------------------------------------------------
     Ref<FreeLookCam> cameraRig() const override { return MainCamera; }
