@@ -32,11 +32,7 @@ ActivityManager::ActivityManager() {
 
 Ref<ActivityManager> ActivityManager::Instance() { return instance_; }
 
-void ActivityManager::Awake() { ActivityManagerLink::setLive(this); }
-
-void ActivityManager::OnDestroy() {
-    if (ActivityManagerLink::live() == this) ActivityManagerLink::setLive(nullptr);
-}
+void ActivityManager::Awake() { registerLive<ActivityManagerLink>(*this); }
 
 void ActivityManager::Init() {
     saveManager = SaveManager::Instance();

@@ -24,7 +24,6 @@ public:
     Ref<SaveManager> saveManager;
 
     void Awake() override;
-    void OnDestroy() override;
 
     /// Takes the save manager, lists the activities and switches the stored one on.
     void Init() override;

@@ -71,11 +71,7 @@ GameManager::GameManager() { instance_ = Ref<GameManager>(this); }
 
 Ref<GameManager> GameManager::instance() { return instance_; }
 
-void GameManager::Awake() { FamilyControlsLink::setLive(this); }
-
-void GameManager::OnDestroy() {
-    if (FamilyControlsLink::live() == this) FamilyControlsLink::setLive(nullptr);
-}
+void GameManager::Awake() { registerLive<FamilyControlsLink>(*this); }
 
 void GameManager::Start() {
     Init();

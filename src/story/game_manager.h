@@ -53,7 +53,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     /// The activity chain, the cutscene manager and the save manager, in that order.
     void Init();
