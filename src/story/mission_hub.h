@@ -50,7 +50,12 @@ public:
     /// Set while a mission's fly-over plays.
     virtual void setAnimating(bool animating) { (void)animating; }
     /// Puts the player at a start (standing still) and his camera behind him at once.
-    virtual void placePlayer(Vector3 position, Quaternion rotation);
+    virtual void placePlayer(Vector3 position, Quaternion rotation) {
+        if (Ref<GameObject> p = playerObject()) {
+            p->transform().setPosition(position);
+            p->transform().setRotation(rotation);
+        }
+    }
 
     /// The live hub (LiveService<MissionHub>), or nullptr when no mission hub is loaded.
     static MissionHub* live() { return LiveService<MissionHub>::get(); }

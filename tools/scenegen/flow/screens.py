@@ -267,12 +267,7 @@ for n in ENV_SCENES:
 placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
             label_only=True, order=5, ours=True)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
-# A mission level's own words and way home would lie over the mission interface that "GamePlay"
-# brings (its card names the mission, its panels lead back to the menu): none of its own.
-for i, n in enumerate(MISSIONS):
-    town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
-               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a",
-               labels=False)
+# The mission levels are tools/scenegen/mission/levels.py's.
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")
