@@ -132,7 +132,7 @@ write("SkinSelection", [
             button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 100)), WHITE, [], 48, NAVY),
         ]),
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
-               [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
+               [call("/SkinSelection", "SkinSelection", "SceneLoad", "MissionSelection")], 52, icon_name="play_arrow",
                extra=[pat((0.5, 0), (0, 50), (360, 100))]),
         toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
         loading_panel(SK + "/Loading"),
