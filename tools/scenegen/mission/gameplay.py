@@ -37,7 +37,7 @@ def players():
                      "position": SPAWN["position"], "rotation": SPAWN["rotation"],
                      # the player's death fails the mission: the failed card at half speed
                      "overrides": {"Player": {"ArrowPrefab": "/Templates/Arrow",
-                                              "OnDeath": [call(HUB, "MissionFailed", component="UIManager")]}}})
+                                              "OnDeath": [call(HUB, "UIManager", "MissionFailed")]}}})
     return obj("Players", [], kids)
 
 def rig():

@@ -99,7 +99,7 @@ def mission_object(L):
     if L["kind"] == "target":
         fields["Target"] = "/Guards/" + L["target"]
     else:
-        fields["ArrivalEvents"] = [call(MISSION, "MissionComplete", 1.5, component="Mission")]
+        fields["ArrivalEvents"] = [call(MISSION, "Mission", "MissionComplete", 1.5)]
         comps.append(comp("MapMarker2", {"targetIcon": MISSION + "/MapIcon", "isStandingObj": False}))
         kids = destination_marker()
     comps.append(comp("Mission", fields))
@@ -161,13 +161,13 @@ def training(L):
     goals, events = [], []
     for i, (task, _, extra) in enumerate(TRAINING_CARDS):
         last = i == len(TRAINING_CARDS) - 1
-        done = [call(MISSION, "MissionComplete", 2.0, component="Mission")] if last else \
-               [call("/Guards/Training", "SetInstructions", i + 1, component="TutorialManager")]
+        done = [call(MISSION, "Mission", "MissionComplete", 2.0)] if last else \
+               [call("/Guards/Training", "TutorialManager", "SetInstructions", i + 1)]
         f = {"task": task, "OnDone": done}
         f.update(extra)
         goals.append(obj(task, [comp("TutorialGoal", f)]))
         # the card's LET'S GO starts watching for the lesson
-        events.append([call("/Guards/Training/" + task, "Arm", component="TutorialGoal")])
+        events.append([call("/Guards/Training/" + task, "TutorialGoal", "Arm")])
     return obj("Training", [comp("TutorialManager", {
         "PlayerPosition": "/PlayerStart",
         "Missioninfo": [c[1] for c in TRAINING_CARDS], "MissioninfoNote": "Training: learn the moves, then take the guard down",
@@ -186,7 +186,7 @@ def archery_board(pos, yaw):
 
 # ---------------- the ladder ----------------
 def target_death(delay=2.0):
-    return [call(MISSION, "MissionComplete", delay, component="Mission")]
+    return [call(MISSION, "Mission", "MissionComplete", delay)]
 
 def P(x, z, y=0.02):
     return [x, y, z]

@@ -5,10 +5,10 @@
 #   python3 tools/scenegen/mission/select.py
 import json, os, sys
 HERE = os.path.dirname(os.path.abspath(__file__))
-__file__ = os.path.join(HERE, "..", "flow", "menus.py")  # the menu builders read paths from it
-exec(open(os.path.join(HERE, "..", "flow", "common.py")).read())
+sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
-import levels
+from flow.menu_kit import *  # noqa: E402,F401,F403
+import levels  # noqa: E402
 
 SCENE = "MissionSelection"
 C = "/MissionCanvas"
@@ -82,7 +82,7 @@ def scene():
     ]
 
 if __name__ == "__main__":
-    write(SCENE, scene())
+    write_screen(SCENE, scene())
     path = os.path.join(ASSETS, "build.json")
     names = json.load(open(path))
     if SCENE not in names:
