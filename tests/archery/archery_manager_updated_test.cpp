@@ -139,5 +139,40 @@ TEST_F(HubTest, TheLoadingLabelRunsFromZeroToAHundredPercentAtNinetyPercentProgr
     EXPECT_EQ(SceneManager::getActiveScene().name, "MainMenu");
 }
 
+TEST_F(HubTest, NextLevelGoesOnUpToTheLastMissionAndNoFurther) {
+    // At the last mission: nothing is stored and nothing loads.
+    Prefs::setInt(keys::Level, 1);
+    ArcheryManagerUpdated& last = missionHub();
+    last.LevelSceneName = {"MissionLevel1", "MissionLevel2"};
+    frame();
+    last.NextLevel();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 1);
+    EXPECT_FALSE(ui->Loading->activeSelf());
+    EXPECT_NE(SceneManager::getActiveScene().name, "MissionLevel2");
+
+    // Before it: the next index is stored and its scene loads behind the percent label.
+    Prefs::setInt(keys::Level, 0);
+    last.NextLevel();
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 1);
+    EXPECT_TRUE(ui->Loading->activeSelf());
+    EXPECT_EQ(ui->LoadingText->text, "0%");
+    for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MissionLevel2"; ++i) frame();
+    EXPECT_EQ(SceneManager::getActiveScene().name, "MissionLevel2");
+}
+
+TEST_F(HubTest, RestartReloadsTheStoredMission) {
+    Prefs::setInt(keys::Level, 0);
+    ArcheryManagerUpdated& h = missionHub();
+    h.LevelSceneName = {"MissionLevel1", "MissionLevel2"};
+    frame();
+    Time::setTimeScale(0.5f);  // the failed panel's half speed
+    h.Restart();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MissionLevel1"; ++i) frame();
+    EXPECT_EQ(SceneManager::getActiveScene().name, "MissionLevel1");
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 0);
+}
+
 }  // namespace
 }  // namespace dd::test
