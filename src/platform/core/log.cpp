@@ -1,9 +1,13 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace dd::log {
@@ -11,7 +15,9 @@ namespace {
 
 struct LogState {
     std::vector<Capture*> captures;
-    std::ofstream file;
+    // A plain descriptor opened close-on-exec, so a program the game starts (the browser for a
+    // link) never inherits the log open for writing.
+    int fd = -1;
     std::string path;
     std::uintmax_t written = 0;             // bytes in the current file
     std::uintmax_t limit = kDefaultFileLimit;
@@ -33,17 +39,37 @@ const char* prefix(LogLevel level) {
     return "";
 }
 
+// The log is the player's own: readable by its user alone.
+int openPrivate(const std::string& path, int extra) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | extra, 0600);
+    struct stat st{};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077)) ::fchmod(fd, st.st_mode & 0700);
+    return fd;
+}
+
+void closeFile(LogState& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a full disk: the line is lost, the game goes on
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 // The file has reached its limit: it becomes PATH.1 (replacing the one before) and a fresh
 // file starts, so the log never holds more than two limits' worth.
 void rotate(LogState& s) {
-    s.file.close();
+    closeFile(s);
     std::error_code ec;
     std::filesystem::rename(s.path, s.path + ".1", ec);
-    s.file.open(s.path, ec ? std::ios::app : std::ios::trunc);
+    s.fd = openPrivate(s.path, O_TRUNC);
     s.written = 0;
-    if (ec) {
-        std::filesystem::resize_file(s.path, 0, ec);
-    }
 }
 
 }  // namespace
@@ -54,11 +80,13 @@ void write(LogLevel level, std::string_view text) {
     if (s.echo && level >= s.echoLevel) {
         std::cerr << prefix(level) << text << '\n';
     }
-    if (s.file.is_open()) {
+    if (s.fd >= 0) {
         if (s.written >= s.limit) rotate(s);
-        s.file << prefix(level) << text << '\n';
-        s.file.flush();
-        s.written += std::char_traits<char>::length(prefix(level)) + text.size() + 1;
+        std::string line = prefix(level);
+        line.append(text);
+        line += '\n';
+        writeAll(s.fd, line);
+        s.written += line.size();
     }
 }
 
@@ -68,16 +96,16 @@ void error(std::string_view text) { write(LogLevel::Error, text); }
 
 bool openFile(const std::string& path) {
     LogState& s = state();
-    if (s.file.is_open()) s.file.close();
+    closeFile(s);
     s.path = path;
     s.written = 0;
     if (path.empty()) return true;
-    s.file.open(path, std::ios::app);
+    s.fd = openPrivate(path, 0);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     s.written = ec ? 0 : size;
-    if (s.file.is_open() && s.written >= s.limit) rotate(s);
-    return s.file.is_open();
+    if (s.fd >= 0 && s.written >= s.limit) rotate(s);
+    return s.fd >= 0;
 }
 
 void setFileLimit(std::uintmax_t bytes) { state().limit = bytes > 0 ? bytes : kDefaultFileLimit; }

@@ -1,14 +1,10 @@
 #include "platform/store/prefs.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "platform/store/memory_store.h"
 
@@ -72,24 +68,6 @@ std::string defaultDataDir() {
         home = ".";
     }
     return home + "/.local/share/dadsday";
-}
-
-bool createPrivateFolders(const std::string& folder, std::string& error) {
-    namespace fs = std::filesystem;
-    if (folder.empty()) return true;
-    std::error_code ec;
-    fs::path built;
-    for (const fs::path& part : fs::path(folder)) {
-        built /= part;
-        if (part.empty()) continue;
-        if (::mkdir(built.c_str(), 0700) == 0) continue;
-        const int e = errno;
-        if (e == EEXIST && fs::is_directory(built, ec)) continue;
-        error = e == EEXIST ? "cannot create folder " + folder + ": " + built.string() + " is not a folder"
-                            : "cannot create folder " + folder + ": " + std::strerror(e);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace dd

@@ -54,8 +54,4 @@ int saturatingAdd(int a, int b);
 /// Folder for the game's saved data: $XDG_DATA_HOME/dadsday, else $HOME/.local/share/dadsday.
 std::string defaultDataDir();
 
-/// Creates folder and its missing parents, each new one readable by its user alone (0700);
-/// folders that already exist keep their modes. False with the reason when it cannot.
-bool createPrivateFolders(const std::string& folder, std::string& error);
-
 }  // namespace dd

@@ -25,9 +25,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
-#include "platform/store/prefs.h"
 
 // Why WAL + synchronous=NORMAL rather than FULL: the game writes on the main thread in the
 // middle of play (coins, unlocks, the sensitivity slider). With NORMAL a commit is a write()
@@ -736,7 +736,7 @@ void SqliteStore::Impl::tellCannotSave(const std::string& why) {
     toldCannotSave = true;
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    notices.push_back({Notice::Kind::CannotSave, "Progress cannot be saved: " + why + ". Folder: " + folder.string()});
+    notices.push_back({Notice::Kind::CannotSave, "Progress cannot be saved", why, "Folder: " + folder.string()});
 }
 
 void SqliteStore::Impl::finishWaiting() {
@@ -835,7 +835,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
                          "); moved it to " + aside + " and started a fresh one");
             if (impl->movedAside.empty()) {
                 impl->movedAside = aside;
-                impl->notices.push_back({Notice::Kind::Reset, "Your progress was reset because its file was damaged; the old file was kept as " + aside});
+                impl->notices.push_back({Notice::Kind::Reset, "Progress was reset",
+                                          "its file was damaged", "The old file was kept as " + aside});
                 impl->toldReset = true;
             }
             if (!occupied(path)) impl->createWhole();

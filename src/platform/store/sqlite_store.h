@@ -53,8 +53,14 @@ public:
     struct Notice {
         enum class Kind { CannotSave, Reset };
         Kind kind;
-        /// One line for the player and the terminal.
-        std::string text;
+        /// "Progress cannot be saved" or "Progress was reset".
+        std::string title;
+        /// Why ("the disk is full", "its file was damaged").
+        std::string reason;
+        /// Where: "Folder: DIR" or "The old file was kept as PATH".
+        std::string place;
+        /// The one line for the log and the terminal.
+        std::string line() const { return title + ": " + reason + ". " + place; }
     };
 
     /// Opens (or creates, with its parent folders) the database at path. A file that is not a

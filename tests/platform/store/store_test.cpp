@@ -357,7 +357,7 @@ TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     auto notices = s->takeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, SqliteStore::Notice::Kind::Reset);
-    EXPECT_NE(notices[0].text.find(aside[0].string()), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].line().find(aside[0].string()), std::string::npos) << notices[0].line();
 
     EXPECT_FALSE(s->hasKey("Cash"));
     EXPECT_FALSE(s->hasKey("UnlockSkin1"));
@@ -425,8 +425,8 @@ TEST_P(UnusablePath, FallsBackToMemoryWithAnErrorAndMovesNothing) {
     auto notices = s->takeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, SqliteStore::Notice::Kind::CannotSave);
-    EXPECT_NE(notices[0].text.find("Progress cannot be saved"), std::string::npos) << notices[0].text;
-    EXPECT_NE(notices[0].text.find("Folder: "), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].line().find("Progress cannot be saved"), std::string::npos) << notices[0].line();
+    EXPECT_NE(notices[0].line().find("Folder: "), std::string::npos) << notices[0].line();
     EXPECT_TRUE(s->takeNotices().empty());
 
     s->setInt("Coins", 70);
@@ -844,7 +844,7 @@ TEST_F(SqliteStoreTest, ANearlyFullDiskKeepsEveryWrite) {
     auto notices = s->takeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, SqliteStore::Notice::Kind::CannotSave);
-    EXPECT_NE(notices[0].text.find("the disk is full"), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].line().find("the disk is full"), std::string::npos) << notices[0].line();
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1);  // one line, not one per write
 
     QuotaVfs::install(dir.path(), 64u << 20);  // room again
@@ -905,7 +905,7 @@ TEST_F(SqliteStoreTest, WritesWaitOutAForeignLockAndNoneIsLost) {
     EXPECT_EQ(s->getFloat("Sensitivity"), 0.5f);
     auto notices = s->takeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].text.find("locked"), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].line().find("locked"), std::string::npos) << notices[0].line();
 
     lock.release();
     for (int tries = 0; tries < 100 && s->waitingWrites() > 0; ++tries) {
