@@ -1,5 +1,7 @@
 #include "archery/archery_manager_updated.h"
 
+#include <algorithm>
+
 #include "archery/arrows.h"
 #include "characters/player.h"
 #include "characters/sound_manager_new.h"
@@ -10,6 +12,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -143,13 +146,19 @@ void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
 
 void ArcheryManagerUpdated::NextLevel() {
     if (!saveManager) return;
-    saveManager->setLevel(saveManager->Level() + 1);
-    LoadingScene(LevelSceneName[saveManager->Level()]);
+    saveManager->setLevel(saturatingAdd(saveManager->Level(), 1));
+    LoadingScene(LevelSceneName[storedLevelIndex()]);
 }
 
 void ArcheryManagerUpdated::Restart() {
     if (!saveManager) return;
-    LoadingScene(LevelSceneName[saveManager->Level()]);
+    LoadingScene(LevelSceneName[storedLevelIndex()]);
+}
+
+int ArcheryManagerUpdated::storedLevelIndex() const {
+    // A stored level past the list plays the last level, one below it the first.
+    const int count = std::max(LevelSceneName.count(), 1);
+    return storedIndex(keys::Level, count, saveManager->Level() < 0 ? 0 : count - 1);
 }
 
 void ArcheryManagerUpdated::MainMenu() { LoadingScene("MainMenu"); }

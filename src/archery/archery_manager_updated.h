@@ -99,6 +99,8 @@ public:
     void hideNextLevelButton() override;
 
 private:
+    /// The stored "Level" as an index into LevelSceneName (one error line when outside it).
+    int storedLevelIndex() const;
     void LoadingScene(const std::string& scene);
     void setPlayerShown(bool shown);
     bool registered_ = false;

@@ -1,6 +1,8 @@
 // The mission hub: one live hub, the player chosen by the stored character, the archer-mode
 // button, the detection eye's two looks, hiding and unhiding, the hunting guards forgotten on
 // hiding, the nearest transform, the coins and the loading display.
+#include <climits>
+
 #include "archery_fixture.h"
 #include "flow/prefs_manager.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -48,6 +50,36 @@ TEST_F(HubTest, TheStoredCharacterIsShownAndTheArcherButtonSwitchesItsBow) {
     ArcheryManagerUpdated& again = missionHub(2);
     frame();
     EXPECT_EQ(again.Player.get(), again.Players[0].get());
+}
+
+// Stored levels at and past the ends of the list: Next Level at the top of the int range stays
+// there instead of wrapping to a negative level, and a stored level outside the list plays the
+// nearest end of it with one error line instead of loading nothing.
+TEST_F(HubTest, NextLevelAndRestartKeepTheStoredLevelInsideTheList) {
+    struct Case {
+        int stored;
+        bool next;
+        int storedAfter;
+        const char* scene;
+    };
+    // Each case loads the other scene than the one before, so the load is seen to happen.
+    for (Case c : {Case{INT_MAX, true, INT_MAX, "MissionLevel2"}, Case{-3, false, -3, "MissionLevel1"},
+                   Case{9, false, 9, "MissionLevel2"}, Case{0, false, 0, "MissionLevel1"},
+                   Case{0, true, 1, "MissionLevel2"}}) {
+        SCOPED_TRACE(c.stored);
+        ArcheryManagerUpdated& h = missionHub();
+        frame();
+        Prefs::setInt(keys::Level, c.stored);
+        log::Capture cap;
+        if (c.next) h.NextLevel();
+        else h.Restart();
+        EXPECT_EQ(Prefs::getInt(keys::Level), c.storedAfter);
+        EXPECT_EQ(cap.countLevel(LogLevel::Error), c.storedAfter == 0 || c.storedAfter == 1 ? 0 : 1);
+        const ObjectId hubId = h.id();
+        for (int i = 0; i < 10 && SceneManager::getActiveScene().name != c.scene; ++i) frame();
+        EXPECT_EQ(SceneManager::getActiveScene().name, c.scene);
+        if (Object* left = Object::resolve(hubId)) destroyImmediate(&static_cast<Component*>(left)->gameObject());
+    }
 }
 
 TEST_F(HubTest, TheEyeHasTwoLooks) {
