@@ -629,15 +629,52 @@ int asUnprivilegedChild(const std::function<int()>& f) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
+// A fresh folder the unprivileged child can enter. The test folder lies inside the checkout,
+// and a checkout under a folder only its owner may enter (a 0700 home, a mktemp -d folder) is
+// out of reach for anyone else; then the system's shared temporary folders are tried. Removed
+// when done; empty when no such folder can be made.
+class ReachableDir {
+public:
+    ReachableDir() {
+        for (const fs::path& base : {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp"), fs::path("/dev/shm")}) {
+            std::string tmpl = (base / "dd_store_unprivileged_XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) continue;
+            fs::permissions(tmpl, fs::perms::all);
+            if (asUnprivilegedChild([&] { return access(tmpl.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : 1; }) == 0) {
+                path_ = tmpl;
+                return;
+            }
+            std::error_code ec;
+            fs::remove_all(tmpl, ec);
+        }
+    }
+    ~ReachableDir() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(path_, ec)) fs::permissions(e.path(), fs::perms::all, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 struct Opening {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& file)> test;
+    bool unprivileged = false;  // part of the check runs as another user
 };
 void PrintTo(const Opening& p, std::ostream* os) { *os << p.name; }
 
 class StoreOpening : public SqliteStoreTest, public ::testing::WithParamInterface<Opening> {};
 
-TEST_P(StoreOpening, KeepsTheSavedProgressAndSaysWhy) { GetParam().test(dir.path(), file); }
+TEST_P(StoreOpening, KeepsTheSavedProgressAndSaysWhy) {
+    if (!GetParam().unprivileged) return GetParam().test(dir.path(), file);
+    ReachableDir reach;
+    if (reach.path().empty()) GTEST_SKIP() << "no folder another user can enter could be made for the unprivileged check";
+    GetParam().test(reach.path(), reach.path() / "prefs.db");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StoreOpening,
@@ -678,7 +715,8 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                     EXPECT_EQ(code, 0);
                     EXPECT_EQ(readBytes(file), before);
-                }},
+                },
+                true},
         Opening{"ReadOnlyFolder",
                 [](const fs::path& dir, const fs::path& file) {
                     SqliteStore::open(file.string())->setString("CurrentMode", "FootBall");
@@ -693,7 +731,8 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                     fs::permissions(dir, fs::perms::all);
                     EXPECT_EQ(code, 0);
-                }},
+                },
+                true},
         // Another copy holds the file while it creates it: this copy waits and then saves.
         Opening{"LockedDuringFirstCreation",
                 [](const fs::path& dir, const fs::path& file) {
