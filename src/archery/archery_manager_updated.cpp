@@ -9,6 +9,8 @@
 #include "flow/loading_sequence.h"
 #include "flow/prefs_manager.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -60,17 +62,12 @@ void ArcheryManagerUpdated::Awake() {
         return;
     }
     Instance = Ref<ArcheryManagerUpdated>(this);
-    registered_ = true;
-    MissionHub::setLive(this);
-    MissionHubLink::setLive(this);
+    registerLive<MissionHub, MissionHubLink>(*this);
     Arrows::setUpLayers();
 }
 
 void ArcheryManagerUpdated::OnDestroy() {
-    if (!registered_) return;
     if (Instance == this) Instance = nullptr;
-    if (MissionHub::live() == static_cast<MissionHub*>(this)) MissionHub::setLive(nullptr);
-    if (MissionHubLink::live() == static_cast<MissionHubLink*>(this)) MissionHubLink::setLive(nullptr);
 }
 
 void ArcheryManagerUpdated::Start() {
@@ -146,19 +143,25 @@ void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
 
 void ArcheryManagerUpdated::NextLevel() {
     if (!saveManager) return;
-    saveManager->setLevel(saturatingAdd(saveManager->Level(), 1));
-    LoadingScene(LevelSceneName[storedLevelIndex()]);
+    // Saturating: a stored level at the top of the int range must not wrap to a negative one.
+    const int next = saturatingAdd(saveManager->Level(), 1);
+    // Past the last mission there is nothing to go on to: the stored level stays a real one.
+    if (next < 0 || next >= LevelSceneName.count()) {
+        log::info("NextLevel: level " + std::to_string(next) + " is past the last mission");
+        return;
+    }
+    saveManager->setLevel(next);
+    LoadingScene(LevelSceneName[next]);
 }
 
 void ArcheryManagerUpdated::Restart() {
     if (!saveManager) return;
-    LoadingScene(LevelSceneName[storedLevelIndex()]);
-}
-
-int ArcheryManagerUpdated::storedLevelIndex() const {
-    // A stored level past the list plays the last level, one below it the first.
-    const int count = std::max(LevelSceneName.count(), 1);
-    return storedIndex(keys::Level, count, saveManager->Level() < 0 ? 0 : count - 1);
+    const int level = saveManager->Level();
+    if (level < 0 || level >= LevelSceneName.count()) {
+        log::error("Restart: stored level " + std::to_string(level) + " names no mission scene");
+        return;
+    }
+    LoadingScene(LevelSceneName[level]);
 }
 
 void ArcheryManagerUpdated::MainMenu() { LoadingScene("MainMenu"); }
@@ -200,6 +203,28 @@ Ref<Camera> ArcheryManagerUpdated::mainCamera() const {
     return Camera::main();
 }
 
+void ArcheryManagerUpdated::placePlayer(Vector3 position, Quaternion rotation) {
+    if (!Player) return;
+    Transform& p = Player->transform();
+    p.setPosition(position);
+    p.setRotation(rotation);
+    if (auto rb = Player->getComponent<Rigidbody>()) rb->setVelocity(Vector3::zero());
+    // The orbit rig follows smoothly: put it behind the player at once, looking his way.
+    if (MainCamera) {
+        MainCamera->transform().setPosition(position);
+        MainCamera->m_LookAngle = rotation.eulerAngles().y;
+    }
+    Physics::syncTransforms();
+}
+
+Ref<OffScreenIndicator> ArcheryManagerUpdated::offScreenIndicator() const {
+    return Indicator ? Indicator : getComponent<OffScreenIndicator>();
+}
+
+Ref<GameObject> ArcheryManagerUpdated::cameraRigObject() const {
+    return MainCamera ? Ref<GameObject>(MainCamera->gameObject()) : Ref<GameObject>();
+}
+
 Ref<dd::UIManager> ArcheryManagerUpdated::uiManager() const {
     return UIManager ? UIManager : getComponent<dd::UIManager>();
 }
@@ -210,35 +235,6 @@ Ref<dd::ParticlesManager> ArcheryManagerUpdated::particlesManager() const {
 
 void ArcheryManagerUpdated::playSound(HubSound sound) {
     if (Ref<SoundManagerNew> s = SoundManagerNew::Instance) s->play(sound);
-}
-
-Ref<Slider> ArcheryManagerUpdated::healthBar() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->Healthbar : Ref<Slider>();
-}
-Ref<Button> ArcheryManagerUpdated::unlockButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->unLockBtn : Ref<Button>();
-}
-Ref<Button> ArcheryManagerUpdated::archerModeButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->archerModeBtn : Ref<Button>();
-}
-Ref<GameObject> ArcheryManagerUpdated::shootButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->archerBtn : Ref<GameObject>();
-}
-Ref<GameObject> ArcheryManagerUpdated::crossHair() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->CrossAir : Ref<GameObject>();
-}
-Ref<GameObject> ArcheryManagerUpdated::stealthKillButton() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->StealthKillButton : Ref<GameObject>();
-}
-Ref<GameObject> ArcheryManagerUpdated::gamePlayPanel() const {
-    Ref<dd::UIManager> ui = uiManager();
-    return ui ? ui->GamePlayPanel : Ref<GameObject>();
 }
 
 void ArcheryManagerUpdated::popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> target) {

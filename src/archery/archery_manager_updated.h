@@ -79,19 +79,16 @@ public:
     void playSound(HubSound sound) override;
     bool Detect() const override { return detect; }
     void setDetect(bool detected) override;
+    Ref<OffScreenIndicator> offScreenIndicator() const override;
+    Ref<GameObject> cameraRigObject() const override;
+    void setAnimating(bool animating) override { Animating = animating; }
+    void placePlayer(Vector3 position, Quaternion rotation) override;
 
     // ---- CharacterHub ---------------------------------------------------------------
     Ref<FreeLookCam> cameraRig() const override { return MainCamera; }
     Ref<CameraLockOn> lockOn() const override { return cameraLockOn; }
     Ref<ProtectCameraFromWallClip> cameraProtector() const override { return CameraProtector; }
     List<Ref<Enemy>>& detectedEnemies() override { return detectedEnemy; }
-    Ref<Slider> healthBar() const override;
-    Ref<Button> unlockButton() const override;
-    Ref<Button> archerModeButton() const override;
-    Ref<GameObject> shootButton() const override;
-    Ref<GameObject> crossHair() const override;
-    Ref<GameObject> stealthKillButton() const override;
-    Ref<GameObject> gamePlayPanel() const override;
     void popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> target) override;
 
     // ---- MissionHubLink -------------------------------------------------------------
@@ -99,11 +96,8 @@ public:
     void hideNextLevelButton() override;
 
 private:
-    /// The stored "Level" as an index into LevelSceneName (one error line when outside it).
-    int storedLevelIndex() const;
     void LoadingScene(const std::string& scene);
     void setPlayerShown(bool shown);
-    bool registered_ = false;
 };
 
 }  // namespace dd

@@ -25,7 +25,12 @@ DD_REGISTER(CameraLockOn) {
     t.op("FindVisibleTargets", &CameraLockOn::FindVisibleTargets);
 }
 
-CharacterHub* CameraLockOn::hub() const { return dynamic_cast<CharacterHub*>(manager.get()); }
+CharacterHub* CameraLockOn::hub() const { return serviceOf<CharacterHub>(manager); }
+
+UIManager* CameraLockOn::hubUI() const {
+    CharacterHub* h = hub();
+    return h ? h->uiManager().get() : nullptr;
+}
 
 Humanoid* CameraLockOn::playerFighter() {
     if (!player)
@@ -39,11 +44,11 @@ void CameraLockOn::OnEnable() { StartCoroutine(searchLoop()); }
 void CameraLockOn::Start() {
     cam = getComponent<FreeLookCam>();
     CharacterHub* h = CharacterHub::live();
-    manager = h ? Ref<Component>(dynamic_cast<Component*>(h)) : Ref<Component>();
+    manager = h ? LiveService<MissionHub>::owner() : Ref<Component>();
     player = nullptr;
     playerFighter();
-    if (h) {
-        if (Ref<Button> unlock = h->unlockButton()) {
+    if (UIManager* ui = h ? h->uiManager().get() : nullptr) {
+        if (Button* unlock = ui->unLockBtn.get()) {
             unlock->onClick.addListener([self = Ref<CameraLockOn>(this)] {
                 if (self) self->BattleModeOff();
             });
@@ -84,13 +89,11 @@ void CameraLockOn::FindVisibleTargets() {
 void CameraLockOn::BattleModeOn(Ref<Transform> target) {
     Humanoid* p = playerFighter();
     if (p && p->Controller && p->Controller->ArcherMode()) return;
-    CharacterHub* h = hub();
-    if (h)
-        if (Ref<Button> b = h->archerModeButton()) b->setInteractable(false);
+    UIManager* ui = hubUI();
+    if (ui && ui->archerModeBtn) ui->archerModeBtn->setInteractable(false);
     lockCamera(target);
     if (p && p->Controller) p->Controller->setBattleMode(true);
-    if (h)
-        if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(true);
+    if (ui && ui->unLockBtn) ui->unLockBtn->gameObject().setActive(true);
 }
 
 void CameraLockOn::lockCamera(Ref<Transform> target) {
@@ -112,16 +115,14 @@ void CameraLockOn::BattleModeOnAuto() {
     Humanoid* p = playerFighter();
     lockCamera(visibleTargets[0]);
     if (p && p->Controller) p->Controller->setBattleMode(true);
-    if (CharacterHub* h = hub())
-        if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(true);
+    if (UIManager* ui = hubUI(); ui && ui->unLockBtn) ui->unLockBtn->gameObject().setActive(true);
 }
 
 void CameraLockOn::BattleModeOff() {
     Humanoid* p = playerFighter();
     if (p && p->Controller && p->Controller->ArcherMode()) return;
-    CharacterHub* h = hub();
-    if (h)
-        if (Ref<Button> b = h->archerModeButton()) b->setInteractable(true);
+    UIManager* ui = hubUI();
+    if (ui && ui->archerModeBtn) ui->archerModeBtn->setInteractable(true);
     if (cam) {
         cam->focus = false;
         cam->PlayerLock = false;
@@ -133,8 +134,7 @@ void CameraLockOn::BattleModeOff() {
     }
     sideSet_ = false;
     if (p && p->Controller) p->Controller->setBattleMode(false);
-    if (h)
-        if (Ref<Button> unlock = h->unlockButton()) unlock->gameObject().setActive(false);
+    if (ui && ui->unLockBtn) ui->unLockBtn->gameObject().setActive(false);
 }
 
 }  // namespace dd

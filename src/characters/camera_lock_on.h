@@ -12,6 +12,7 @@
 namespace dd {
 
 class CharacterHub;
+class UIManager;
 
 class CameraLockOn : public Behaviour {
     DD_OBJECT(CameraLockOn, Behaviour)
@@ -47,6 +48,8 @@ public:
 private:
     Co searchLoop();
     CharacterHub* hub() const;
+    /// The hub's interface manager, or nullptr.
+    UIManager* hubUI() const;
     /// The player fighter, found again if the hub chose it after this component started.
     Humanoid* playerFighter();
     void lockCamera(Ref<Transform> target);

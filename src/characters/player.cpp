@@ -75,8 +75,7 @@ void Player::GetRefferences() {
 }
 
 void Player::Gethealth() {
-    if (CharacterHub* hub = CharacterHub::live())
-        if (Ref<Slider> bar = hub->healthBar()) healthBar = bar;
+    if (UIManager* ui = CharacterHub::liveUI(); ui && ui->Healthbar) healthBar = ui->Healthbar;
     if (healthBar) healthBar->maxValue = maxhealth;
     Humanoid::Gethealth();
 }
@@ -211,8 +210,8 @@ void Player::ArcherMode() {
 }
 
 void Player::StealthHandler() {
-    CharacterHub* hub = CharacterHub::live();
-    Ref<GameObject> button = hub ? hub->stealthKillButton() : Ref<GameObject>();
+    UIManager* ui = CharacterHub::liveUI();
+    Ref<GameObject> button = ui ? ui->StealthKillButton : Ref<GameObject>();
     if (archerMode || Detect) {
         shown(button, false);
         return;
@@ -254,7 +253,8 @@ void Player::StealthKill() {
 Co Player::stealthKillCamera() {
     CharacterHub* hub = CharacterHub::live();
     Ref<FreeLookCam> rig = hub ? hub->cameraRig() : Ref<FreeLookCam>();
-    Ref<GameObject> panel = hub ? hub->gamePlayPanel() : Ref<GameObject>();
+    UIManager* ui = hub ? hub->uiManager().get() : nullptr;
+    Ref<GameObject> panel = ui ? ui->GamePlayPanel : Ref<GameObject>();
     Ref<Camera> cam = camera();
     // The wall-clip protection would pull the camera back onto the rig every frame.
     Ref<ProtectCameraFromWallClip> protector = hub ? hub->cameraProtector() : Ref<ProtectCameraFromWallClip>();

@@ -60,10 +60,10 @@ void ThirdPersonMovementController::setArcherMode(bool on) {
 
 void ThirdPersonMovementController::archerModeStatus(bool) {
     if (m_Animator && m_Animator->layerCount() > 2) m_Animator->setLayerWeight(2, archerMode ? 1.0f : 0.0f);
-    CharacterHub* hub = CharacterHub::live();
-    if (!hub) return;
-    if (auto c = hub->crossHair()) c->setActive(archerMode);
-    if (auto b = hub->shootButton()) b->setActive(archerMode);
+    UIManager* ui = CharacterHub::liveUI();
+    if (!ui) return;
+    if (ui->CrossAir) ui->CrossAir->setActive(archerMode);
+    if (ui->archerBtn) ui->archerBtn->setActive(archerMode);
 }
 
 void ThirdPersonMovementController::Move(Vector3 move, bool crouch, bool jump) {

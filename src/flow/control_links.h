@@ -1,9 +1,10 @@
 // What panelControls needs of the two game managers that own gameplay controls: the family
 // game manager (its Controls, CarControls and minimap canvas groups) and the archery
 // activity (its Controls object and MiniMap canvas group). Each manager registers itself
-// while it lives; with none registered, the step that needs it has nothing to do.
+// as the live one when it wakes; with none registered, the step that needs it has nothing to do.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/core/live_service.h"
 #include "platform/ui/canvas.h"
 
 namespace dd {
@@ -15,10 +16,8 @@ public:
     virtual Ref<CanvasGroup> carControlsGroup() const = 0;
     virtual Ref<CanvasGroup> minimapGroup() const = 0;
 
-    /// The live family game manager, or nullptr.
-    static FamilyControlsLink* live();
-    /// Registers (nullptr clears) the live manager; it must be a Component.
-    static void setLive(Component* manager);
+    /// The live family game manager (LiveService<FamilyControlsLink>), or nullptr.
+    static FamilyControlsLink* live() { return LiveService<FamilyControlsLink>::get(); }
 };
 
 class ArcheryControlsLink {
@@ -27,10 +26,8 @@ public:
     virtual Ref<GameObject> controlsObject() const = 0;
     virtual Ref<CanvasGroup> miniMapGroup() const = 0;
 
-    /// The live archery activity, or nullptr.
-    static ArcheryControlsLink* live();
-    /// Registers (nullptr clears) the live activity; it must be a Component.
-    static void setLive(Component* manager);
+    /// The live archery activity (LiveService<ArcheryControlsLink>), or nullptr.
+    static ArcheryControlsLink* live() { return LiveService<ArcheryControlsLink>::get(); }
 };
 
 }  // namespace dd

@@ -5,14 +5,6 @@
 #include "platform/store/prefs.h"
 
 namespace dd {
-namespace {
-Ref<Component> g_hub;
-}
-
-MissionHubLink* MissionHubLink::live() { return dynamic_cast<MissionHubLink*>(g_hub.get()); }
-
-void MissionHubLink::setLive(Component* hub) { g_hub = Ref<Component>(hub); }
-
 int SaveManagerNew::Level() const { return Prefs::getInt(keys::Level, 0); }
 void SaveManagerNew::setLevel(int v) { Prefs::setInt(keys::Level, v); }
 int SaveManagerNew::UnlockLevel() const { return Prefs::getInt(keys::UnlockLevel, 0); }

@@ -2,6 +2,7 @@
 // The UnlockLevel write is guarded by the live mission hub, reached through MissionHubLink.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/core/live_service.h"
 
 namespace dd {
 
@@ -15,10 +16,8 @@ public:
     /// Hides the Next Level button of the hub's interface.
     virtual void hideNextLevelButton() = 0;
 
-    /// The live hub, or nullptr.
-    static MissionHubLink* live();
-    /// Registers (or with nullptr clears) the live hub; hub must be a Component.
-    static void setLive(Component* hub);
+    /// The live hub (LiveService<MissionHubLink>), or nullptr.
+    static MissionHubLink* live() { return LiveService<MissionHubLink>::get(); }
 };
 
 class SaveManagerNew : public Behaviour {

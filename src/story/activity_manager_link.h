@@ -3,6 +3,7 @@
 // while it lives; the archery activity reaches it through here. Depends on dd_core.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/core/live_service.h"
 
 namespace dd {
 
@@ -11,10 +12,8 @@ public:
     virtual ~ActivityManagerLink() = default;
     virtual void Init() = 0;
 
-    /// The live activity manager, or nullptr when none is loaded.
-    static ActivityManagerLink* live();
-    /// Registers (nullptr clears) the live manager; it must be a Component.
-    static void setLive(Component* manager);
+    /// The live activity manager (LiveService<ActivityManagerLink>), or nullptr when none is loaded.
+    static ActivityManagerLink* live() { return LiveService<ActivityManagerLink>::get(); }
 };
 
 }  // namespace dd

@@ -3,6 +3,7 @@
 // registered, helpers that need it have nothing to follow. Depends on dd_core.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/core/live_service.h"
 
 namespace dd {
 
@@ -12,10 +13,8 @@ public:
     /// The camera object that follows the family player, or null.
     virtual Ref<GameObject> PlayerCamera() const = 0;
 
-    /// The live family game manager, or nullptr.
-    static GameManagerLink* live();
-    /// Registers (nullptr clears) the live manager; it must be a Component.
-    static void setLive(Component* manager);
+    /// The live family game manager (LiveService<GameManagerLink>), or nullptr.
+    static GameManagerLink* live() { return LiveService<GameManagerLink>::get(); }
 };
 
 }  // namespace dd

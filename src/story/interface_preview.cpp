@@ -38,15 +38,7 @@ DD_REGISTER(InterfacePreviewHub) {
     t.op("MainMenu", &InterfacePreviewHub::MainMenu);
 }
 
-void InterfacePreviewHub::Awake() {
-    MissionHub::setLive(this);
-    MissionHubLink::setLive(this);
-}
-
-void InterfacePreviewHub::OnDestroy() {
-    if (MissionHub::live() == this) MissionHub::setLive(nullptr);
-    if (MissionHubLink::live() == this) MissionHubLink::setLive(nullptr);
-}
+void InterfacePreviewHub::Awake() { registerLive<MissionHub, MissionHubLink>(*this); }
 
 void InterfacePreviewHub::Start() {
     Coins(0);

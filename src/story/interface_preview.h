@@ -42,7 +42,6 @@ public:
     std::string MissioninfoNote;
 
     void Awake() override;
-    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/live_service.h"
 #include "platform/core/type_builder.h"
 
 namespace dd {
 
 Ref<GameObject> MiniMapUI::instPlayerIcon;
-Ref<MiniMapUI> MiniMapUI::live_;
 
 DD_REGISTER(Panels) {
     t.field("miniMap", &Panels::miniMap);
@@ -40,7 +40,10 @@ float yaw(const Transform& t) { return t.eulerAngles().y; }
 bool usable(const Ref<Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
 }  // namespace
 
-const MapUI* MiniMapUI::liveMap() { return live_ ? &live_->mapUI : nullptr; }
+const MapUI* MiniMapUI::liveMap() {
+    MiniMapUI* shown = LiveService<MiniMapUI>::get();
+    return shown ? &shown->mapUI : nullptr;
+}
 
 void MiniMapUI::findTargets() {
     if (GameObject* p = GameObject::findWithTag("Player")) player = &p->transform();
@@ -48,7 +51,7 @@ void MiniMapUI::findTargets() {
 }
 
 void MiniMapUI::OnEnable() {
-    live_ = Ref<MiniMapUI>(this);
+    LiveService<MiniMapUI>::set(*this);
     if (mapUI.bigMapView) curPosBigMap = mapUI.bigMapView->transform().position();
     findTargets();
     // A map switched off and on again makes a fresh icon; the old one would stand still on the map.
@@ -59,7 +62,7 @@ void MiniMapUI::OnEnable() {
 }
 
 void MiniMapUI::OnDisable() {
-    if (live_ == this) live_ = {};
+    LiveService<MiniMapUI>::clear(*this);
 }
 
 void MiniMapUI::Update() {

@@ -64,7 +64,6 @@ public:
 
 private:
     void findTargets();
-    static Ref<MiniMapUI> live_;
 };
 
 }  // namespace dd

@@ -1,14 +1,16 @@
 // MissionHub: what the mission interface and the open-world helpers need of the live mission
 // hub of a mission level ("GamePlay"): the player, the cameras, the interface manager, the
 // hit effects, the coin award and the combat sounds. The hub (archery/) implements it and
-// registers itself while it lives; the fighters (characters/) extend it with their own needs.
+// registers itself as the live one when it wakes; the fighters (characters/) extend it with their own needs.
 // Tests use small stand-ins. Depends on dd_core, dd_render.
 #pragma once
 #include "platform/core/game_object.h"
+#include "platform/core/live_service.h"
 
 namespace dd {
 
 class Camera;
+class OffScreenIndicator;
 class PostEffect;
 class UIManager;
 class ParticlesManager;
@@ -40,11 +42,23 @@ public:
     virtual bool Detect() const = 0;
     /// Sets the detection state and restyles the eye indicator.
     virtual void setDetect(bool detected) = 0;
+    /// The off-screen indicator on the hub's object (mission destinations and targets), or null.
+    virtual Ref<OffScreenIndicator> offScreenIndicator() const { return {}; }
+    /// The object of the player's camera rig: a mission's fly-over switches it off while its
+    /// own camera flies, or null.
+    virtual Ref<GameObject> cameraRigObject() const { return {}; }
+    /// Set while a mission's fly-over plays.
+    virtual void setAnimating(bool animating) { (void)animating; }
+    /// Puts the player at a start (standing still) and his camera behind him at once.
+    virtual void placePlayer(Vector3 position, Quaternion rotation) {
+        if (Ref<GameObject> p = playerObject()) {
+            p->transform().setPosition(position);
+            p->transform().setRotation(rotation);
+        }
+    }
 
-    /// The live hub, or nullptr when no mission hub is loaded.
-    static MissionHub* live();
-    /// Registers (or with nullptr clears) the live hub; hub must be a Component.
-    static void setLive(Component* hub);
+    /// The live hub (LiveService<MissionHub>), or nullptr when no mission hub is loaded.
+    static MissionHub* live() { return LiveService<MissionHub>::get(); }
 };
 
 }  // namespace dd

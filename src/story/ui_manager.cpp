@@ -53,7 +53,14 @@ SaveManagerNew& UIManager::saveManager() {
     return gameObject().addComponent<SaveManagerNew>();
 }
 
+bool UIManager::resultShown() const {
+    return (MissionCompletePanel && MissionCompletePanel->activeSelf()) || (MissionFailedPanel && MissionFailedPanel->activeSelf());
+}
+
 void UIManager::MissionComplete(int Reward) {
+    // A mission ends once: a death during the last seconds of a win, or a target falling
+    // after the player has, changes nothing on the card already shown.
+    if (resultShown()) return;
     MissionHub* hub = MissionHub::live();
     if (hub) hub->Adds();
     RewardCoinstxt->setText(std::to_string(Reward));
@@ -75,6 +82,7 @@ Co UIManager::completeLater(int reward) {
 void UIManager::MissionCompleteWithDelay(int Reward) { StartCoroutine(completeLater(Reward)); }
 
 void UIManager::MissionFailed() {
+    if (resultShown()) return;
     MissionHub* hub = MissionHub::live();
     if (hub) hub->Adds();
     MissionFailedPanel->setActive(true);

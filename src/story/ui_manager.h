@@ -53,6 +53,9 @@ public:
     /// The floating text made by the last POP_Text, or null (tests, scenario checks).
     Ref<GameObject> lastPopUp() const { return lastPopUp_; }
 
+    /// Whether the complete or the failed panel shows: a mission's result is final.
+    bool resultShown() const;
+
 private:
     SaveManagerNew& saveManager();
     Co completeLater(int reward);

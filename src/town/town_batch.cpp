@@ -54,7 +54,10 @@ int TownBatch::Merge() {
         ++taken;
     }
     if (taken == 0) return 0;
-    if (!mesh_) mesh_ = Mesh::create(gameObject().name() + " (merged)");
+    if (!mesh_) {
+        mesh_ = Mesh::create(gameObject().name() + " (merged)");
+        mesh_->freeWith(gameObject().instanceId());  // the block's own geometry goes with the block
+    }
     mesh_->clear();
     mesh_->setVertices(std::move(pos));
     mesh_->setNormals(std::move(nrm));

@@ -52,34 +52,16 @@ TEST_F(HubTest, TheStoredCharacterIsShownAndTheArcherButtonSwitchesItsBow) {
     EXPECT_EQ(again.Player.get(), again.Players[0].get());
 }
 
-// Stored levels at and past the ends of the list: Next Level at the top of the int range stays
-// there instead of wrapping to a negative level, and a stored level outside the list plays the
-// nearest end of it with one error line instead of loading nothing.
-TEST_F(HubTest, NextLevelAndRestartKeepTheStoredLevelInsideTheList) {
-    struct Case {
-        int stored;
-        bool next;
-        int storedAfter;
-        const char* scene;
-    };
-    // Each case loads the other scene than the one before, so the load is seen to happen.
-    for (Case c : {Case{INT_MAX, true, INT_MAX, "MissionLevel2"}, Case{-3, false, -3, "MissionLevel1"},
-                   Case{9, false, 9, "MissionLevel2"}, Case{0, false, 0, "MissionLevel1"},
-                   Case{0, true, 1, "MissionLevel2"}}) {
-        SCOPED_TRACE(c.stored);
-        ArcheryManagerUpdated& h = missionHub();
-        frame();
-        Prefs::setInt(keys::Level, c.stored);
-        log::Capture cap;
-        if (c.next) h.NextLevel();
-        else h.Restart();
-        EXPECT_EQ(Prefs::getInt(keys::Level), c.storedAfter);
-        EXPECT_EQ(cap.countLevel(LogLevel::Error), c.storedAfter == 0 || c.storedAfter == 1 ? 0 : 1);
-        const ObjectId hubId = h.id();
-        for (int i = 0; i < 10 && SceneManager::getActiveScene().name != c.scene; ++i) frame();
-        EXPECT_EQ(SceneManager::getActiveScene().name, c.scene);
-        if (Object* left = Object::resolve(hubId)) destroyImmediate(&static_cast<Component*>(left)->gameObject());
-    }
+// A stored level at the top of the int range: Next Level keeps it there (it never wraps to a
+// negative level) and, being past the last mission, loads nothing.
+TEST_F(HubTest, NextLevelAtTheIntLimitStaysThere) {
+    Prefs::setInt(keys::Level, INT_MAX);
+    ArcheryManagerUpdated& h = missionHub();
+    frame();
+    h.NextLevel();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Prefs::getInt(keys::Level), INT_MAX);
+    EXPECT_FALSE(ui->Loading->activeSelf());
 }
 
 TEST_F(HubTest, TheEyeHasTwoLooks) {
@@ -169,6 +151,41 @@ TEST_F(HubTest, TheLoadingLabelRunsFromZeroToAHundredPercentAtNinetyPercentProgr
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "100%");
     EXPECT_EQ(SceneManager::getActiveScene().name, "MainMenu");
+}
+
+TEST_F(HubTest, NextLevelGoesOnUpToTheLastMissionAndNoFurther) {
+    // At the last mission: nothing is stored and nothing loads.
+    Prefs::setInt(keys::Level, 1);
+    ArcheryManagerUpdated& last = missionHub();
+    last.LevelSceneName = {"MissionLevel1", "MissionLevel2"};
+    frame();
+    last.NextLevel();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 1);
+    EXPECT_FALSE(ui->Loading->activeSelf());
+    EXPECT_NE(SceneManager::getActiveScene().name, "MissionLevel2");
+
+    // Before it: the next index is stored and its scene loads behind the percent label.
+    Prefs::setInt(keys::Level, 0);
+    last.NextLevel();
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 1);
+    EXPECT_TRUE(ui->Loading->activeSelf());
+    EXPECT_EQ(ui->LoadingText->text, "0%");
+    for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MissionLevel2"; ++i) frame();
+    EXPECT_EQ(SceneManager::getActiveScene().name, "MissionLevel2");
+}
+
+TEST_F(HubTest, RestartReloadsTheStoredMission) {
+    Prefs::setInt(keys::Level, 0);
+    ArcheryManagerUpdated& h = missionHub();
+    h.LevelSceneName = {"MissionLevel1", "MissionLevel2"};
+    frame();
+    Time::setTimeScale(0.5f);  // the failed panel's half speed
+    h.Restart();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MissionLevel1"; ++i) frame();
+    EXPECT_EQ(SceneManager::getActiveScene().name, "MissionLevel1");
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 0);
 }
 
 }  // namespace

@@ -166,6 +166,15 @@ CharacterTest::CharacterTest() {
     hub->shoot->setActive(false);
     hub->cross->setActive(false);
     hub->stealth->setActive(false);
+    UIManager& ui = hubObject.addComponent<UIManager>();
+    ui.Healthbar = hub->bar;
+    ui.unLockBtn = hub->unlock;
+    ui.archerModeBtn = hub->archer;
+    ui.archerBtn = hub->shoot;
+    ui.CrossAir = hub->cross;
+    ui.StealthKillButton = hub->stealth;
+    ui.GamePlayPanel = hub->panel;
+    hub->ui = Ref<UIManager>(ui);
 }
 
 CharacterTest::~CharacterTest() {

@@ -29,7 +29,8 @@
 
 namespace dd {
 
-/// A mission hub for the fighters: records detection, floating texts and sounds.
+/// A mission hub for the fighters: records detection, floating texts and sounds; its interface
+/// manager holds the pieces the fighters show and hide.
 struct FighterHub : Behaviour, CharacterHub {
     DD_OBJECT(FighterHub, Behaviour)
 public:
@@ -52,14 +53,14 @@ public:
     };
     std::vector<Pop> pops;
 
-    void Awake() override { MissionHub::setLive(this); }
-    void OnDestroy() override {
-        if (MissionHub::live() == static_cast<MissionHub*>(this)) MissionHub::setLive(nullptr);
-    }
+    /// The interface manager holding the pieces below, as the real hub's does.
+    Ref<UIManager> ui;
+
+    void Awake() override { registerLive<MissionHub>(*this); }
     Ref<GameObject> playerObject() const override { return player; }
     Ref<Camera> mainCamera() const override { return camera; }
     Ref<PostEffect> cameraEffect() const override { return {}; }
-    Ref<UIManager> uiManager() const override { return {}; }
+    Ref<UIManager> uiManager() const override { return ui; }
     Ref<ParticlesManager> particlesManager() const override { return particles; }
     void Coins(int) override {}
     void Adds() override {}
@@ -73,13 +74,6 @@ public:
     Ref<CameraLockOn> lockOn() const override { return lock; }
     Ref<ProtectCameraFromWallClip> cameraProtector() const override { return protector; }
     List<Ref<Enemy>>& detectedEnemies() override { return detected; }
-    Ref<Slider> healthBar() const override { return bar; }
-    Ref<Button> unlockButton() const override { return unlock; }
-    Ref<Button> archerModeButton() const override { return archer; }
-    Ref<GameObject> shootButton() const override { return shoot; }
-    Ref<GameObject> crossHair() const override { return cross; }
-    Ref<GameObject> stealthKillButton() const override { return stealth; }
-    Ref<GameObject> gamePlayPanel() const override { return panel; }
     void popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform>) override {
         pops.push_back({text, color, location ? location->gameObject().name() : std::string()});
     }

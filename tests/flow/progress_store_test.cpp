@@ -148,7 +148,7 @@ TEST_F(ProgressStoreTest, UnlockLevelGuard) {
     EXPECT_EQ(store.getInt("UnlockLevel"), 5);
 
     auto& hub = go.addComponent<FakeHub>();
-    MissionHubLink::setLive(&hub);
+    LiveService<MissionHubLink>::set(hub);
     store.setInt("UnlockLevel", 1);
     store.setInt("Level", 0);
     save.setUnlockLevel(2);

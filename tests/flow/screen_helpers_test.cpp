@@ -61,8 +61,8 @@ DD_REGISTER(FakeArchery) {}
 TEST_F(FlowTest, StopControlsHidesWhatIsThereAndSaysNothingAboutWhatIsNot) {
     GameObject& go = GameObject::create("Panel");
     auto& panel = go.addComponent<panelControls>();
-    FamilyControlsLink::setLive(nullptr);
-    ArcheryControlsLink::setLive(nullptr);
+    LiveService<FamilyControlsLink>::reset();
+    LiveService<ArcheryControlsLink>::reset();
     panel.stopControls();  // the football scene: neither manager
     EXPECT_TRUE(capture.lines().empty());
 
@@ -74,16 +74,16 @@ TEST_F(FlowTest, StopControlsHidesWhatIsThereAndSaysNothingAboutWhatIsNot) {
     auto& arch = GameObject::create("ArcheryManager").addComponent<FakeArchery>();
     arch.controls = Ref<GameObject>(GameObject::create("ArcheryControls"));
     arch.map = Ref<CanvasGroup>(GameObject::create("MiniMap").addComponent<CanvasGroup>());
-    FamilyControlsLink::setLive(&fam);
-    ArcheryControlsLink::setLive(&arch);
+    LiveService<FamilyControlsLink>::set(fam);
+    LiveService<ArcheryControlsLink>::set(arch);
     panel.stopControls();
     EXPECT_FLOAT_EQ(fam.a->alpha, 0);
     EXPECT_FLOAT_EQ(fam.b->alpha, 0);
     EXPECT_FALSE(arch.controls->activeSelf());
     EXPECT_FLOAT_EQ(arch.map->alpha, 0);
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 0);
-    FamilyControlsLink::setLive(nullptr);
-    ArcheryControlsLink::setLive(nullptr);
+    LiveService<FamilyControlsLink>::reset();
+    LiveService<ArcheryControlsLink>::reset();
 
     panel.stopTime();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1e-4f);

@@ -18,10 +18,7 @@ struct StandInGameManager : Behaviour, GameManagerLink {
     DD_OBJECT(StandInGameManager, Behaviour)
 public:
     Ref<GameObject> camera;
-    void Awake() override { GameManagerLink::setLive(this); }
-    void OnDestroy() override {
-        if (GameManagerLink::live() == this) GameManagerLink::setLive(nullptr);
-    }
+    void Awake() override { registerLive<GameManagerLink>(*this); }
     Ref<GameObject> PlayerCamera() const override { return camera; }
 };
 DD_REGISTER(StandInGameManager) {}

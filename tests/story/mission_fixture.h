@@ -32,15 +32,10 @@ public:
     int coinsPaid = 0;
     bool detected = false;
     int levelScenes = 10;
+    Ref<GameObject> rig;
+    bool animating = false;
 
-    void Awake() override {
-        MissionHub::setLive(this);
-        MissionHubLink::setLive(this);
-    }
-    void OnDestroy() override {
-        if (MissionHub::live() == this) MissionHub::setLive(nullptr);
-        if (MissionHubLink::live() == this) MissionHubLink::setLive(nullptr);
-    }
+    void Awake() override { registerLive<MissionHub, MissionHubLink>(*this); }
     Ref<GameObject> playerObject() const override { return player; }
     Ref<Camera> mainCamera() const override { return camera; }
     Ref<PostEffect> cameraEffect() const override { return effect; }
@@ -51,6 +46,8 @@ public:
     void playSound(HubSound sound) override;
     bool Detect() const override { return detected; }
     void setDetect(bool d) override { detected = d; }
+    Ref<GameObject> cameraRigObject() const override { return rig; }
+    void setAnimating(bool a) override { animating = a; }
     int levelSceneCount() const override { return levelScenes; }
     void hideNextLevelButton() override;
 

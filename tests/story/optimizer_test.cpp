@@ -113,7 +113,7 @@ TEST_F(OptimizerTest, WithoutAHubOrPlayerAPassLeavesTheChildrenAlone) {
     start();
     runTo(1.5);
     EXPECT_TRUE(far.activeSelf());
-    MissionHub::setLive(nullptr);
+    LiveService<MissionHub>::reset();
     runTo(2.5);
     EXPECT_TRUE(far.activeSelf());
     EXPECT_EQ(cap.countLevel(LogLevel::Error), 0);

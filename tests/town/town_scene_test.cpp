@@ -51,9 +51,6 @@ public:
     void playSound(HubSound) override {}
     bool Detect() const override { return false; }
     void setDetect(bool) override {}
-    void OnDestroy() override {
-        if (MissionHub::live() == this) MissionHub::setLive(nullptr);
-    }
 };
 DD_REGISTER(TownTestHub) {}
 
@@ -274,7 +271,7 @@ TEST_F(TownSceneTest, WithAPlayerInTownTheFarBlocksSwitchOffAndTheNearOnesStay) 
     player.transform().setPosition(at("/Town/Spawns/Player").transform().position());
     auto& hub = GameObject::create("Hub").addComponent<TownTestHub>();
     hub.player = &player;
-    MissionHub::setLive(&hub);
+    LiveService<MissionHub>::set(hub);
     Transform& blocks = at("/Town/Blocks").transform();
     auto expectCulledAround = [&](const char* where) {
         int on = 0, off = 0;

@@ -52,6 +52,8 @@ public:
     std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
 
     bool destroyPending() const { return destroyPending_; }
+    /// True once this component's destroy hook has begun: it is about to be freed.
+    bool ending() const { return ending_; }
     /// The reflected type, recorded when the component was added: per-frame type checks read
     /// this tag instead of asking the language's run-time type information.
     const TypeInfo& typeTag() const { return typeTag_ ? *typeTag_ : type(); }
@@ -68,6 +70,7 @@ private:
     GameObject* owner_ = nullptr;
     const TypeInfo* typeTag_ = nullptr;
     bool destroyPending_ = false;
+    bool ending_ = false;
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,13 +53,30 @@ void closeFile(LogState& s) {
     s.fd = -1;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a full disk: the line is lost, the game goes on
-        done += static_cast<std::size_t>(n);
+// Writes the pieces of one line in order, without building it in memory (frames that log must
+// not allocate).
+void writeAll(int fd, std::string_view a, std::string_view b, std::string_view c) {
+    iovec pieces[3] = {{const_cast<char*>(a.data()), a.size()},
+                       {const_cast<char*>(b.data()), b.size()},
+                       {const_cast<char*>(c.data()), c.size()}};
+    ssize_t done;
+    do {
+        done = ::writev(fd, pieces, 3);
+    } while (done < 0 && errno == EINTR);
+    if (done < 0) return;
+    // A short write (a nearly full disk): the rest goes piece by piece.
+    for (std::string_view* part : {&a, &b, &c}) {
+        const std::size_t skip = std::min(static_cast<std::size_t>(done), part->size());
+        part->remove_prefix(skip);
+        done -= static_cast<ssize_t>(skip);
+    }
+    for (std::string_view part : {a, b, c}) {
+        while (!part.empty()) {
+            const ssize_t n = ::write(fd, part.data(), part.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;  // a full disk: the line is lost, the game goes on
+            part.remove_prefix(static_cast<std::size_t>(n));
+        }
     }
 }
 
@@ -82,11 +100,9 @@ void write(LogLevel level, std::string_view text) {
     }
     if (s.fd >= 0) {
         if (s.written >= s.limit) rotate(s);
-        std::string line = prefix(level);
-        line.append(text);
-        line += '\n';
-        writeAll(s.fd, line);
-        s.written += line.size();
+        const std::string_view head = prefix(level);
+        writeAll(s.fd, head, text, "\n");
+        s.written += head.size() + text.size() + 1;
     }
 }
 

@@ -399,6 +399,7 @@ void World::freeComponent(Component& c) {
         if (b->gameObject().activeInHierarchy()) deactivateBehaviour(*b);
         scheduler_->stopAll(*b);
         scheduler_->cancelInvokes(b->id(), nullptr);
+        b->ending_ = true;
         if (b->awoken_) guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
         unregisterHooks(*b);
     }
@@ -434,7 +435,9 @@ void World::freeObjects(std::vector<GameObject*> roots) {
         auto* g = static_cast<GameObject*>(Object::resolve(id));
         if (!g) continue;
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            Component* c = g->components_[i].get();
+            c->ending_ = true;
+            auto* b = dynamic_cast<Behaviour*>(c);
             if (b && b->awoken_) {
                 b->awoken_ = false;
                 guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
