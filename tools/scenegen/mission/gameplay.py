@@ -27,7 +27,7 @@ def override_key(path, comp_type):
     return path[2:] + ":" + comp_type
 
 def hub_call(op):
-    return call(HUB, op, component="ArcheryManagerUpdated")
+    return call(HUB, "ArcheryManagerUpdated", op)
 
 def players():
     kids = []
@@ -87,7 +87,7 @@ def interface():
         o(H["FailedMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
         o(H["InfoMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
         # every character's takedown: only the one in play ever has a guard to take down
-        o(P["StealthKillButton"], "Button"): {"onClick": [call("/Players/" + n, "StealthKill", component="Player")
+        o(P["StealthKillButton"], "Button"): {"onClick": [call("/Players/" + n, "Player", "StealthKill")
                                                           for n, _, _ in people.CHARACTERS]},
     }}
 

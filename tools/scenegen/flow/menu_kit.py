@@ -1,50 +1,16 @@
-import json, os, sys
-ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets"))
-OUT = os.path.join(ASSETS, "scenes")
+# The menu screens' look, built on the shared helpers: palette, rounded images and labels,
+# buttons, cards, canvases, sliders, the camera, sun, shapes and figures of the 3D backdrops,
+# the loading screen, and the build list. The menus, the character screens and the archery
+# range use it:  from flow.menu_kit import *
+import os
 
-exec(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons.py")).read())
+from helpers import *  # noqa: F401,F403
 
 # ---------- palette ----------
 ORANGE = "#ff8c1a"; TEAL = "#26a69a"; NAVY = "#1e3a5f"; WHITE = "#ffffff"; SKY = "#7ec8f0"
 GREEN = "#4caf50"; PURPLE = "#8e5cc8"; RED = "#e0533d"; YELLOW = "#ffd23f"; DIM = [0.05, 0.08, 0.15, 0.72]
 CARD = "#fdf8ef"; INK = "#24324a"; LOCKED = "#9aa5b4"
 SHADOW = [0, 0, 0, 0.32]; TEXT_SHADOW = [0.06, 0.12, 0.22, 0.55]
-
-def rt(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}}
-
-def at(anchor, pos, size, pivot=None):
-    # the pivot sits at the anchor unless given: offsets then measure from the parent's edge
-    return rt(anchor, anchor, pos, size, pivot if pivot else anchor)
-
-def fill():
-    return rt((0, 0), (1, 1))
-
-def portrait(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), font=None, align=None):
-    # the rectangle an element takes on a portrait screen
-    f = {"rect": True, "portraitAnchorMin": list(amin), "portraitAnchorMax": list(amax),
-         "portraitAnchoredPosition": list(pos), "portraitSizeDelta": list(size), "portraitPivot": list(pivot)}
-    if font: f["portraitFontSize"] = font
-    if align:
-        f["alignLabel"] = True
-        f["portraitAlignment"] = align
-    return {"type": "OrientationLayout", "fields": f}
-
-def pat(anchor, pos, size, pivot=None, font=None, align=None):
-    return portrait(anchor, anchor, pos, size, pivot if pivot else anchor, font, align)
-
-def transition(kind="SlideUp", delay=0.0, distance=70):
-    return {"type": "UiTransition", "fields": {"kind": kind, "delay": delay, "distance": distance}}
-
-def obj(name, comps=(), children=(), active=True, **kw):
-    o = {"name": name}
-    if not active: o["active"] = False
-    o.update(kw)
-    comps = [c for c in comps if c]
-    if comps: o["components"] = list(comps)
-    if children: o["children"] = list(children)
-    return o
 
 def img(color, raycast=True, sprite=None, radius=0, shade=0, shadow=0, shadow_offset=(0, -6), shadow_color=None):
     f = {"color": color, "raycastTarget": raycast}
@@ -63,12 +29,6 @@ def txt(s, size=32, color=WHITE, align="MiddleCenter", shadow=None):
         f["shadowColor"] = shadow
         f["shadowOffset"] = [2, -3] if size < 60 else [3, -5]
     return {"type": "Text", "fields": f}
-
-def call(target, comp, op, arg=None):
-    e = {"target": target, "op": op}
-    if comp: e["component"] = comp
-    if arg is not None: e["arg"] = arg
-    return e
 
 def label(name, s, rect, size=32, color=WHITE, align="MiddleCenter", active=True, shadow=None, comps=()):
     return obj(name, [rect, txt(s, size, color, align, shadow)] + list(comps), active=active)
@@ -201,12 +161,8 @@ def background(color=SKY, ground=GREEN, ground_h=0.22):
             [panel("Hills", rt((-0.1, 0), (1.1, ground_h + 0.06)), "#6cc46a", raycast=False, radius=220),
              panel("Ground", rt((0, 0), (1, ground_h)), ground, raycast=False)])
 
-def write(name, objects):
-    scene = {"name": name, "objects": objects}
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        f.write("// Generated layout of the \"%s\" screen; edit freely.\n" % name)
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+def write_screen(name, objects):
+    write_scene(name, objects, "Generated layout of the \"%s\" screen; edit freely." % name)
 
 # ---------- shared data ----------
 ENV_SCENES = ["HomeEnvironment", "TownEnvironment", "SchoolEnvironment", "OfficeEnvironment", "MarketEnvironment"]

@@ -1,4 +1,3 @@
-import os
 # The interface's icons: Material Icons code points (private-use area) by name. The font
 # packs exactly this set (kIconCodepoints in src/platform/render/font.cpp): add a name in
 # both places. Use icon("name") in a label's text.
@@ -25,7 +24,7 @@ ICONS = {
 def icon(name):
     return chr(ICONS[name])
 
-if __name__ == "__main__" and os.path.basename(__file__) == "icons.py":
+if __name__ == "__main__":
     # prints the C++ list for font.cpp
     cps = sorted(set(ICONS.values()))
     print(",\n".join(", ".join("0x%04x" % c for c in cps[i:i + 12]) for i in range(0, len(cps), 12)))
