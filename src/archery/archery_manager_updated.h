@@ -16,7 +16,7 @@
 #include "characters/free_look_cam.h"
 #include "flow/save_manager_new.h"
 #include "platform/anim/off_screen_indicator.h"
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/render/post_effect.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"

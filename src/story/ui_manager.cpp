@@ -18,6 +18,7 @@ DD_REGISTER(UIManager) {
     t.field("archerModeBtn", &UIManager::archerModeBtn);
     t.field("SkipAnimationbutton", &UIManager::SkipAnimationbutton);
     t.field("NextLevelButton", &UIManager::NextLevelButton);
+    t.field("MissionInfoButton", &UIManager::MissionInfoButton);
     t.field("archerBtn", &UIManager::archerBtn);
     t.field("CrossAir", &UIManager::CrossAir);
     t.field("StealthKillButton", &UIManager::StealthKillButton);

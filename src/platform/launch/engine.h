@@ -1,7 +1,8 @@
 // Engine: puts the game together. It opens the log and the progress store, reads the
 // settings, builds the world with every back end (headless twins or the real window, sound
 // and input), loads the first scene and runs the frame loop. It is also the scenario
-// runner's host. Depends on every platform module; SDL is private to engine.cpp.
+// runner's host. Depends on every platform module; it takes the window's events from the
+// renderer's window and never sees SDL.
 #pragma once
 #include <memory>
 #include <string>
@@ -66,7 +67,6 @@ private:
     SqliteStore* sqlite_ = nullptr;  // store_ itself
     std::unique_ptr<World> world_;
     RenderSystem* render_ = nullptr;
-    bool sdlEvents_ = false;
     std::string pendingLoad_;
     bool loadDone_ = true;
     bool loadFailed_ = false;

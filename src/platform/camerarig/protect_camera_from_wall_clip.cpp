@@ -1,4 +1,4 @@
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // again, it eases back out; a new place the rig gives the camera is the one kept free.
 #include <gtest/gtest.h>
 
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
