@@ -10,9 +10,12 @@
 #include "flow/loading_sequence.h"
 #include "flow/prefs_manager.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -171,13 +174,25 @@ void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
 
 void ArcheryManagerUpdated::NextLevel() {
     if (!saveManager) return;
-    saveManager->setLevel(saveManager->Level() + 1);
-    LoadingScene(LevelSceneName[saveManager->Level()]);
+    // Saturating: a stored level at the top of the int range must not wrap to a negative one.
+    const int next = saturatingAdd(saveManager->Level(), 1);
+    // Past the last mission there is nothing to go on to: the stored level stays a real one.
+    if (next < 0 || next >= LevelSceneName.count()) {
+        log::info("NextLevel: level " + std::to_string(next) + " is past the last mission");
+        return;
+    }
+    saveManager->setLevel(next);
+    LoadingScene(LevelSceneName[next]);
 }
 
 void ArcheryManagerUpdated::Restart() {
     if (!saveManager) return;
-    LoadingScene(LevelSceneName[saveManager->Level()]);
+    const int level = saveManager->Level();
+    if (level < 0 || level >= LevelSceneName.count()) {
+        log::error("Restart: stored level " + std::to_string(level) + " names no mission scene");
+        return;
+    }
+    LoadingScene(LevelSceneName[level]);
 }
 
 void ArcheryManagerUpdated::MainMenu() { LoadingScene("MainMenu"); }
@@ -217,6 +232,28 @@ Ref<Camera> ArcheryManagerUpdated::mainCamera() const {
     if (MainCamera)
         if (Ref<Camera> c = MainCamera->getComponentInChildren<Camera>(true)) return c;
     return Camera::main();
+}
+
+void ArcheryManagerUpdated::placePlayer(Vector3 position, Quaternion rotation) {
+    if (!Player) return;
+    Transform& p = Player->transform();
+    p.setPosition(position);
+    p.setRotation(rotation);
+    if (auto rb = Player->getComponent<Rigidbody>()) rb->setVelocity(Vector3::zero());
+    // The orbit rig follows smoothly: put it behind the player at once, looking his way.
+    if (MainCamera) {
+        MainCamera->transform().setPosition(position);
+        MainCamera->m_LookAngle = rotation.eulerAngles().y;
+    }
+    Physics::syncTransforms();
+}
+
+Ref<OffScreenIndicator> ArcheryManagerUpdated::offScreenIndicator() const {
+    return Indicator ? Indicator : getComponent<OffScreenIndicator>();
+}
+
+Ref<GameObject> ArcheryManagerUpdated::cameraRigObject() const {
+    return MainCamera ? Ref<GameObject>(MainCamera->gameObject()) : Ref<GameObject>();
 }
 
 Ref<dd::UIManager> ArcheryManagerUpdated::uiManager() const {

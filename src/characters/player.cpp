@@ -6,7 +6,7 @@
 #include "characters/character_hub.h"
 #include "characters/enemy.h"
 #include "characters/free_look_cam.h"
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
