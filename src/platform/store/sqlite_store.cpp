@@ -860,7 +860,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
             if (impl->movedAside.empty()) {
                 impl->movedAside = aside;
                 impl->notices.push_back({Notice::Kind::Reset, "Progress was reset",
-                                          "its file was damaged", "The old file was kept as " + aside});
+                                          "the progress file was damaged", "The old file was kept as " + aside});
                 impl->toldReset = true;
             }
             if (!occupied(path)) impl->createWhole();
