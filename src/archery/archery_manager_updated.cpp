@@ -1,5 +1,7 @@
 #include "archery/archery_manager_updated.h"
 
+#include <algorithm>
+
 #include "archery/arrows.h"
 #include "characters/player.h"
 #include "characters/sound_manager_new.h"
@@ -12,6 +14,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -140,7 +143,8 @@ void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
 
 void ArcheryManagerUpdated::NextLevel() {
     if (!saveManager) return;
-    const int next = saveManager->Level() + 1;
+    // Saturating: a stored level at the top of the int range must not wrap to a negative one.
+    const int next = saturatingAdd(saveManager->Level(), 1);
     // Past the last mission there is nothing to go on to: the stored level stays a real one.
     if (next < 0 || next >= LevelSceneName.count()) {
         log::info("NextLevel: level " + std::to_string(next) + " is past the last mission");

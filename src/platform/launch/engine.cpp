@@ -1,6 +1,7 @@
 #include "platform/launch/engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "platform/app/application.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/profiler.h"
 #include "platform/core/random.h"
@@ -31,6 +33,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/notice_card.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
 
@@ -57,6 +60,7 @@ Engine::~Engine() {
         world_.reset();
     }
     Prefs::setStore(nullptr);
+    sqlite_ = nullptr;
     store_.reset();
     Draw2D::setGathering(true);
     log::openFile("");
@@ -153,8 +157,8 @@ bool Engine::start(std::string& error) {
     // Folders, log and store: only once there is a game to play, so a start that cannot open
     // its window leaves nothing behind.
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
+    std::string folderError;
+    if (!createPrivateFolders(dataDir_, folderError)) log::warning(folderError);
     if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
         log::warning("cannot write the log file in " + dataDir_);
     SqliteStore::OpenOptions storeOptions;
@@ -168,12 +172,9 @@ bool Engine::start(std::string& error) {
         if (renderer) renderer->window()->showMessage("Dad's Day is already running", error);
         return false;
     }
-    if (store->readOnly() && renderer) {
-        const std::string note = "Your progress in " + dataDir_ +
-                                 " cannot be written (the file or its folder is read-only). You can play, but "
-                                 "nothing you win will be kept.";
-        renderer->window()->showMessage("Dad's Day cannot save", note);
-    }
+    // A store that cannot save (read-only, unusable) or was reset says so on the first frame,
+    // in the game's own card.
+    sqlite_ = store.get();
     store_ = std::move(store);
     Prefs::setStore(store_.get());
 
@@ -238,10 +239,25 @@ bool Engine::loadFirstScene(std::string& error) {
     return true;
 }
 
-void Engine::stepFrame(float dt) { world_->step(dt); }
+void Engine::stepFrame(float dt) { frame(dt); }
+
+void Engine::frame(float dt) {
+    world_->step(dt);
+    if (!sqlite_) return;
+    // What waits for the file is written on later frames, never with the frame held up.
+    sqlite_->service();
+    for (const SqliteStore::Notice& n : sqlite_->takeNotices()) {
+        // The terminal and the log get the line; the player gets the card.
+        if (n.kind == SqliteStore::Notice::Kind::CannotSave) log::error(n.line());
+        else log::warning(n.line());
+        std::string body = n.reason;
+        if (!body.empty()) body[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(body[0])));
+        NoticeCard::show(n.title, body + ".\n" + n.place);
+    }
+}
 
 int Engine::runHeadless() {
-    for (int i = 0; i < options_.frames && !Application::isQuitting(); ++i) world_->step(options_.frameTime);
+    for (int i = 0; i < options_.frames && !Application::isQuitting(); ++i) frame(options_.frameTime);
     if (!options_.screenshot.empty()) {
         std::string err;
         if (!screenshot(options_.screenshot, err)) {
@@ -266,7 +282,7 @@ int Engine::runInteractive() {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         dt = std::clamp(dt, 0.0f, 0.25f);
-        world_->step(dt);
+        frame(dt);
         if (!options_.screenshot.empty() && world_->time().frameCount >= options_.frames) {
             std::string err;
             if (!screenshot(options_.screenshot, err)) {

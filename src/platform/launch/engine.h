@@ -14,6 +14,7 @@ namespace dd {
 
 class World;
 class KeyValueStore;
+class SqliteStore;
 class RenderSystem;
 
 class Engine final : public ScenarioHost {
@@ -54,6 +55,8 @@ public:
     bool readButton(const std::string& name) override;
 
 private:
+    /// One frame of the world, then the store's waiting writes and notices.
+    void frame(float dt);
     void pumpEvents();
     int displayVsyncHz() const;
     /// Prints the profile table and writes the trace (--profile).
@@ -61,6 +64,7 @@ private:
     LaunchOptions options_;
     std::string dataDir_;
     std::unique_ptr<KeyValueStore> store_;
+    SqliteStore* sqlite_ = nullptr;  // store_ itself
     std::unique_ptr<World> world_;
     RenderSystem* render_ = nullptr;
     std::string pendingLoad_;
