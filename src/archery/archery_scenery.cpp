@@ -241,9 +241,15 @@ void ArcheryProp::Awake() {
         GameObject& face = GameObject::create("BoardMesh");
         face.transform().setParent(&hinge.transform(), false);
         face.transform().setLocalPosition({0, 0.6f, 0});
-        MeshBuilder b;
-        board(b);
-        face.addComponent<MeshFilter>().setMesh(b.build("TargetBoard"));
+        // One board for every target: a mesh per target would be built again, and kept, with
+        // every load of the range.
+        static Ref<Mesh> boardMesh;
+        if (!boardMesh) {
+            MeshBuilder b;
+            board(b);
+            boardMesh = b.build("TargetBoard");
+        }
+        face.addComponent<MeshFilter>().setMesh(boardMesh);
         face.addComponent<MeshRenderer>().setSharedMaterial(propMaterial());
     }
 }
@@ -261,9 +267,15 @@ void BowString::Awake() {
         if (*seg) continue;
         GameObject& go = GameObject::create(seg == &upper ? "StringUpper" : "StringLower");
         go.transform().setParent(&transform(), false);
-        MeshBuilder m;
-        m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
-        go.addComponent<MeshFilter>().setMesh(m.build("BowString"));
+        // The segment is a unit length stretched by its scale, so bows of one colour share it.
+        static std::map<std::string, Ref<Mesh>> strings;
+        Ref<Mesh>& mesh = strings[color.toHex()];
+        if (!mesh) {
+            MeshBuilder m;
+            m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
+            mesh = m.build("BowString");
+        }
+        go.addComponent<MeshFilter>().setMesh(mesh);
         go.addComponent<MeshRenderer>().setSharedMaterial(propMaterial());
         *seg = Ref<Transform>(go.transform());
     }
