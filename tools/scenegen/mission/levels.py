@@ -96,7 +96,7 @@ def mission_object(L):
               "Guards": "/Guards"}
     comps = [comp("BoxCollider", {"isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 3]})]
     kids = []
-    if L["kind"] == "target":
+    if L.get("target"):
         fields["Target"] = "/Guards/" + L["target"]
     else:
         fields["ArrivalEvents"] = [call(MISSION, "Mission", "MissionComplete", 1.5)]

@@ -6,7 +6,8 @@
 // posed them before poses the body now. The root stands on its feet at y = 0 and faces +z.
 // Bodies come in a few shapes (man, woman, granny, child, guard) described by a FigureDef;
 // meshes are shared by every figure of the same shape and cut, colours live in per-figure
-// materials. Depends on core, renderers.
+// materials. Also the stands' crowds (rigid posed copies and cut-out cards). Part of dd_cast,
+// the game's people above the platform; depends on core, render (meshes, renderers, textures).
 #pragma once
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ public:
     enum Slot { BackNumber, FrontNumber, Top, Skin, Bottom, Shoes, Hair, Face, Hands, Armour, Cape, SlotCount };
 
     /// Builds the person def describes under root: the named points, the grip and back
-    /// socket points, and the body renderer on root's child "Body". Returns the parts.
+    /// socket points, and the body renderer on root's child "Body". Returns the parts. A kit or
+    /// number that names no texture logs one line and is left off.
     static Figure build(GameObject& root, const FigureDef& def);
     /// A man in a shirt of colour body with trousers a darker shade of it.
     static Figure buildCharacter(GameObject& root, Color body, Color skin);
