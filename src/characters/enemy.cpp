@@ -60,6 +60,7 @@ void Enemy::Start() {
     AI::Start();
     GetRefferences();
     viewMesh = Mesh::create("View Mesh");
+    viewMesh->freeWith(gameObject().instanceId());  // each guard's own, gone with the guard
     if (viewMeshFilter) viewMeshFilter->setMesh(viewMesh);
 }
 
