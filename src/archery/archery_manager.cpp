@@ -92,7 +92,20 @@ void ArcheryManager::ArrowCheck() {
     log::info("Arrow Released");
     count -= 1;
     ArrowText->text = std::to_string(count);
-    if (count == 0 && CurrentTargets > 0) ActivityFailed(3);
+    // The last arrow may still be on its way to the last fruit: the loss waits for it.
+    if (count == 0 && CurrentTargets > 0 && !won_) pendingLosses_.push_back(StartCoroutine(lossAfterLastArrow(3)));
+}
+
+bool ArcheryManager::arrowInFlight() {
+    for (const Ref<dd::Arrows>& a : findObjectsOfType<dd::Arrows>())
+        if (a && !a->Used && !a->gameObject().destroyPending()) return true;
+    return false;
+}
+
+Co ArcheryManager::lossAfterLastArrow(float t) {
+    while (arrowInFlight()) co_await NextFrame{};
+    if (won_ || CurrentTargets <= 0) co_return;
+    co_await loseSequence(t);
 }
 
 void ArcheryManager::HealthDamage(float damage) {
@@ -111,9 +124,19 @@ void ArcheryManager::Init() {
     if (ActivityManagerLink* manager = ActivityManagerLink::live()) manager->Init();
 }
 
-void ArcheryManager::ActivityComplete(float t) { StartCoroutine(winSequence(t)); }
+void ArcheryManager::ActivityComplete(float t) {
+    // A level already lost stays lost; a win cancels every loss still on its way.
+    if (lost_) return;
+    won_ = true;
+    for (const Coroutine& c : pendingLosses_) StopCoroutine(c);
+    pendingLosses_.clear();
+    StartCoroutine(winSequence(t));
+}
 
-void ArcheryManager::ActivityFailed(float t) { StartCoroutine(loseSequence(t)); }
+void ArcheryManager::ActivityFailed(float t) {
+    if (won_) return;
+    pendingLosses_.push_back(StartCoroutine(loseSequence(t)));
+}
 
 Co ArcheryManager::winSequence(float t) {
     addCash(200);
@@ -147,7 +170,11 @@ void ArcheryManager::ActivityComplete() {
     unlockNextIfCurrent();
 }
 
-void ArcheryManager::ActivityFailed() { LosePanel->setActive(true); }
+void ArcheryManager::ActivityFailed() {
+    if (won_) return;
+    lost_ = true;
+    LosePanel->setActive(true);
+}
 
 void ArcheryManager::unlockNextIfCurrent() {
     const int unlocked = PrefsManager::UnlockedArcheryActivityPref();

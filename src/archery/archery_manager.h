@@ -7,6 +7,7 @@
 // ads) and the activity manager seam (story).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "flow/control_links.h"
 #include "platform/core/coroutine.h"
@@ -111,9 +112,17 @@ public:
     Ref<GameObject> controlsObject() const override { return Controls; }
     Ref<CanvasGroup> miniMapGroup() const override { return MiniMap; }
 
+    /// Whether an arrow of this range is still flying (released, not yet stuck or landed).
+    static bool arrowInFlight();
+
 private:
     Co winSequence(float t);
     Co loseSequence(float t);
+    Co lossAfterLastArrow(float t);
+    /// Losses started and not yet shown; a win stops them.
+    std::vector<Coroutine> pendingLosses_;
+    bool won_ = false;
+    bool lost_ = false;
     Co loadSequence(std::string name);
     void showResult(const char* parameter, const std::string& sound);
     void loadScene(const std::string& name);

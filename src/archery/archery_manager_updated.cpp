@@ -1,5 +1,8 @@
 #include "archery/archery_manager_updated.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "archery/arrows.h"
 #include "characters/player.h"
 #include "characters/sound_manager_new.h"
@@ -7,9 +10,12 @@
 #include "flow/loading_sequence.h"
 #include "flow/prefs_manager.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -38,6 +44,8 @@ DD_REGISTER(ArcheryManagerUpdated) {
     t.field("Eye", &ArcheryManagerUpdated::Eye);
     t.field("EyesSpires", &ArcheryManagerUpdated::EyesSpires);
     t.field("detectedEnemy", &ArcheryManagerUpdated::detectedEnemy, false);
+    t.field("eyeFlash", &ArcheryManagerUpdated::eyeFlash, false);
+    t.field("EyeFlashTime", &ArcheryManagerUpdated::EyeFlashTime);
     t.op("SetStates", &ArcheryManagerUpdated::SetStates);
     t.op("Coins", &ArcheryManagerUpdated::Coins);
     t.op("Hide", &ArcheryManagerUpdated::Hide);
@@ -100,6 +108,34 @@ void ArcheryManagerUpdated::setDetect(bool detected) {
     Eye->sprite = EyesSpires[detected ? 0 : 1];
 }
 
+// ---- the eye's flash -------------------------------------------------------------------
+
+void ArcheryManagerUpdated::detectionFlash() {
+    const bool running = eyeFlash > 0;
+    eyeFlash = std::max(EyeFlashTime, 0.01f);
+    if (!running) StartCoroutine(eyeFlashing());
+}
+
+Co ArcheryManagerUpdated::eyeFlashing() {
+    // Two quick beats, white-hot and swelling, settling into the detected tint; a second guard
+    // finding him during it starts the beats again.
+    const float length = std::max(EyeFlashTime, 0.01f);
+    while (eyeFlash > 0) {
+        const float t = mathf::clamp01(1 - eyeFlash / length);
+        if (Eye) {
+            const float beat = std::fabs(std::sin(t * 2 * mathf::PI)) * (1 - t);
+            Eye->transform().setLocalScale(Vector3::one() * (1 + 0.6f * beat));
+            Eye->color = Color::lerp(Color::white(), detect ? DetectColor : CoolColor, t);
+        }
+        co_await NextFrame{};
+        eyeFlash = std::max(0.0f, eyeFlash - Time::deltaTime());
+    }
+    if (Eye) {
+        Eye->transform().setLocalScale(Vector3::one());
+        Eye->color = detect ? DetectColor : CoolColor;
+    }
+}
+
 void ArcheryManagerUpdated::Coins(int coins) {
     // The mission save data sits beside the hub; its values live in the progress store.
     if (!saveManager) saveManager = Ref<SaveManagerNew>(gameObject().addComponent<SaveManagerNew>());
@@ -138,13 +174,25 @@ void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
 
 void ArcheryManagerUpdated::NextLevel() {
     if (!saveManager) return;
-    saveManager->setLevel(saveManager->Level() + 1);
-    LoadingScene(LevelSceneName[saveManager->Level()]);
+    // Saturating: a stored level at the top of the int range must not wrap to a negative one.
+    const int next = saturatingAdd(saveManager->Level(), 1);
+    // Past the last mission there is nothing to go on to: the stored level stays a real one.
+    if (next < 0 || next >= LevelSceneName.count()) {
+        log::info("NextLevel: level " + std::to_string(next) + " is past the last mission");
+        return;
+    }
+    saveManager->setLevel(next);
+    LoadingScene(LevelSceneName[next]);
 }
 
 void ArcheryManagerUpdated::Restart() {
     if (!saveManager) return;
-    LoadingScene(LevelSceneName[saveManager->Level()]);
+    const int level = saveManager->Level();
+    if (level < 0 || level >= LevelSceneName.count()) {
+        log::error("Restart: stored level " + std::to_string(level) + " names no mission scene");
+        return;
+    }
+    LoadingScene(LevelSceneName[level]);
 }
 
 void ArcheryManagerUpdated::MainMenu() { LoadingScene("MainMenu"); }
@@ -184,6 +232,28 @@ Ref<Camera> ArcheryManagerUpdated::mainCamera() const {
     if (MainCamera)
         if (Ref<Camera> c = MainCamera->getComponentInChildren<Camera>(true)) return c;
     return Camera::main();
+}
+
+void ArcheryManagerUpdated::placePlayer(Vector3 position, Quaternion rotation) {
+    if (!Player) return;
+    Transform& p = Player->transform();
+    p.setPosition(position);
+    p.setRotation(rotation);
+    if (auto rb = Player->getComponent<Rigidbody>()) rb->setVelocity(Vector3::zero());
+    // The orbit rig follows smoothly: put it behind the player at once, looking his way.
+    if (MainCamera) {
+        MainCamera->transform().setPosition(position);
+        MainCamera->m_LookAngle = rotation.eulerAngles().y;
+    }
+    Physics::syncTransforms();
+}
+
+Ref<OffScreenIndicator> ArcheryManagerUpdated::offScreenIndicator() const {
+    return Indicator ? Indicator : getComponent<OffScreenIndicator>();
+}
+
+Ref<GameObject> ArcheryManagerUpdated::cameraRigObject() const {
+    return MainCamera ? Ref<GameObject>(MainCamera->gameObject()) : Ref<GameObject>();
 }
 
 Ref<dd::UIManager> ArcheryManagerUpdated::uiManager() const {

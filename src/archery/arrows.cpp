@@ -67,17 +67,32 @@ void Arrows::DoSlowmotion() {
     slowmotion = true;
     Time::setTimeScale(slowdownFactor);
     Time::setFixedDeltaTime(Time::timeScale() * 0.02f);
+    writtenScale_ = Time::timeScale();
 }
 
+bool Arrows::ownsSlowMotion() const { return slowmotion && writtenScale_ >= 0 && Time::timeScale() == writtenScale_; }
+
 void Arrows::Update() {
-    if (!slowmotion) return;
+    if (!slowmotion || writtenScale_ < 0) return;
+    if (!ownsSlowMotion()) {
+        writtenScale_ = -1;  // another part of the game has set the pace since
+        return;
+    }
     float s = Time::timeScale() + (1 / slowdownLength) * Time::unscaledDeltaTime();
     s = mathf::clamp(s, 0.0f, 1.0f);
     Time::setTimeScale(s);
-    if (s == 1) Time::setFixedDeltaTime(0.02f);
+    if (s == 1) {
+        Time::setFixedDeltaTime(0.02f);
+        writtenScale_ = -1;  // fully recovered: nothing of ours is left to undo
+    } else {
+        writtenScale_ = s;
+    }
 }
 
 void Arrows::OnDestroy() {
+    // Only this arrow's own slow motion is undone: a pause or the failed panel's half speed
+    // set after it stays as it is.
+    if (!ownsSlowMotion()) return;
     Time::setTimeScale(1);
     Time::setFixedDeltaTime(0.02f);
 }

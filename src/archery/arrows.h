@@ -37,6 +37,13 @@ public:
     void OnDestroy() override;
     /// Slows the whole game down; it recovers to full speed over slowdownLength real seconds.
     void DoSlowmotion();
+
+private:
+    bool ownsSlowMotion() const;
+    /// The time scale this arrow's slow motion last wrote; once someone else writes another
+    /// (a result panel's half speed, a pause), the slow motion is no longer this arrow's to
+    /// recover or undo.
+    float writtenScale_ = -1;
 };
 
 }  // namespace dd

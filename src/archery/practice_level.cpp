@@ -38,17 +38,7 @@ Co PracticeLevel::loadGamePlay() {
 void PracticeLevel::init() {
     Ref<ArcheryManagerUpdated> hub = ArcheryManagerUpdated::Instance;
     if (!hub) return;
-    if (hub->Player && PlayerPosition) {
-        Transform& p = hub->Player->transform();
-        p.setPosition(PlayerPosition->position());
-        p.setRotation(PlayerPosition->rotation());
-        if (auto rb = hub->Player->getComponent<Rigidbody>()) rb->setVelocity(Vector3::zero());
-        if (hub->MainCamera) {
-            hub->MainCamera->transform().setPosition(p.position());
-            hub->MainCamera->m_LookAngle = PlayerPosition->eulerAngles().y;
-        }
-        Physics::syncTransforms();
-    }
+    if (hub->Player && PlayerPosition) hub->placePlayer(PlayerPosition->position(), PlayerPosition->rotation());
     if (Ref<UIManager> ui = hub->uiManager()) {
         if (ui->MissionInfoPanel && ui->MissionInfoTxt) ui->Missioninfo(Missioninfo);
         if (ui->MissionNotetxt) ui->MissionNotetxt->setText(MissioninfoNote);

@@ -10,6 +10,7 @@
 namespace dd {
 
 class Camera;
+class OffScreenIndicator;
 class PostEffect;
 class UIManager;
 class ParticlesManager;
@@ -41,6 +42,20 @@ public:
     virtual bool Detect() const = 0;
     /// Sets the detection state and restyles the eye indicator.
     virtual void setDetect(bool detected) = 0;
+    /// The off-screen indicator on the hub's object (mission destinations and targets), or null.
+    virtual Ref<OffScreenIndicator> offScreenIndicator() const { return {}; }
+    /// The object of the player's camera rig: a mission's fly-over switches it off while its
+    /// own camera flies, or null.
+    virtual Ref<GameObject> cameraRigObject() const { return {}; }
+    /// Set while a mission's fly-over plays.
+    virtual void setAnimating(bool animating) { (void)animating; }
+    /// Puts the player at a start (standing still) and his camera behind him at once.
+    virtual void placePlayer(Vector3 position, Quaternion rotation) {
+        if (Ref<GameObject> p = playerObject()) {
+            p->transform().setPosition(position);
+            p->transform().setRotation(rotation);
+        }
+    }
 
     /// The live hub (LiveService<MissionHub>), or nullptr when no mission hub is loaded.
     static MissionHub* live() { return LiveService<MissionHub>::get(); }

@@ -8,6 +8,7 @@
 #include "story/floating_text.h"
 #include "story/mission_hub.h"
 #include "story/ui_place.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -17,6 +18,7 @@ DD_REGISTER(UIManager) {
     t.field("archerModeBtn", &UIManager::archerModeBtn);
     t.field("SkipAnimationbutton", &UIManager::SkipAnimationbutton);
     t.field("NextLevelButton", &UIManager::NextLevelButton);
+    t.field("MissionInfoButton", &UIManager::MissionInfoButton);
     t.field("archerBtn", &UIManager::archerBtn);
     t.field("CrossAir", &UIManager::CrossAir);
     t.field("StealthKillButton", &UIManager::StealthKillButton);
@@ -52,7 +54,14 @@ SaveManagerNew& UIManager::saveManager() {
     return gameObject().addComponent<SaveManagerNew>();
 }
 
+bool UIManager::resultShown() const {
+    return (MissionCompletePanel && MissionCompletePanel->activeSelf()) || (MissionFailedPanel && MissionFailedPanel->activeSelf());
+}
+
 void UIManager::MissionComplete(int Reward) {
+    // A mission ends once: a death during the last seconds of a win, or a target falling
+    // after the player has, changes nothing on the card already shown.
+    if (resultShown()) return;
     MissionHub* hub = MissionHub::live();
     if (hub) hub->Adds();
     RewardCoinstxt->setText(std::to_string(Reward));
@@ -61,7 +70,7 @@ void UIManager::MissionComplete(int Reward) {
     MissionCompletePanel->setActive(true);
     if (hub) hub->playSound(HubSound::Win);
     SaveManagerNew& save = saveManager();
-    save.setUnlockLevel(save.UnlockLevel() + 1);
+    save.setUnlockLevel(saturatingAdd(save.UnlockLevel(), 1));  // a stored INT_MAX stays there
     googleAnalytic("Level " + std::to_string(save.Level()) + " Complete");
     Time::setTimeScale(0);
 }
@@ -74,6 +83,7 @@ Co UIManager::completeLater(int reward) {
 void UIManager::MissionCompleteWithDelay(int Reward) { StartCoroutine(completeLater(Reward)); }
 
 void UIManager::MissionFailed() {
+    if (resultShown()) return;
     MissionHub* hub = MissionHub::live();
     if (hub) hub->Adds();
     MissionFailedPanel->setActive(true);

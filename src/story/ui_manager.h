@@ -21,6 +21,8 @@ public:
     Ref<Button> archerModeBtn;
     Ref<Button> SkipAnimationbutton;
     Ref<Button> NextLevelButton;
+    /// The mission info card's own button (a training level's cards bind it).
+    Ref<Button> MissionInfoButton;
     Ref<GameObject> archerBtn;
     Ref<GameObject> CrossAir;
     Ref<GameObject> StealthKillButton;
@@ -52,6 +54,9 @@ public:
 
     /// The floating text made by the last POP_Text, or null (tests, scenario checks).
     Ref<GameObject> lastPopUp() const { return lastPopUp_; }
+
+    /// Whether the complete or the failed panel shows: a mission's result is final.
+    bool resultShown() const;
 
 private:
     SaveManagerNew& saveManager();

@@ -51,17 +51,29 @@ void TownMesh::Rebuild() {
     renderer->setEnabled(drawn);
 }
 
-Ref<Mesh> TownMesh::makeMesh(const std::string& name, std::vector<Surface>& surfaces) const {
+MeshBuilder townBuilder() {
     MeshBuilder b;
+    b.tint = [](int surface, const Color& c) { return surfaceTint(static_cast<Surface>(surface), c); };
+    return b;
+}
+
+std::vector<Surface> townSurfaces(const MeshBuilder& b) {
+    std::vector<Surface> out;
+    for (int sf : b.surfaces()) out.push_back(static_cast<Surface>(sf));
+    return out;
+}
+
+Ref<Mesh> TownMesh::makeMesh(const std::string& name, std::vector<Surface>& surfaces) const {
+    MeshBuilder b = townBuilder();
     buildMesh(b);
-    surfaces = b.surfaces();
+    surfaces = townSurfaces(b);
     return b.build(name);
 }
 
 Ref<Mesh> TownMesh::makeLightMesh(const std::string& name, std::vector<Surface>& surfaces) const {
-    MeshBuilder b;
+    MeshBuilder b = townBuilder();
     if (!buildLightMesh(b) || b.triangleCount() == 0) return {};
-    surfaces = b.surfaces();
+    surfaces = townSurfaces(b);
     return b.build(name);
 }
 
@@ -86,10 +98,10 @@ Ref<Mesh> TownMesh::farMesh(const std::vector<Surface>** surfaces) const {
         Shared& s = it->second;
         if (!s.farBuilt) {
             s.farBuilt = true;
-            MeshBuilder b;
+            MeshBuilder b = townBuilder();
             if (buildFarMesh(b) && b.triangleCount() > 0) {
                 s.far = b.build(key_.size() > 64 ? type().name + " (far)" : key_ + " (far)");
-                s.farSurfaces = b.surfaces();
+                s.farSurfaces = townSurfaces(b);
             }
         }
         if (s.far) {

@@ -12,9 +12,17 @@
 #include "platform/core/game_object.h"
 #include "platform/render/impostor.h"
 #include "platform/render/mesh.h"
-#include "town/mesh_builder.h"
+#include "platform/render/mesh_builder.h"
+#include "town/town_surfaces.h"
 
 namespace dd {
+
+/// c with its brightness scaled by k (alpha kept).
+inline Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+/// c blended towards d by t.
+inline Color mix(Color c, Color d, float t) {
+    return {c.r + (d.r - c.r) * t, c.g + (d.g - c.g) * t, c.b + (d.b - c.b) * t, c.a + (d.a - c.a) * t};
+}
 
 /// A piece seen from the farthest off as a cut-out card: two crossed planes through its
 /// origin, one showing it from the front (in the piece's x-y plane), one from the side (z-y),
@@ -23,6 +31,11 @@ struct TownCard {
     ImpostorFrame front, side;
     Vector2 scale{1, 1};
 };
+
+/// A mesh builder for town pieces: vertex colours divided by their surface's texture mean.
+MeshBuilder townBuilder();
+/// The surfaces of a town builder's submeshes, in order.
+std::vector<Surface> townSurfaces(const MeshBuilder& b);
 
 class TownMesh : public Behaviour {
     DD_OBJECT(TownMesh, Behaviour)

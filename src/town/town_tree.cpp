@@ -190,11 +190,11 @@ bool TownTree::farCard(TownCard& card) const {
         TreeShape ref = shape();
         ref.height = sz[0];
         ref.canopy = sz[1];
-        MeshBuilder b;
+        MeshBuilder b = townBuilder();
         buildTree(b, ref);
         // Painted as the near tree is: its vertex colours on its textures.
         std::vector<ImpostorPaint> paints;
-        for (Surface s : b.surfaces()) {
+        for (Surface s : townSurfaces(b)) {
             const Ref<Material> mat = townMaterial(s);
             paints.push_back({mat->color(), mat->mainTexture(), mat->mainTextureScale});
         }

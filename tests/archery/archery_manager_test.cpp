@@ -1,6 +1,8 @@
 // The archery activity: set-up and the objectives text, counting targets, arrows and health,
 // the win and loss sequences, pay and unlock, the panel buttons and the controls seam.
 #include "ads/ads_manager.h"
+#include "archery/archer_aim.h"
+#include "archery/arrows.h"
 #include "range_fixture.h"
 #include "flow/control_links.h"
 #include "flow/panel_controls.h"
@@ -122,7 +124,7 @@ TEST_F(RangeTest, SkipWithoutAnAdManagerStillAdvances) {
     EXPECT_EQ(PrefsManager::UnlockedArcheryActivityPref(), 3);
 }
 
-TEST_F(RangeTest, TheLastArrowWithTargetsLeftLosesAtOnce) {
+TEST_F(RangeTest, TheLastArrowWithTargetsLeftLosesAtOnceAndALateWinCancelsTheLoss) {
     ArcheryManager& m = activity(0, 0);  // 3 targets, 8 arrows
     m.Continue();
     m.TargetCheck();
@@ -138,17 +140,52 @@ TEST_F(RangeTest, TheLastArrowWithTargetsLeftLosesAtOnce) {
     EXPECT_TRUE(m.AnimatingCharacters[0]->getComponent<Animator>()->getBool("Angry"));
     EXPECT_TRUE(m.AnimatingCamera->activeSelf());
     EXPECT_FALSE(m.LosePanel->activeSelf());
-    // The arrows still in flight smash the last two fruit: the win starts as well, and both
-    // sequences run to their panels.
+    // The last two fruit still go down before the lose card: the win takes over and the lose
+    // card never comes, over the win card or under it.
     m.TargetCheck();
     m.TargetCheck();
-    world.runFor(3.0f);
-    EXPECT_TRUE(m.LosePanel->activeSelf());
-    EXPECT_FALSE(m.WinPanel->activeSelf());
-    world.runFor(1.6f);
+    world.runFor(6.0f);
     EXPECT_TRUE(m.WinPanel->activeSelf());
+    EXPECT_FALSE(m.LosePanel->activeSelf());
     EXPECT_EQ(PrefsManager::CashPref(), 400);
     EXPECT_EQ(PrefsManager::UnlockedArcheryActivityPref(), 1);
+    // A won level loses no more: not by health either.
+    m.HealthDamage(200);
+    world.runFor(5);
+    EXPECT_FALSE(m.LosePanel->activeSelf());
+}
+
+TEST_F(RangeTest, TheLastArrowsLossWaitsForItToLand) {
+    struct Case {
+        const char* what;
+        float aimX;  // 0 hits the last fruit, 3 flies past it
+        bool won;
+    };
+    for (Case c : {Case{"hits the last fruit", 0, true}, Case{"misses", 3, false}}) {
+        ArcheryManager& m = activity(0, 0);  // 3 targets, 8 arrows
+        m.Continue();
+        m.TargetCheck();
+        m.TargetCheck();
+        Ref<GameObject> fruit(fruitAt({0, 0, 25}, 0).gameObject());
+        world.stepFrames(2);
+        for (int i = 0; i < 7; ++i) m.ArrowCheck();
+        // The last arrow leaves the bow, slow, 17 m from the fruit.
+        GameObject& a = arrow({c.aimX, 0.8f, 8}, {0, 0, 6});
+        a.addComponent<Arrows>();
+        a.addComponent<ArrowFlight>().lifetime = 4;  // one that misses is gone after 4 s
+        Ref<GameObject> shot(a);
+        m.ArrowCheck();
+        world.runFor(2.0f);
+        EXPECT_TRUE(m.Player->activeSelf()) << c.what << ": no loss while the last arrow flies";
+        world.runFor(7.0f);
+        EXPECT_EQ(m.WinPanel->activeSelf(), c.won) << c.what;
+        EXPECT_EQ(m.LosePanel->activeSelf(), !c.won) << c.what;
+        EXPECT_EQ(PrefsManager::CashPref(), c.won ? 400 : 0) << c.what;
+        PrefsManager::setCashPref(0);
+        if (fruit) destroyImmediate(fruit.get());
+        if (shot) destroyImmediate(shot.get());
+        destroyImmediate(&m.gameObject());
+    }
 }
 
 TEST_F(RangeTest, AnArrowAfterTheWinDoesNotFail) {

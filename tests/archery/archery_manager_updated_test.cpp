@@ -1,6 +1,8 @@
 // The mission hub: one live hub, the player chosen by the stored character, the archer-mode
 // button, the detection eye's two looks, hiding and unhiding, the hunting guards forgotten on
 // hiding, the nearest transform, the coins and the loading display.
+#include <climits>
+
 #include "archery_fixture.h"
 #include "flow/prefs_manager.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -48,6 +50,18 @@ TEST_F(HubTest, TheStoredCharacterIsShownAndTheArcherButtonSwitchesItsBow) {
     ArcheryManagerUpdated& again = missionHub(2);
     frame();
     EXPECT_EQ(again.Player.get(), again.Players[0].get());
+}
+
+// A stored level at the top of the int range: Next Level keeps it there (it never wraps to a
+// negative level) and, being past the last mission, loads nothing.
+TEST_F(HubTest, NextLevelAtTheIntLimitStaysThere) {
+    Prefs::setInt(keys::Level, INT_MAX);
+    ArcheryManagerUpdated& h = missionHub();
+    frame();
+    h.NextLevel();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Prefs::getInt(keys::Level), INT_MAX);
+    EXPECT_FALSE(ui->Loading->activeSelf());
 }
 
 TEST_F(HubTest, TheEyeHasTwoLooks) {
@@ -137,6 +151,41 @@ TEST_F(HubTest, TheLoadingLabelRunsFromZeroToAHundredPercentAtNinetyPercentProgr
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "100%");
     EXPECT_EQ(SceneManager::getActiveScene().name, "MainMenu");
+}
+
+TEST_F(HubTest, NextLevelGoesOnUpToTheLastMissionAndNoFurther) {
+    // At the last mission: nothing is stored and nothing loads.
+    Prefs::setInt(keys::Level, 1);
+    ArcheryManagerUpdated& last = missionHub();
+    last.LevelSceneName = {"MissionLevel1", "MissionLevel2"};
+    frame();
+    last.NextLevel();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 1);
+    EXPECT_FALSE(ui->Loading->activeSelf());
+    EXPECT_NE(SceneManager::getActiveScene().name, "MissionLevel2");
+
+    // Before it: the next index is stored and its scene loads behind the percent label.
+    Prefs::setInt(keys::Level, 0);
+    last.NextLevel();
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 1);
+    EXPECT_TRUE(ui->Loading->activeSelf());
+    EXPECT_EQ(ui->LoadingText->text, "0%");
+    for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MissionLevel2"; ++i) frame();
+    EXPECT_EQ(SceneManager::getActiveScene().name, "MissionLevel2");
+}
+
+TEST_F(HubTest, RestartReloadsTheStoredMission) {
+    Prefs::setInt(keys::Level, 0);
+    ArcheryManagerUpdated& h = missionHub();
+    h.LevelSceneName = {"MissionLevel1", "MissionLevel2"};
+    frame();
+    Time::setTimeScale(0.5f);  // the failed panel's half speed
+    h.Restart();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    for (int i = 0; i < 10 && SceneManager::getActiveScene().name != "MissionLevel1"; ++i) frame();
+    EXPECT_EQ(SceneManager::getActiveScene().name, "MissionLevel1");
+    EXPECT_EQ(Prefs::getInt(keys::Level, 0), 0);
 }
 
 }  // namespace

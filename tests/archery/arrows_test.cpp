@@ -90,12 +90,42 @@ TEST_F(ArrowsTest, SlowMotionRecoversOverRealTimeAndTheArrowsEndRestoresFullSpee
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
 
+    // Recovered: what the game sets afterwards is not the arrow's to undo.
     Time::setTimeScale(0.3f);
     Time::setFixedDeltaTime(0.008f);
     destroy(&a.gameObject());
     frame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.008f);
+}
+
+TEST_F(ArrowsTest, AnArrowsEndUndoesOnlyItsOwnSlowMotion) {
+    // Gone while still slowing the game: full speed again.
+    Arrows& a = shoot({0, 20, 0}, {0, 1, 0}, 1);
+    a.DoSlowmotion();
+    run(0.5f);
+    ASSERT_LT(Time::timeScale(), 1.0f);
+    destroy(&a.gameObject());
+    frame();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+
+    // The failed panel's half speed and a pause, set during its slow motion, hold: the arrow
+    // neither speeds them up nor sets them back to 1 when it goes.
+    for (float set : {0.5f, 0.0f}) {
+        Time::setTimeScale(1);
+        Arrows& b = shoot({0, 20, 0}, {0, 1, 0}, 1);
+        b.DoSlowmotion();
+        run(0.3f);
+        Time::setTimeScale(set);
+        run(0.5f);
+        EXPECT_FLOAT_EQ(Time::timeScale(), set) << "the arrow kept recovering over " << set;
+        destroy(&b.gameObject());
+        frame();
+        EXPECT_FLOAT_EQ(Time::timeScale(), set) << "the arrow's end undid " << set;
+    }
+    Time::setTimeScale(1);
+    Time::setFixedDeltaTime(0.02f);
 }
 
 }  // namespace

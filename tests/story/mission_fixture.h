@@ -32,6 +32,8 @@ public:
     int coinsPaid = 0;
     bool detected = false;
     int levelScenes = 10;
+    Ref<GameObject> rig;
+    bool animating = false;
 
     void Awake() override { registerLive<MissionHub, MissionHubLink>(*this); }
     Ref<GameObject> playerObject() const override { return player; }
@@ -44,6 +46,8 @@ public:
     void playSound(HubSound sound) override;
     bool Detect() const override { return detected; }
     void setDetect(bool d) override { detected = d; }
+    Ref<GameObject> cameraRigObject() const override { return rig; }
+    void setAnimating(bool a) override { animating = a; }
     int levelSceneCount() const override { return levelScenes; }
     void hideNextLevelButton() override;
 

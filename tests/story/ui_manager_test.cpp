@@ -1,5 +1,7 @@
 // The mission interface manager: the info panel, the complete and failed panels in their
 // order, and the floating pop-up texts placed at a world point's screen point.
+#include <climits>
+
 #include "flow/save_manager_new.h"
 #include "mission_fixture.h"
 #include "platform/store/prefs.h"
@@ -40,8 +42,11 @@ TEST_F(MissionTest, TheUnlockIsGuardedByTheHighestLevelAndTheLastLevelHidesNext)
         bool nextShown;
     };
     hub->levelScenes = 3;
-    for (Case c : {Case{2, 5, 5, true}, Case{1, 1, 2, true}, Case{2, 2, 2, false}}) {
+    // At the top of the int range the unlock stays there instead of wrapping negative.
+    for (Case c : {Case{2, 5, 5, true}, Case{1, 1, 2, true}, Case{2, 2, 2, false},
+                   Case{INT_MAX, INT_MAX, INT_MAX, true}}) {
         Time::setTimeScale(1);
+        ui->MissionCompletePanel->setActive(false);
         ui->NextLevelButton->gameObject().setActive(true);
         Prefs::setInt("Level", c.level);
         Prefs::setInt("UnlockLevel", c.unlocked);
@@ -80,6 +85,32 @@ TEST_F(MissionTest, MissionFailedShowsThePanelLogsSlowsToHalfAndPlaysTheFailSoun
     EXPECT_EQ(cap.count("Level 4 Failed"), 1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     EXPECT_EQ(hub->coinsPaid, 0);
+}
+
+TEST_F(MissionTest, AMissionEndsOnceWhicheverResultComesFirst) {
+    // Dying in the seconds before a win's panel: the win stands, unpaid twice, not slowed.
+    Prefs::setInt("Coins", 0);
+    ui->MissionComplete(100);
+    ui->MissionFailed();
+    ui->MissionComplete(100);
+    EXPECT_TRUE(ui->MissionCompletePanel->activeSelf());
+    EXPECT_FALSE(ui->MissionFailedPanel->activeSelf());
+    EXPECT_EQ(hub->coinsPaid, 100);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+
+    // A target falling after the player has: no reward, no unlock, still the failed card.
+    ui->MissionCompletePanel->setActive(false);
+    hub->coinsPaid = 0;
+    Time::setTimeScale(1);
+    Prefs::setInt("Level", 1);
+    Prefs::setInt("UnlockLevel", 1);
+    ui->MissionFailed();
+    ui->MissionComplete(100);
+    EXPECT_TRUE(ui->MissionFailedPanel->activeSelf());
+    EXPECT_FALSE(ui->MissionCompletePanel->activeSelf());
+    EXPECT_EQ(hub->coinsPaid, 0);
+    EXPECT_EQ(Prefs::getInt("UnlockLevel"), 1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
 TEST_F(MissionTest, PopTextLandsOnTheWorldPointsScreenPointWhateverTheCanvasScale) {

@@ -30,7 +30,7 @@ const char* const kFacePaths[] = {"/usr/share/fonts/truetype/quicksand/Quicksand
 const char* const kIconPaths[] = {"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"};
 
 // The icons the interface draws, by their code points in the icon font (private-use area);
-// tools/scenegen/flow/icons.py names the same set for the scene generators.
+// tools/scenegen/icons.py names the same set for the scene generators.
 const std::uint32_t kIconCodepoints[] = {
     0xe01f, 0xe034, 0xe037, 0xe042, 0xe044, 0xe050, 0xe13e, 0xe147, 0xe153, 0xe1b3, 0xe227, 0xe263,
     0xe40a, 0xe425, 0xe429, 0xe531, 0xe54c, 0xe566, 0xe5c4, 0xe5c8, 0xe5ca, 0xe5cd, 0xe5ce, 0xe5cf,

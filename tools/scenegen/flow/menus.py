@@ -1,12 +1,14 @@
+import json
 import os
-__file__ = os.path.abspath(__file__)
-exec(open(os.path.join(os.path.dirname(__file__), "common.py")).read())
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from flow.menu_kit import *  # noqa: E402,F401,F403
 
 def ads_manager():
     return obj("AdsManager", [{"type": "AdsManager"}])
 
 # ---------------- Splash ----------------
-write("Splash", [
+write_screen("Splash", [
     camera((0, 1, -10), (0, 0, 0), "#ff8c1a"),
     obj("Splash", [{"type": "Splash"}]),
     ads_manager(),
@@ -29,7 +31,7 @@ _, sens = slider("/MenuCanvas/SettingsPanel/Card/Sensitivity", at((0.5, 0.5), (0
                  on=[call("/Managers", "MenuManager", "setSensitivity")])
 pulse = {"name": "Pulse", "wrapMode": "Loop", "tracks": [{"channel": "Scale", "keys": [
     {"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [1.07, 1.07, 1]}, {"time": 1.0, "value": [1, 1, 1]}]}]}
-write("MainMenu", [
+write_screen("MainMenu", [
     camera((0, 1.7, -7), (6, 0, 0), portrait_view=((2.4, 1.5, -7.4), (4, 0, 0), 56), sky=True),
     light({"skyColor": "#3d7ed6", "horizonColor": "#cfe6f7", "clouds": 0.5, "ambientSkyColor": "#8494ad",
            "ambientGroundColor": "#5b6447", "fog": True, "fogColor": "#cfe6f7", "fogStart": 30, "fogEnd": 150,
@@ -59,7 +61,7 @@ write("MainMenu", [
     shape("TreeTopSide", "Sphere", "#a8d880", (8.6, 2.2, 8.6), (1.5, 1.4, 1.5), texture="Materials/Leaves"),
     shape("TreeTopBack", "Sphere", "#94c872", (10.2, 2.3, 9.5), (1.6, 1.5, 1.6), texture="Materials/Leaves"),
     shape("Bush", "Sphere", "#8cc46a", (2.0, 0.35, 5.8), (1.3, 0.8, 0.9), texture="Materials/Leaves"),
-    figure("Dad", "#2f6fd6", "#f2c7a5", (2.1, 0, -1), (0, 200, 0), "menu/MenuDad",
+    figure(*CHARACTERS[0], (2.1, 0, -1), (0, 200, 0), "menu/MenuDad",
            look={"hairStyle": "Side", "hair": "#4a2f1b", "bottom": "#3a4a63"}),
     figure("Kid", "#ffb300", "#f2c7a5", (3.0, 0, -1.3), (0, 215, 0), "menu/CharacterSelect",
            look={"shape": "Child", "hairStyle": "Spiky", "hair": "#3b2414", "legwear": "Shorts", "bottom": "#2f5d9e"}),
@@ -156,7 +158,7 @@ def mode_card(name, title, sub, color, i, op, arg, icon_name):
                       label("Sub", sub, at((0.5, 0), (0, 52), (320, 50)), 30, "#ffffffe0",
                             comps=[pat((0, 0.5), (230, -34), (340, 50), (0, 0.5))]),
                   ])
-write("ModeSelection", [
+write_screen("ModeSelection", [
     camera((0, 1, -10), (0, 0, 0)),
     obj("ModeSelection", [{"type": "ModeSelection", "fields": {"sliderBar": MS + "/Loading/Bar", "Loading": MS + "/Loading"}}]),
     canvas("ModeCanvas", background() + [
@@ -237,7 +239,7 @@ def level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize
 def write_level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions=None, title_icon=None,
                        extra=(), objects=()):
     C, paths, kids = level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions, title_icon)
-    write(scene, list(objects) + [
+    write_screen(scene, list(objects) + [
         camera((0, 1, -10), (0, 0, 0)),
         obj("LevelSelection", [{"type": "LevelSelection", "fields": {
             "Levels": paths, "loading": C + "/Loading", "sliderBar": C + "/Loading/Bar", "levels": C + "/Grid"}}]),

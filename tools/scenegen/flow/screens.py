@@ -1,6 +1,8 @@
+import json
 import os
-__file__ = os.path.abspath(__file__)
-exec(open(os.path.join(os.path.dirname(__file__), "common.py")).read())
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from flow.menu_kit import *  # noqa: E402,F401,F403
 
 def coin_panel(name, text_name, rect, icon_name="paid", comps=()):
     return panel(name, rect, "#16263dd8", [
@@ -10,8 +12,7 @@ def coin_panel(name, text_name, rect, icon_name="paid", comps=()):
 
 # ---------------- CharacterSelection ----------------
 CS = "/CharacterCanvas"
-CHARS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"), ("Sporty", "#3baa5c", "#f2c7a5"),
-         ("Captain", "#8e5cc8", "#8d5a3b")]
+CHARS = CHARACTERS
 PRICES = [0, 200, 300, 500]
 views, closes, chars = [], [], []
 for i, (n, body, skin) in enumerate(CHARS):
@@ -22,7 +23,7 @@ for i, (n, body, skin) in enumerate(CHARS):
     ], position=[x, 0, 0]))
     views.append(obj("View%d" % i, position=[x, 1.6, -4.8], rotation=[9, 0, 0]))
     closes.append(obj("Close%d" % i, position=[x + 0.2, 1.45, -2.4], rotation=[6, -4, 0]))
-write("CharacterSelection", [
+write_screen("CharacterSelection", [
     camera((0, 1.6, -4.8), (9, 0, 0), "#9fd6f5",
            move={"type": "cameraMove", "fields": {"trasitionSpeed": 4, "currentview": "/Views/View0"}}),
     light(),
@@ -94,7 +95,7 @@ write("CharacterSelection", [
 SK = "/SkinCanvas"
 spin = {"name": "Spin", "wrapMode": "Loop", "tracks": [{"channel": "Rotation", "keys": [
     {"time": 0, "value": [0, 180, 0]}, {"time": 6, "value": [0, 540, 0]}]}]}
-write("SkinSelection", [
+write_screen("SkinSelection", [
     camera((0, 1.25, -5.0), (9, 0, 0), "#b8a4e8"),
     light(),
     shape("Floor", "Plane", "#6c5aa8", (0, 0, 0), (3, 1, 3)),
@@ -132,7 +133,7 @@ write("SkinSelection", [
             button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 100)), WHITE, [], 48, NAVY),
         ]),
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
-               [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
+               [call("/SkinSelection", "SkinSelection", "SceneLoad", "MissionSelection")], 52, icon_name="play_arrow",
                extra=[pat((0.5, 0), (0, 50), (360, 100))]),
         toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
         loading_panel(SK + "/Loading"),
@@ -151,13 +152,13 @@ def swatch(i, c):
 # the selection ring sits behind the chosen swatch (ColourPreview moves it there)
 ring = obj("Ring", [at((0.5, 0), (0, 150), (150, 150), (0.5, 0.5)), img(WHITE, False, radius=75, shadow=18),
                     pat((0.5, 0), (0, 450), (172, 172), (0.5, 0.5))])
-write("ColourSelection", [
+write_screen("ColourSelection", [
     camera((0, 1.2, -4.9), (6.6, 0, 0), portrait_view=((0, 1.2, -5.55), (8.6, 0, 0), 50)),
     light(),
     shape("Floor", "Plane", "#f4d9a8", (0, 0, 0), (3, 1, 3)),
     shape("Wall", "Cube", "#9fd6f5", (0, 3, 4), (20, 6, 0.5)),
     shape("Pedestal", "Cylinder", "#ffffff", (0, 0.05, 0), (1.5, 0.05, 1.5)),
-    figure("Dad", "#2f6fd6", "#f2c7a5", (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
+    figure(*CHARACTERS[0], (0, 0.1, 0), (0, 180, 0), "menu/CharacterSelect"),
     obj("ColourSelection", [{"type": "ColourSelection", "fields": {"loading": CO + "/Loading", "sliderBar": CO + "/Loading/Bar"}},
                             {"type": "ColourPreview", "fields": {
                                 "model": "/Dad", "swatches": [CO + "/Swatches/Colour%d" % i for i in range(len(COLOURS))],
@@ -180,7 +181,7 @@ write("ColourSelection", [
 def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only=False, order=0, ours=False):
     # placeholders stand in until the scene's own owner writes it: never overwrite theirs
     # (ours: the placeholder is still this generator's, rewrite it)
-    if os.path.exists(os.path.join(OUT, scene + ".json")) and not ours:
+    if os.path.exists(os.path.join(SCENES, scene + ".json")) and not ours:
         return
     objs = []
     if not label_only:
@@ -201,7 +202,7 @@ def placeholder(scene, title, note, sky, ground, extra=(), home=True, label_only
         kids.append(button("HomeButton", "Home", at((0, 1), (40, -36), (200, 76), (0, 1)), NAVY,
                            [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")], 34))
     objs.append(canvas(scene + "Canvas", kids, order=order))
-    write(scene, objs)
+    write_screen(scene, objs)
 
 placeholder("FootBallGame", "Football", "The penalty game is on its way.", "#9fd6f5", "#3f9b45",
             [shape("Goal", "Cube", "#ffffff", (0, 1.2, 6), (7.3, 2.4, 0.2))])
@@ -252,7 +253,7 @@ def town_scene(scene, title, note, view, extra, ground="#8bc34a", labels=True):
                        extra=[pat((0, 1), (24, -24), (170, 72), (0, 1))])]
         objs.append(canvas(scene + "Canvas", kids))
     objs = [o for o in objs if o]
-    write(scene, objs)
+    write_screen(scene, objs)
 
 ENV_LOOK = {"HomeEnvironment": ("Home", "#8bc34a"), "TownEnvironment": ("Town", "#9e9e9e"),
             "SchoolEnvironment": ("School", "#66bb6a"), "OfficeEnvironment": ("Office", "#78909c"),
@@ -263,16 +264,11 @@ for n in ENV_SCENES:
     town_scene(n, t, "The family day starts here.", t,
                [obj("EnvLoader", [{"type": "EnvLoader"}]),
                 switched_off(shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3))),
-                figure("Dad", "#2f6fd6", "#f2c7a5", fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
+                figure(*CHARACTERS[0], fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
 placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
             label_only=True, order=5, ours=True)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
-# A mission level's own words and way home would lie over the mission interface that "GamePlay"
-# brings (its card names the mission, its panels lead back to the menu): none of its own.
-for i, n in enumerate(MISSIONS):
-    town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
-               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a",
-               labels=False)
+# The mission levels are tools/scenegen/mission/levels.py's.
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")

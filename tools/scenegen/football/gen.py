@@ -1,13 +1,10 @@
-import sys
+# The football scenes: "FootBallGame", "FootBallDuel" and the two demo scenes.
+#     python3 tools/scenegen/football/gen.py
 import os
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import *
-from world import *
-
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "scenes")) + "/"
-
-CHARACTERS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"),
-              ("Sporty", "#3baa5c", "#f2c7a5"), ("Captain", "#8e5cc8", "#8d5a3b")]
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from football.football_kit import *  # noqa: E402,F401,F403
+from football.world import *  # noqa: E402,F401,F403
 
 GOALS = [1, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 8, 8, 10]
 TIMES = [60, 60, 55, 60, 55, 50, 60, 55, 50, 60, 55, 50, 60, 55, 50, 60, 55, 60, 55, 60]
@@ -17,47 +14,47 @@ WALL = [0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1]
 def panel(name, title, subtitle, buttons, color="#10243d", active=False, path=None, badge=None, header="#ff8c1a",
           lines=(), toast=None, portrait_height=None):
     # a result card: ribbon header, a big badge icon, a line or two, and a row of buttons
-    kids = [image("Header", header, rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30, shade=0.25,
-                  shadow=14, children=[text("Title", title, full(), 56, shadow=TEXT_SHADOW)])]
+    kids = [image("Header", header, rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30, shade=0.25,
+                  shadow=14, children=[text("Title", title, fill(), 56, shadow=TEXT_SHADOW)])]
     if badge:
-        kids.append(image("Badge", "#ffffff18", at((0.5, 1), (0, -150), (150, 150)), raycast=False, radius=75, children=[
-            text("Icon", icon(badge), full(), 110, "#ffd84a", shadow=[0, 0, 0, 0.35])],
-            extra=[pat((0.5, 1), (0, -150), (150, 150))]))
-    kids.append(text("Subtitle", subtitle, at((0.5, 1), (0, -262), (640, 54)), 36, "#ffd84a", shadow=[0, 0, 0, 0.3],
-                     extra=[pat((0.5, 1), (0, -262), (560, 54))]))
+        kids.append(image("Badge", "#ffffff18", centred((0.5, 1), (0, -150), (150, 150)), raycast=False, radius=75, children=[
+            text("Icon", icon(badge), fill(), 110, "#ffd84a", shadow=[0, 0, 0, 0.35])],
+            extra=[pat((0.5, 1), (0, -150), (150, 150), CENTRE)]))
+    kids.append(text("Subtitle", subtitle, centred((0.5, 1), (0, -262), (640, 54)), 36, "#ffd84a", shadow=[0, 0, 0, 0.3],
+                     extra=[pat((0.5, 1), (0, -262), (560, 54), CENTRE)]))
     for i, line in enumerate(lines):
         lname, ltext = line[0], line[1]
         lsize, lcolor = (line[2], line[3]) if len(line) > 2 else (28, "#d7e6f7")
-        kids.append(text(lname, ltext, at((0.5, 1), (0, -318 - 44 * i), (640, 44)), lsize, lcolor, shadow=[0, 0, 0, 0.3],
-                         extra=[pat((0.5, 1), (0, -318 - 44 * i), (560, 44))]))
+        kids.append(text(lname, ltext, centred((0.5, 1), (0, -318 - 44 * i), (640, 44)), lsize, lcolor, shadow=[0, 0, 0, 0.3],
+                         extra=[pat((0.5, 1), (0, -318 - 44 * i), (560, 44), CENTRE)]))
     n = len(buttons)
     for i, (bname, label, onclick, bcol, ic) in enumerate(buttons):
         x = (i - (n - 1) / 2) * 220
         # a column of buttons in portrait, the last (the main one) on top
-        kids.append(button(bname, label, at((0.5, 0), (x, 62), (204, 84)), onclick, bcol, 30, icon_name=ic,
-                           extra=[pat((0.5, 0), (0, 52 + (n - 1 - i) * 96), (420, 84))]))
+        kids.append(button(bname, label, centred((0.5, 0), (x, 62), (204, 84)), onclick, bcol, 30, icon_name=ic,
+                           extra=[pat((0.5, 0), (0, 52 + (n - 1 - i) * 96), (420, 84), CENTRE)]))
     if toast:
-        kids.append(obj("Toast", comps=[at((0.5, 1), (190, -170), (260, 90)), comp("Toast", {"showOnEnable": toast}),
-                                        pat((0.5, 1), (170, -170), (220, 90))],
-                        children=[text("Text", "", full(), 64, "#ffd84a", shadow=[0.1, 0.1, 0.2, 0.7])]))
+        kids.append(node("Toast", comps=[centred((0.5, 1), (190, -170), (260, 90)), comp("Toast", {"showOnEnable": toast}),
+                                        pat((0.5, 1), (170, -170), (220, 90), CENTRE)],
+                        children=[text("Text", "", fill(), 64, "#ffd84a", shadow=[0.1, 0.1, 0.2, 0.7])]))
     ph = portrait_height or 420 + 96 * max(n - 1, 0) + 40 * len(lines)
-    card = image("Card", color, at((0.5, 0.5), (0, -10), (760, 470 + 40 * max(len(lines) - 1, 0))), kids, radius=34, shadow=36,
-                 extra=[transition(), pat((0.5, 0.5), (0, -10), (620, ph))])
-    return image(name, [0, 0, 0, 0.55], full(), [card], active=active, extra=[transition("Fade")])
+    card = image("Card", color, centred((0.5, 0.5), (0, -10), (760, 470 + 40 * max(len(lines) - 1, 0))), kids, radius=34, shadow=36,
+                 extra=[transition(), pat((0.5, 0.5), (0, -10), (620, ph), CENTRE)])
+    return image(name, [0, 0, 0, 0.55], fill(), [card], active=active, extra=[transition("Fade")])
 
 def loading_panel(cpath):
-    return image("Loading", [0.04, 0.07, 0.12, 0.94], full(), active=False, extra=[transition("Fade")], children=[
-        text("Title", "Loading...", at((0.5, 0.5), (0, 60), (600, 70)), 52, shadow=TEXT_SHADOW),
-        text("Icon", icon("sports_soccer"), at((0.5, 0.5), (0, 150), (200, 110)), 96, "#ffffff66"),
-        slider("Bar", cpath + "/Loading/Bar", at((0.5, 0.5), (0, -40), (560, 30)), interactable=False, fill="#ffd23f",
-               extra=[pat((0.5, 0.5), (0, -40), (520, 30))])])
+    return image("Loading", [0.04, 0.07, 0.12, 0.94], fill(), active=False, extra=[transition("Fade")], children=[
+        text("Title", "Loading...", centred((0.5, 0.5), (0, 60), (600, 70)), 52, shadow=TEXT_SHADOW),
+        text("Icon", icon("sports_soccer"), centred((0.5, 0.5), (0, 150), (200, 110)), 96, "#ffffff66"),
+        slider("Bar", cpath + "/Loading/Bar", centred((0.5, 0.5), (0, -40), (560, 30)), interactable=False, fillc="#ffd23f",
+               extra=[pat((0.5, 0.5), (0, -40), (520, 30), CENTRE)])])
 
 def hud_box(name, label, value_name, value, anchor, pos, size, ppos, psize, extra_value=None, icon_name=None):
     # a rounded score box: a small caption over a big number
     return image(name, [0.05, 0.1, 0.2, 0.82], at(anchor, pos, size, anchor), [
-        text("Label", (icon(icon_name) + " " if icon_name else "") + label, rect((0, 1), (1, 1), (0, -16), (-10, 26)), 20,
+        text("Label", (icon(icon_name) + " " if icon_name else "") + label, rt((0, 1), (1, 1), (0, -16), (-10, 26)), 20,
              "#9fd3ff"),
-        obj(value_name, comps=[rect((0, 0), (1, 0), (0, 28), (-10, 46)),
+        node(value_name, comps=[rt((0, 0), (1, 0), (0, 28), (-10, 46)),
                                comp("Text", {"text": value, "fontSize": 40, "color": "#ffffff", "alignment": "MiddleCenter",
                                              "raycastTarget": False, "shadowColor": [0, 0, 0, 0.3],
                                              "shadowOffset": [2, -3]})] + (extra_value or []))],
@@ -68,22 +65,22 @@ def banners():
     goal = image("GoalBanner", "#ffd23f", at((0.5, 1), (0, -112), (500, 110), (0.5, 1)), active=False, raycast=False,
                  radius=40, shade=0.3, shadow=30,
                  extra=[transition("SlideDown", distance=140), pat((0.5, 1), (0, -216), (460, 104), (0.5, 1))],
-                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), full(), 72, "#1e3a5f",
+                 children=[text("Text", icon("sports_soccer") + " GOAL! " + icon("sports_soccer"), fill(), 72, "#1e3a5f",
                                 shadow=[1, 1, 1, 0.5])])
     miss = image("MissBanner", "#1e3a5f", at((0.5, 1), (0, -112), (440, 100), (0.5, 1)), active=False, raycast=False,
                  radius=36, shade=0.3, shadow=26,
                  extra=[transition("SlideDown", distance=120), pat((0.5, 1), (0, -216), (420, 96), (0.5, 1))],
-                 children=[text("Text", icon("sports_handball") + " No goal", full(), 60, "#ffffff", shadow=TEXT_SHADOW)])
-    fade = image("CutFade", [0.02, 0.05, 0.1, 0], full(), raycast=False)
+                 children=[text("Text", icon("sports_handball") + " No goal", fill(), 60, "#ffffff", shadow=TEXT_SHADOW)])
+    fade = image("CutFade", [0.02, 0.05, 0.1, 0], fill(), raycast=False)
     return [goal, miss, fade]
 
 def celebration_camera():
-    return obj("CelebrationCamera", [0, 1.6, -20], [0, 180, 0], active=False, comps=[
+    return node("CelebrationCamera", [0, 1.6, -20], [0, 180, 0], active=False, comps=[
         comp("Camera", {"fieldOfView": 42, "depth": 4, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef",
                         "nearClipPlane": 0.1, "farClipPlane": 400})])
 
 def celebration(C):
-    return obj("Celebration", comps=[comp("GoalCelebration", {
+    return node("Celebration", comps=[comp("GoalCelebration", {
         "_camera": "/CelebrationCamera", "_goalBanner": C + "/GoalBanner", "_missBanner": C + "/MissBanner",
         "_cutFade": C + "/CutFade"})])
 
@@ -97,15 +94,15 @@ def football_game():
 
     chars, ending = [], []
     for i, (n, body, skin) in enumerate(CHARACTERS):
-        chars.append(obj(n, [0.25, 0, -22.9], comps=[
+        chars.append(node(n, [0.25, 0, -22.9], comps=[
             comp("Animator", {"controller": "football/Shooter"}),
             comp("FootballerFigure", {"bodyColor": body, "skinColor": skin}),
             comp("ShooterFigure")]))
-        ending.append(obj(n, [0, 0, 0], [0, 180, 0 + 0], active=False, comps=[
+        ending.append(node(n, [0, 0, 0], [0, 180, 0 + 0], active=False, comps=[
             comp("Animator", {"controller": "football/Ending"}),
             comp("FootballerFigure", {"bodyColor": body, "skinColor": skin})]))
 
-    hud = obj("Controls", comps=[full()], children=[
+    hud = node("Controls", comps=[fill()], children=[
         hud_box("ScoreBox", "GOALS", "GoalsText", "0 : 1", (0, 1), (24, -20), (220, 84), (20, -20), (200, 84),
                 icon_name="sports_soccer"),
         hud_box("TimerBox", "TIME", "TimerText", "1:0", (0.5, 1), (0, -20), (190, 84), (0, -116), (190, 84),
@@ -116,17 +113,17 @@ def football_game():
         button("SkipButton", "Skip", at((1, 1), (-124, -20), (170, 84), (1, 1)),
                [call(gm, "FootBallGameManager", "Skip")], "#c77d1e", 30, icon_name="skip_next",
                extra=[pat((1, 1), (-116, -20), (160, 84), (1, 1))]),
-        text("Hint", icon("swipe_up") + "  Swipe up to shoot - keep swiping to bend it", at((0.5, 0), (0, 28), (900, 40)), 26,
-             [1, 1, 1, 0.9], shadow=[0, 0, 0, 0.45], extra=[pat((0.5, 0), (0, 40), (680, 80))]),
+        text("Hint", icon("swipe_up") + "  Swipe up to shoot - keep swiping to bend it", centred((0.5, 0), (0, 28), (900, 40)), 26,
+             [1, 1, 1, 0.9], shadow=[0, 0, 0, 0.45], extra=[pat((0.5, 0), (0, 40), (680, 80), CENTRE)]),
     ])
     # Below the goal and above the ball, so the first kick can be watched while it shows.
-    tutorial = image("TutorialsPanel", [0.04, 0.08, 0.16, 0.72], at((0.5, 0.5), (0, -130), (760, 190)), active=False,
-                     raycast=False, radius=30, shadow=24, extra=[transition(), pat((0.5, 0.5), (0, -170), (660, 250))],
+    tutorial = image("TutorialsPanel", [0.04, 0.08, 0.16, 0.72], centred((0.5, 0.5), (0, -130), (760, 190)), active=False,
+                     raycast=False, radius=30, shadow=24, extra=[transition(), pat((0.5, 0.5), (0, -170), (660, 250), CENTRE)],
                      children=[
-        text("Title", icon("touch_app") + " How to play", at((0.5, 1), (0, -34), (700, 56)), 42, "#ffd84a",
+        text("Title", icon("touch_app") + " How to play", centred((0.5, 1), (0, -34), (700, 56)), 42, "#ffd84a",
              shadow=[0, 0, 0, 0.4]),
         text("Body", "Swipe UP from the ball towards the goal to kick.\nKeep moving your finger to bend the ball!",
-             at((0.5, 0.5), (0, -24), (700, 100)), 30, extra=[pat((0.5, 0.5), (0, -30), (620, 150))])])
+             centred((0.5, 0.5), (0, -24), (700, 100)), 30, extra=[pat((0.5, 0.5), (0, -30), (620, 150), CENTRE)])])
     win = panel("WinPanel", "Level Complete!", "+200 Cash", [
         ("Home", "Home", [call(gm, "FootBallGameManager", "Home")], "#1e3a5f", "home"),
         ("Restart", "Replay", [call(gm, "FootBallGameManager", "Restart")], "#1e3a5f", "replay"),
@@ -149,9 +146,9 @@ def football_game():
         badge="fast_forward", header="#c77d1e", portrait_height=420 + 96 * 2 + 40)
     ui = canvas("Canvas", [hud, tutorial] + banners() + [win, lose, pause, skip, loading_panel(C)])
 
-    ending_cam = obj("EndingCamera", [1.6, 1.45, -9.2], [8, 180 + 10, 0], active=False, comps=[
+    ending_cam = node("EndingCamera", [1.6, 1.45, -9.2], [8, 180 + 10, 0], active=False, comps=[
         comp("Camera", {"fieldOfView": 40, "depth": 5, "clearFlags": "SolidColor", "backgroundColor": "#8fc9ef"})])
-    ending_spot = obj("Ending", [-2.6, 0, -9], [0, 0, 0], children=ending)
+    ending_spot = node("Ending", [-2.6, 0, -9], [0, 0, 0], children=ending)
     # The ending camera frames the character on the left third, off to the side of the goal,
     # which stays in view on the right; in portrait he stands nearer the middle.
     ending_cam["position"] = [0.4, 1.45, -14.6]
@@ -159,7 +156,7 @@ def football_game():
     ending_cam["components"].append(comp("OrientationLayout", {"place": True, "portraitPosition": [-0.9, 1.5, -15.5],
                                                                "portraitRotation": [3, -6.5, 0], "portraitFieldOfView": 55}))
 
-    manager = obj("GameManager", comps=[
+    manager = node("GameManager", comps=[
         comp("AudioSource", {"playOnAwake": False}),
         comp("FootBallGameManager", {
             "Characters": ["/Shooters/" + n for n, _, _ in CHARACTERS],
@@ -169,19 +166,19 @@ def football_game():
             "TutorialsPanel": C + "/TutorialsPanel", "Controls": C + "/Controls", "EndingCamera": "/EndingCamera",
             "sliderBar": C + "/Loading/Bar", "GoalsText": C + "/Controls/ScoreBox/GoalsText", "Goal": "/Goal",
             "WinSound": "Sound/win", "LoseSound": "Sound/fail"})])
-    turn = obj("TurnReset", comps=[comp("DemoShoot", {"initialGKLevel": 0}),
+    turn = node("TurnReset", comps=[comp("DemoShoot", {"initialGKLevel": 0}),
                                    # long enough for the goal celebration to be seen
                                    comp("AutoResetAfterShootFinish", {"resetAfter": 2.8}),
                                    comp("FootBallLevelSetup", {"GKLevels": GK, "WallLevels": WALL})])
     # The level's ending is watched: the how-to-play card goes when the ending camera takes over.
-    hints = obj("Hints", comps=[comp("ShowWhileActive", {"watch": ["/EndingCamera"], "hideWhile": [C + "/TutorialsPanel"]})])
+    hints = node("Hints", comps=[comp("ShowWhileActive", {"watch": ["/EndingCamera"], "hideWhile": [C + "/TutorialsPanel"]})])
     objects = [main, back, ending_cam, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(),
-               parent, shadow, target, prev, obj("Shooters", children=chars), ending_spot] + managers() + \
+               parent, shadow, target, prev, node("Shooters", children=chars), ending_spot] + managers() + \
               [turn, manager, ui, celebration(C), hints]
-    write(OUT + "FootBallGame.json", "FootBallGame", objects,
-          "The football activity: one of twenty penalty levels. Score GoalsToDo[level] goals before the\n"
-          "countdown (LevelTimes[level]) runs out; the keeper level and the free-kick wall follow the level.\n"
-          "Generated by the football scene builder; the values are the game's authored data.")
+    write_scene("FootBallGame", objects,
+                "The football activity: one of twenty penalty levels. Score GoalsToDo[level] goals before the\n"
+                "countdown (LevelTimes[level]) runs out; the keeper level and the free-kick wall follow the level.\n"
+                "Generated by the football scene builder; the values are the game's authored data.")
 
 def duel():
     C = "/Canvas"
@@ -190,75 +187,75 @@ def duel():
     main, back, cam_mgr, sun = cameras()
     gk, clone = keeper()
     parent, shadow, target, prev = ball("ShootAI", True, 4.0)
-    shooter = obj("Shooters", children=[obj("Dad", [0.25, 0, -22.9], comps=[
+    shooter = node("Shooters", children=[node("Dad", [0.25, 0, -22.9], comps=[
         comp("Animator", {"controller": "football/Shooter"}),
-        comp("FootballerFigure", {"bodyColor": "#2f6fd6", "skinColor": "#f2c7a5"}), comp("ShooterFigure")])])
+        comp("FootballerFigure", {"bodyColor": CHARACTERS[0][1], "skinColor": CHARACTERS[0][2]}), comp("ShooterFigure")])])
     score = image("ScoreBoard", [0.05, 0.1, 0.2, 0.85], at((0.5, 1), (0, -16), (520, 116), (0.5, 1)), [
-        text("MeLabel", "YOU", at((0, 1), (84, -22), (150, 30)), 24, "#9fd3ff"),
-        text("AILabel", "CPU", at((1, 1), (-84, -22), (150, 30)), 24, "#ffb0a0"),
-        text("CountGoalMe", "0", at((0, 0), (84, 42), (150, 64)), 56, shadow=[0, 0, 0, 0.3]),
-        text("CountGoalAI", "0", at((1, 0), (-84, 42), (150, 64)), 56, shadow=[0, 0, 0, 0.3]),
-        text("TurnLabel", "TURN", at((0.5, 1), (0, -22), (150, 30)), 22, "#cccccc"),
-        text("CountTurn", "1", at((0.5, 0), (0, 42), (150, 60)), 50, "#ffd84a", shadow=[0, 0, 0, 0.3])],
+        text("MeLabel", "YOU", centred((0, 1), (84, -22), (150, 30)), 24, "#9fd3ff"),
+        text("AILabel", "CPU", centred((1, 1), (-84, -22), (150, 30)), 24, "#ffb0a0"),
+        text("CountGoalMe", "0", centred((0, 0), (84, 42), (150, 64)), 56, shadow=[0, 0, 0, 0.3]),
+        text("CountGoalAI", "0", centred((1, 0), (-84, 42), (150, 64)), 56, shadow=[0, 0, 0, 0.3]),
+        text("TurnLabel", "TURN", centred((0.5, 1), (0, -22), (150, 30)), 22, "#cccccc"),
+        text("CountTurn", "1", centred((0.5, 0), (0, 42), (150, 60)), 50, "#ffd84a", shadow=[0, 0, 0, 0.3])],
         radius=30, shadow=20, extra=[pat((0.5, 1), (0, -16), (520, 116), (0.5, 1))])
     # Top left, clear of the kicker, who stands to the left of the ball.
     ai_level = image("AILevel", [0.05, 0.1, 0.2, 0.8], at((0, 1), (20, -16), (250, 100), (0, 1)), raycast=False, radius=24,
                      shadow=14, extra=[pat((0, 1), (16, -146), (330, 96), (0, 1))], children=[
         text("Label", icon("tune") + " CPU level", at((0, 1), (16, -22), (170, 30), (0, 0.5)), 24, "#ffffff", "MiddleLeft"),
         text("LevelShootAI", "0", at((1, 1), (-16, -22), (50, 30), (1, 0.5)), 28, "#ffd84a", "MiddleRight"),
-        slider("Slider", C + "/AILevel/Slider", rect((0, 0), (1, 0), (0, 28), (-40, 20)),
+        slider("Slider", C + "/AILevel/Slider", rt((0, 0), (1, 0), (0, 28), (-40, 20)),
                [call(ml, "SimpleMatchLogic", "OnChange_ShootAILevel", dynamic=True)], 0.0, handle=True)])
     restart = button("RestartButton", "Restart", at((1, 1), (-20, -16), (190, 80), (1, 1)),
                      [call(ml, "SimpleMatchLogic", "OnClick_RestartGame")], "#1e3a5f", 30, icon_name="restart_alt",
                      extra=[pat((1, 1), (-16, -146), (200, 80), (1, 1))])
-    keeper_btns = [button("GKLeft", "", at((0, 0.5), (110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 64, active=False, icon_name="arrow_back_ios", radius=60,
-                          extra=[pat((0, 0), (100, 130), (120, 120))]),
-                   button("GKRight", "", at((1, 0.5), (-110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 64, active=False, icon_name="arrow_forward_ios", radius=60,
-                          extra=[pat((1, 0), (-100, 130), (120, 120))]),
+    keeper_btns = [button("GKLeft", "", centred((0, 0.5), (110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveLeft")], "#1e3a5f", 64, active=False, icon_name="arrow_back_ios", radius=60,
+                          extra=[pat((0, 0), (100, 130), (120, 120), CENTRE)]),
+                   button("GKRight", "", centred((1, 0.5), (-110, -40), (120, 120)), [call("/GKPanel", "GKHorizontalFlyDebug", "OnClick_GKMoveRight")], "#1e3a5f", 64, active=False, icon_name="arrow_forward_ios", radius=60,
+                          extra=[pat((1, 0), (-100, 130), (120, 120), CENTRE)]),
                    # What to do on each half of a turn: shoot, then keep goal with the arrows.
                    text("ShootHint", icon("swipe_up") + "  Swipe up to shoot - keep swiping to bend it",
-                        at((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], shadow=[0, 0, 0, 0.45],
-                        extra=[pat((0.5, 0), (0, 40), (680, 80))]),
+                        centred((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], shadow=[0, 0, 0, 0.45],
+                        extra=[pat((0.5, 0), (0, 40), (680, 80), CENTRE)]),
                    text("KeeperHint", icon("sports_handball") + "  Your turn in goal - tap the arrows to dive",
-                        at((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], active=False, shadow=[0, 0, 0, 0.45],
-                        extra=[pat((0.5, 0), (0, 230), (640, 80))])]
-    result = image("ResultPanel", [0, 0, 0, 0.55], full(), active=False, extra=[transition("Fade")], children=[
-        image("Card", "#10243d", at((0.5, 0.5), (0, 0), (620, 450)), radius=34, shadow=36,
-              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 560))], children=[
-            image("Header", "#ff8c1a", rect((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30,
-                  shade=0.25, children=[text("Title", "Full time", full(), 52, shadow=TEXT_SHADOW)]),
-            text("Icon", icon("emoji_events"), at((0.5, 1), (0, -115), (150, 100)), 88, "#ffd84a"),
-            text("FinalScore", "", at((0.5, 1), (0, -278), (560, 50)), 38, "#ffffff", shadow=[0, 0, 0, 0.35]),
-            obj("Result", comps=[at((0.5, 1), (0, -208), (560, 84)),
+                        centred((0.5, 0), (0, 28), (900, 40)), 26, [1, 1, 1, 0.9], active=False, shadow=[0, 0, 0, 0.45],
+                        extra=[pat((0.5, 0), (0, 230), (640, 80), CENTRE)])]
+    result = image("ResultPanel", [0, 0, 0, 0.55], fill(), active=False, extra=[transition("Fade")], children=[
+        image("Card", "#10243d", centred((0.5, 0.5), (0, 0), (620, 450)), radius=34, shadow=36,
+              extra=[transition(), pat((0.5, 0.5), (0, 0), (600, 560), CENTRE)], children=[
+            image("Header", "#ff8c1a", rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), raycast=False, radius=30,
+                  shade=0.25, children=[text("Title", "Full time", fill(), 52, shadow=TEXT_SHADOW)]),
+            text("Icon", icon("emoji_events"), centred((0.5, 1), (0, -115), (150, 100)), 88, "#ffd84a"),
+            text("FinalScore", "", centred((0.5, 1), (0, -278), (560, 50)), 38, "#ffffff", shadow=[0, 0, 0, 0.35]),
+            node("Result", comps=[centred((0.5, 1), (0, -208), (560, 84)),
                                  comp("Text", {"text": "", "fontSize": 72, "color": "#ffd84a",
                                                "alignment": "MiddleCenter", "raycastTarget": False,
                                                "shadowColor": [0, 0, 0, 0.4], "shadowOffset": [3, -4]}, enabled=False)]),
-            button("Again", "Play again", at((0.5, 0), (-140, 56), (250, 84)),
+            button("Again", "Play again", centred((0.5, 0), (-140, 56), (250, 84)),
                    [call(ml, "SimpleMatchLogic", "OnClick_RestartGame")], "#1e9a4c", 30, icon_name="replay",
-                   extra=[pat((0.5, 0), (0, 148), (420, 84))]),
-            button("Home", "Home", at((0.5, 0), (140, 56), (250, 84)),
+                   extra=[pat((0.5, 0), (0, 148), (420, 84), CENTRE)]),
+            button("Home", "Home", centred((0.5, 0), (140, 56), (250, 84)),
                    [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f", 30, icon_name="home",
-                   extra=[pat((0.5, 0), (0, 50), (420, 84))])])])
+                   extra=[pat((0.5, 0), (0, 50), (420, 84), CENTRE)])])])
     ui = canvas("Canvas", [score, ai_level, restart] + keeper_btns + banners() + [result])
-    logic = obj("MatchLogic", comps=[comp("SimpleMatchLogic", {
+    logic = node("MatchLogic", comps=[comp("SimpleMatchLogic", {
         "textCountGoalMe": C + "/ScoreBoard/CountGoalMe", "textCountGoalAI": C + "/ScoreBoard/CountGoalAI",
         "textLevelShootAI": C + "/AILevel/LevelShootAI", "textCountTurn": C + "/ScoreBoard/CountTurn",
         "textResult": C + "/ResultPanel/Card/Result", "panelResult": C + "/ResultPanel", "maxTurn": 5,
         "textFinalScore": C + "/ResultPanel/Card/FinalScore"})])
-    gkpanel = obj("GKPanel", comps=[comp("GKHorizontalFlyDebug", {"_buttonGKLeft": C + "/GKLeft",
+    gkpanel = node("GKPanel", comps=[comp("GKHorizontalFlyDebug", {"_buttonGKLeft": C + "/GKLeft",
                                                                   "_buttonGKRight": C + "/GKRight"})])
-    nav = obj("Navigation", comps=[comp("FootballNavigation")])
+    nav = node("Navigation", comps=[comp("FootballNavigation")])
     # The keeper's arrows show on the computer's shots: the hint follows them. The full-time
     # card takes the goal and save banners away.
-    hints = obj("Hints", comps=[
+    hints = node("Hints", comps=[
         comp("ShowWhileActive", {"watch": [C + "/GKLeft", C + "/GKRight"], "showWhile": [C + "/KeeperHint"],
                                  "showUnless": [C + "/ShootHint"]}),
         comp("ShowWhileActive", {"watch": [C + "/ResultPanel"], "hideWhile": [C + "/GoalBanner", C + "/MissBanner"]})])
     objects = [main, back, celebration_camera(), sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(), parent, shadow,
                target, prev, shooter] + managers() + [gkpanel, nav, ui, logic, celebration(C), hints]
-    write(OUT + "FootBallDuel.json", "FootBallDuel", objects,
-          "The penalty duel: five turns, each the player's shot then the computer's from the same spot;\n"
-          "turns 2 and 4 are free kicks with a wall. Generated by the football scene builder.")
+    write_scene("FootBallDuel", objects,
+                "The penalty duel: five turns, each the player's shot then the computer's from the same spot;\n"
+                "turns 2 and 4 are free kicks with a wall. Generated by the football scene builder.")
 
 def demo(kind):
     C = "/Canvas"
@@ -270,10 +267,10 @@ def demo(kind):
     shot = "/BallParent/Ball"
     TP = C + "/Tuning/Rows/"
     def row(y, label, name, onchange, value=0.5):
-        return obj(name, comps=[at((0, 1), (14, y), (292, 46), (0, 1))], children=[
+        return node(name, comps=[at((0, 1), (14, y), (292, 46), (0, 1))], children=[
             text("Label", label, at((0, 1), (0, -10), (190, 22), (0, 0.5)), 19, "#ffffff", "MiddleLeft"),
             text("Value", "", at((1, 1), (0, -10), (100, 22), (1, 0.5)), 19, "#ffd84a", "MiddleRight"),
-            slider("Slider", TP + name + "/Slider", at((0.5, 0), (0, 10), (292, 14)), onchange, value,
+            slider("Slider", TP + name + "/Slider", centred((0.5, 0), (0, 10), (292, 14)), onchange, value,
                    handle=True)])
     tune = [row(-6, "Ball speed", "Speed", [call("/Panels", "ShootDebug", "OnChange_SlideSpeedZ", dynamic=True)]),
             row(-52, "Ball distance", "BallZ", [call("/Panels", "ShootDebug", "OnChange_SliderBallZ", dynamic=True)]),
@@ -288,7 +285,7 @@ def demo(kind):
     # A compact panel that folds away: the header toggles the rows (folded when the scene opens).
     rows = image("Rows", [0.05, 0.1, 0.2, 0.8], at((0, 1), (0, -62), (320, 476), (0, 1)), tune, active=False, radius=20,
                  shadow=14, extra=[transition("SlideDown", distance=30)])
-    header = obj("Header", comps=[at((0, 1), (0, 0), (220, 56), (0, 1)),
+    header = node("Header", comps=[at((0, 1), (0, 0), (220, 56), (0, 1)),
                                   comp("Image", {"color": "#1e3a5f", "cornerRadius": 22, "shade": 0.2, "shadowBlur": 10,
                                                  "shadowOffset": [0, -4], "shadowColor": [0, 0, 0, 0.3]}),
                                   comp("Toggle", {"isOn": False, "graphic": C + "/Tuning/Header/Open",
@@ -297,7 +294,7 @@ def demo(kind):
                  children=[text("Label", icon("tune") + " Tuning", at((0, 0.5), (16, 0), (150, 40), (0, 0.5)), 24,
                                 "#ffffff", "MiddleLeft"),
                            text("Open", icon("expand_less"), at((1, 0.5), (-10, 0), (40, 40), (1, 0.5)), 32, "#ffd84a")])
-    tuning = obj("Tuning", comps=[at((0, 1), (14, -14), (320, 540), (0, 1))], children=[header, rows])
+    tuning = node("Tuning", comps=[at((0, 1), (14, -14), (320, 540), (0, 1))], children=[header, rows])
     demo_comp = "DemoGoalKeeper" if kind == "GoalKeeper" else "DemoShootAI"
     buttons = [
         button("Replay", "Replay", at((1, 0), (-24, 24), (190, 80), (1, 0)),
@@ -321,7 +318,7 @@ def demo(kind):
                extra=[pat((1, 0), (-226, 20), (96, 76), (1, 0))]),
         button("Home", "Menu", at((1, 1), (-24, -20), (170, 70), (1, 1)),
                [call("/Navigation", "FootballNavigation", "Open", "MainMenu")], "#1e3a5f", 28, icon_name="home"),
-        obj("AutoShoot", comps=[at((1, 1), (-24, -104), (280, 60), (1, 1)),
+        node("AutoShoot", comps=[at((1, 1), (-24, -104), (280, 60), (1, 1)),
                                 comp("Image", {"color": "#1e3a5f", "cornerRadius": 24, "shade": 0.2}),
                                 pat((1, 1), (-24, -100), (280, 60), (1, 1)),
                                 comp("Toggle", {"isOn": True, "graphic": C + "/AutoShoot/Check",
@@ -330,7 +327,7 @@ def demo(kind):
             children=[image("Box", "#0b1626", at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), raycast=False, radius=10),
                       text("Check", icon("check"), at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), 32, "#ffd84a"),
                       text("Label", "Auto shoot", at((0, 0.5), (64, 0), (200, 40), (0, 0.5)), 24, "#ffffff", "MiddleLeft")]),
-        obj("WallToggle", comps=[at((1, 1), (-24, -174), (280, 60), (1, 1)),
+        node("WallToggle", comps=[at((1, 1), (-24, -174), (280, 60), (1, 1)),
                                  comp("Image", {"color": "#1e3a5f", "cornerRadius": 24, "shade": 0.2}),
                                  pat((1, 1), (-24, -170), (280, 60), (1, 1)),
                                  comp("Toggle", {"isOn": False, "graphic": C + "/WallToggle/Check",
@@ -339,12 +336,12 @@ def demo(kind):
             children=[image("Box", "#0b1626", at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), raycast=False, radius=10),
                       text("Check", icon("check"), at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), 32, "#ffd84a"),
                       text("Label", "Free kick wall", at((0, 0.5), (64, 0), (200, 40), (0, 0.5)), 24, "#ffffff", "MiddleLeft")]),
-        text("Title", "Keeper demo" if kind == "GoalKeeper" else "AI shooter demo", at((0.5, 1), (0, -30), (500, 50)), 40,
-             shadow=TEXT_SHADOW, extra=[pat((0.5, 1), (0, -260), (500, 50))]),
+        text("Title", "Keeper demo" if kind == "GoalKeeper" else "AI shooter demo", centred((0.5, 1), (0, -30), (500, 50)), 40,
+             shadow=TEXT_SHADOW, extra=[pat((0.5, 1), (0, -260), (500, 50), CENTRE)]),
     ]
     ui = canvas("Canvas", [tuning] + buttons)
     tp = TP
-    panels = obj("Panels", comps=[
+    panels = node("Panels", comps=[
         comp("ShootDebug", {"_sliderVelocityZ": tp + "Speed/Slider", "_labelSpeedZ": tp + "Speed/Value",
                             "_sliderBallZ": tp + "BallZ/Slider", "_labelBallZ": tp + "BallZ/Value",
                             "_sliderBallX": tp + "BallX/Slider", "_labelBallX": tp + "BallX/Value",
@@ -360,21 +357,21 @@ def demo(kind):
                  else {"shootAfter": 1.5, "forceShootByAI": True})
     # The automatic reset files its pending reset under its own object, and cancels that
     # object's tasks at every new turn: it must not share an object with the demo's shot.
-    demo_obj = obj("Demo", comps=[comp("DemoShoot", {"initialGKLevel": 13 if kind == "GoalKeeper" else 6}),
+    demo_obj = node("Demo", comps=[comp("DemoShoot", {"initialGKLevel": 13 if kind == "GoalKeeper" else 6}),
                                   democ, comp("RecordDebug")])
-    auto_obj = obj("AutoReset", comps=[comp("AutoResetAfterShootFinish", {"resetAfter": 1.5})])
-    nav = obj("Navigation", comps=[comp("FootballNavigation")])
-    shooter = obj("Shooters", children=[obj("Striker", [0.25, 0, -22.9], comps=[
+    auto_obj = node("AutoReset", comps=[comp("AutoResetAfterShootFinish", {"resetAfter": 1.5})])
+    nav = node("Navigation", comps=[comp("FootballNavigation")])
+    shooter = node("Shooters", children=[node("Striker", [0.25, 0, -22.9], comps=[
         comp("Animator", {"controller": "football/Shooter"}),
         comp("FootballerFigure", {"kit": "Uniform/UniformFootball_Germany", "backNumber": "Numbers/number9",
                                   "frontNumber": "Numbers/number9", "skinColor": "#f2c7a5"}), comp("ShooterFigure")])])
     objects = [main, back, sun, cam_mgr, ground, stadium, goal(), gk, clone, wall(), parent, shadow, target, prev,
                shooter] + managers(ball_contacts=False) + [panels, demo_obj, auto_obj, nav, ui]
     name = "FootBallDemoGoalKeeper" if kind == "GoalKeeper" else "FootBallDemoShootAI"
-    write(OUT + name + ".json", name, objects,
-          ("The keeper test scene: the computer shoots at a keeper the player controls.\n" if kind == "GoalKeeper" else
-           "The AI-shooter test scene: the computer shoots at the computer keeper every turn.\n") +
-          "Tuning panels on the left, replay control at the bottom. Generated by the football scene builder.")
+    write_scene(name, objects,
+                ("The keeper test scene: the computer shoots at a keeper the player controls.\n" if kind == "GoalKeeper" else
+                 "The AI-shooter test scene: the computer shoots at the computer keeper every turn.\n") +
+                "Tuning panels on the left, replay control at the bottom. Generated by the football scene builder.")
 
 football_game()
 duel()

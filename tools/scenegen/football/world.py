@@ -1,6 +1,6 @@
 # The football world shared by every football scene: pitch, goal, keeper, wall, ball,
 # cameras and the always-present managers.
-from common import *
+from football.football_kit import *  # noqa: F401,F403
 
 GRASS = "#3f9b3a"
 GRASS_DARK = "#378a33"
@@ -48,7 +48,7 @@ def pitch():
     marks.append(line("HalfWay", 0, -52, 68, 0.12))
     # Mown turf: the texture's two stripes repeat every 11 m along z (its u on the top face),
     # shifted so a stripe edge lies on the goal line.
-    ground = obj("Pitch", [0, 0, 0], comps=[
+    ground = node("Pitch", [0, 0, 0], comps=[
         comp("BoxCollider", {"center": [0, -0.5, 0], "size": [220, 1, 220],
                              "material": {"dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.35}})],
         children=[prim("Grass", "Cube", "#ffffff", [0, -0.05, -20], scale=[220, 0.1, 220], texture="Materials/GrassStripes",
@@ -66,7 +66,7 @@ def pitch():
         top = 0.7 + i * 0.55
         steps.append(prim("Terrace%d" % i, "Cube", "#5c6572" if i % 2 else "#66707e",
                           [0, round(top / 2, 3), round(12.6 + i * 0.9, 3)], scale=[90, round(top, 3), 0.9]))
-    crowd = obj("Crowd", [0, 0.7, 12.6], comps=[comp("StadiumCrowd", {
+    crowd = node("Crowd", [0, 0.7, 12.6], comps=[comp("StadiumCrowd", {
         "rows": 5, "perRow": 42, "spacing": 1.2, "rowDepth": 0.9, "rowRise": 0.55,
         "shirts": ["#d8302a", "#f4f4f4", "#1f4fa3", "#f0b400", "#2e9e4f"]})])
     stands = steps + [crowd,
@@ -74,7 +74,7 @@ def pitch():
               prim("StandLeft", "Cube", "#606a78", [-42, 3, -25], rot=[0, 0, 20], scale=[6, 8, 80]),
               prim("StandRight", "Cube", "#606a78", [42, 3, -25], rot=[0, 0, -20], scale=[6, 8, 80]),
               ]
-    return ground, obj("Stadium", children=boards + stands)
+    return ground, node("Stadium", children=boards + stands)
 
 def goal(with_icon=True):
     g = "/Goal"
@@ -119,16 +119,16 @@ def goal(with_icon=True):
         net("NetLeft", [-hw - 0.08, H / 2, D / 2], [0.1, H, D]),
         net("NetRight", [hw + 0.08, H / 2, D / 2], [0.1, H, D]),
         net("NetTop", [0, H + 0.08, D / 2], [W + 0.3, 0.1, D]),
-        obj("PointLeft", [-xi + 0.05, 0, 0]), obj("PointRight", [xi - 0.05, 0, 0]),
-        obj("PointUp", [0, H - 0.06, 0]), obj("PointDown", [0, 0, 0.11]), obj("PointBack", [0, 0, D + 0.05]),
-        obj("EndPoint", [0, 0, 0], [90, 0, 0]),
-        obj("Areas", children=areas), obj("Effects", children=effects),
+        node("PointLeft", [-xi + 0.05, 0, 0]), node("PointRight", [xi - 0.05, 0, 0]),
+        node("PointUp", [0, H - 0.06, 0]), node("PointDown", [0, 0, 0.11]), node("PointBack", [0, 0, D + 0.05]),
+        node("EndPoint", [0, 0, 0], [90, 0, 0]),
+        node("Areas", children=areas), node("Effects", children=effects),
     ]
-    icon = obj("GoalIcon", [0, 1.2, -0.05], active=True, children=[
+    icon = node("GoalIcon", [0, 1.2, -0.05], active=True, children=[
         prim("IconQuad", "Quad", [1, 1, 1, 1], [0, 0, -0.3], None, [2.4, 2.4, 1], shader="Unlit/Transparent",
              texture="Football/GoalNormal", tint=[1, 1, 1, 0.5],
              bindings=[bind("/Goal", "GoalDetermine", "_matCenter", "material")]),
-        obj("Confetti", [0, 0, 0], [0, 180, 0], comps=[comp("ParticleBurst", {
+        node("Confetti", [0, 0, 0], [0, 180, 0], comps=[comp("ParticleBurst", {
             "count": 90, "speed": 6, "speedVariation": 0.6, "spreadAngle": 70, "lifetime": 1.8, "size": 0.14,
             "endSize": 0.1, "gravity": 5, "palette": ["#ffd21a", "#ff3b3b", "#2fd0ff", "#ffffff", "#7dff4a"],
             "playOnEnable": True})])])
@@ -144,7 +144,7 @@ def goal(with_icon=True):
         "_effectRight": g + "/Effects/EffectRight",
         "_poleLeft": g + "/PoleLeft", "_poleRight": g + "/PoleRight",
         "_centerNormal": "Football/GoalNormal", "_centerCritical": "Football/GoalCritical"})
-    return obj("Goal", [0, 0, 0], comps=[judge], children=children + [icon])
+    return node("Goal", [0, 0, 0], comps=[judge], children=children + [icon])
 
 def keeper(level_controllers=True):
     gk = "/GoalKeeper"
@@ -176,25 +176,25 @@ def keeper(level_controllers=True):
         comp("GoalKeeperSideMotion"),
         comp("KeeperLanding"),
     ]
-    clone = obj("GoalKeeperClone", [0, 0, 40], [0, 180, 0], comps=[
+    clone = node("GoalKeeperClone", [0, 0, 40], [0, 180, 0], comps=[
         comp("Animator", {"controller": "GoalKeeperClone"}),
         comp("FootballerFigure", {"hidden": True, "bindings": [
             bind("/GoalKeeperClone", "GoalKeeperClone", "_pointLeft", "LeftHand"),
             bind("/GoalKeeperClone", "GoalKeeperClone", "_pointRight", "RightHand")]}),
         comp("GoalKeeperClone")])
-    return obj("GoalKeeper", [0, 0, -0.5], [0, 180, 0], comps=comps, tag="Player"), clone
+    return node("GoalKeeper", [0, 0, -0.5], [0, 180, 0], comps=comps, tag="Player"), clone
 
 def wall(n=7):
     figs = []
     for i in range(n):
         kit = "Uniform/UniformFootball_Spain"
-        figs.append(obj("WallPlayer%d" % i, [0, 0, -11], [0, 180, 0], tag="Wall", comps=[
+        figs.append(node("WallPlayer%d" % i, [0, 0, -11], [0, 180, 0], tag="Wall", comps=[
             comp("Animator", {"controller": "football/WallPlayer"}),
             comp("FootballerFigure", {"kit": kit, "backNumber": "Numbers/number%d" % (i + 4),
                                       "frontNumber": "Numbers/number%d" % (i + 4), "skinColor": "#e8b896",
                                       "bindings": [bind("/Wall", "Wall", "_renderers", "torso")]}),
             comp("CapsuleCollider", {"center": [0, 0.9, 0], "radius": 0.26, "height": 1.8, "direction": 1})]))
-    return obj("Wall", comps=[comp("Wall", {"_bodiesEditor": ["/Wall/WallPlayer%d" % i for i in range(n)],
+    return node("Wall", comps=[comp("Wall", {"_bodiesEditor": ["/Wall/WallPlayer%d" % i for i in range(n)],
                                             "_poleLeft": "/Goal/PoleLeft", "_poleRight": "/Goal/PoleRight"})],
                children=figs)
 
@@ -217,28 +217,28 @@ def ball(shoot_type="ShootAI", enable_touch=True, limit=4.0):
     comps.append(comp(shoot_type, fields))
     b = prim("Ball", "Sphere", "#ffffff", [0, 0.16, -22], scale=[0.22, 0.22, 0.22], texture="Football/Ball",
              tag="Ball", extra=comps, shader="Specular", look={"glossiness": 0.72})
-    parent = obj("BallParent", [0, 0, -22], children=[b])
+    parent = node("BallParent", [0, 0, -22], children=[b])
     shadow = prim("BallShadow", "Cylinder", [0, 0, 0, 0.45], [0, 0.015, -22], scale=[0.26, 0.002, 0.26],
                   shader="Unlit/Transparent")
-    target = obj("BallTarget", [0, 1, 0], comps=[comp("BallTarget", {
+    target = node("BallTarget", [0, 1, 0], comps=[comp("BallTarget", {
         "_ball": "/BallParent/Ball", "_ballTarget": "/BallTarget", "_ballTargetPrevious": "/BallTargetPrevious",
         "_endPoint": "/Goal/EndPoint"})])
-    prev = obj("BallTargetPrevious", [0, 0, -22])
+    prev = node("BallTargetPrevious", [0, 0, -22])
     return parent, shadow, target, prev
 
 def cameras(back_active=False):
-    main = obj("Main Camera", [0, 1.7, -27], [6, 0, 0], tag="MainCamera", comps=[
+    main = node("Main Camera", [0, 1.7, -27], [6, 0, 0], tag="MainCamera", comps=[
         comp("Camera", {"fieldOfView": 30, "clearFlags": "Skybox", "backgroundColor": "#8fc9ef",
                         "nearClipPlane": 0.1, "farClipPlane": 400}),
         comp("SmoothLookAt", {"damping": 6}), comp("AudioListener")])
-    back = obj("BackCamera", [0, 1, 10], [0, 180, 0], active=back_active, comps=[
+    back = node("BackCamera", [0, 1, 10], [0, 180, 0], active=back_active, comps=[
         comp("Camera", {"fieldOfView": 30, "depth": 1, "clearFlags": "Skybox", "backgroundColor": "#8fc9ef",
                         "nearClipPlane": 0.1, "farClipPlane": 400})])
-    mgr = obj("CameraManager", comps=[comp("CameraManager", {
+    mgr = node("CameraManager", comps=[comp("CameraManager", {
         "_cameraMain": "/Main Camera", "_cameraBack": "/BackCamera",
         "_camerasMain": ["/Main Camera", "/BackCamera"]})])
     # An afternoon match: warm sun, a few clouds, a light haze over the far stands.
-    sun = obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.05, "color": "#fff4e2"}),
+    sun = node("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.05, "color": "#fff4e2"}),
                                                comp("RenderEnvironment", {
                                                    "skyColor": "#3f7fd0", "horizonColor": "#cfe3f4", "clouds": 0.45,
                                                    "ambientSkyColor": "#7d8ba3", "ambientGroundColor": "#55604a",
@@ -247,9 +247,9 @@ def cameras(back_active=False):
     return main, back, mgr, sun
 
 def managers(ball_contacts=True):
-    return [obj("SoundManager", comps=[comp("SoundManager"), comp("SimpleSoundLogic"),
+    return [node("SoundManager", comps=[comp("SoundManager"), comp("SimpleSoundLogic"),
                                        comp("FootballAmbience", {"ballContacts": ball_contacts})]),
-            obj("SlowMotion", comps=[comp("SlowMotion")]),
-            obj("SwitchCamera", comps=[comp("SwitchCamera", {"_cameraFront": "/Main Camera",
+            node("SlowMotion", comps=[comp("SlowMotion")]),
+            node("SwitchCamera", comps=[comp("SwitchCamera", {"_cameraFront": "/Main Camera",
                                                              "_cameraBack": "/BackCamera"})]),
-            obj("Recorder", comps=[comp("ShootRecord"), comp("GoalKeeperRecord")])]
+            node("Recorder", comps=[comp("ShootRecord"), comp("GoalKeeperRecord")])]

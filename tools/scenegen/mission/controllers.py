@@ -8,9 +8,10 @@
 # -Z the left one, +Y turns the spine (and the head) to the right. Ground speeds come from the
 # locomotion blend: a walk at 1.5 m/s at "Forward" 0.5 and a run at 4.5 m/s at 1, so the NPC
 # agent speeds 0.5 and 1 walk and run.
-import json, os
+import json, os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from helpers import ASSETS  # noqa: E402
 
-ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets"))
 OUT = os.path.join(ASSETS, "controllers", "characters")
 
 def ch(base=None, swing=None, ramp=None, cycles=None, phase=None, rampTime=None, move=None, moveRamp=None):
@@ -484,7 +485,7 @@ def controller(player):
         layers[2] = {"name": "Archer", "weight": 0, "states": [{"name": "Hold"}]}
     return {"parameters": PARAMETERS, "poses": POSES, "layers": layers}
 
-def write(name, data):
+def write_controller(name, data):
     os.makedirs(OUT, exist_ok=True)
     path = os.path.join(OUT, name + ".json")
     with open(path, "w") as f:
@@ -494,5 +495,5 @@ def write(name, data):
     print("wrote", path)
 
 if __name__ == "__main__":
-    write("Player", controller(True))
-    write("Humanoid", controller(False))
+    write_controller("Player", controller(True))
+    write_controller("Humanoid", controller(False))

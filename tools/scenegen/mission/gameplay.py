@@ -16,7 +16,8 @@ UI = "/GamePlayUI"
 HUB = "/ArcheryManager"
 RIG = "/FreeLookCameraRig"
 CAM = RIG + "/Pivot/Main Camera"
-LEVELS = ["MissionLevel1", "MissionLevel2", "MissionLevel3"]
+import levels
+LEVELS = [L["scene"] for L in levels.LEVELS]
 # where a stand-alone start puts the player (a crossing of the town's streets)
 SPAWN = {"position": [-71.85, 0.16, -46.2], "rotation": [0, 0, 0]}  # the town's /Town/Spawns/Player
 
@@ -27,14 +28,16 @@ def override_key(path, comp_type):
     return path[2:] + ":" + comp_type
 
 def hub_call(op):
-    return call(HUB, op, component="ArcheryManagerUpdated")
+    return call(HUB, "ArcheryManagerUpdated", op)
 
 def players():
     kids = []
     for name, shirt, skin in people.CHARACTERS:
         kids.append({"template": "Characters/Player_" + name, "name": name, "active": False,
                      "position": SPAWN["position"], "rotation": SPAWN["rotation"],
-                     "overrides": {"Player": {"ArrowPrefab": "/Templates/Arrow"}}})
+                     # the player's death fails the mission: the failed card at half speed
+                     "overrides": {"Player": {"ArrowPrefab": "/Templates/Arrow",
+                                              "OnDeath": [call(HUB, "UIManager", "MissionFailed")]}}})
     return obj("Players", [], kids)
 
 def rig():
@@ -87,7 +90,7 @@ def interface():
         o(H["FailedMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
         o(H["InfoMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
         # every character's takedown: only the one in play ever has a guard to take down
-        o(P["StealthKillButton"], "Button"): {"onClick": [call("/Players/" + n, "StealthKill", component="Player")
+        o(P["StealthKillButton"], "Button"): {"onClick": [call("/Players/" + n, "Player", "StealthKill")
                                                           for n, _, _ in people.CHARACTERS]},
     }}
 

@@ -1,16 +1,13 @@
 # Builders shared by the mission interface generators: rectangles, rounded images, labels,
 # round buttons, cards, and the names of the bezel sprites (collected so that the
 # interface's MissionSprites component makes exactly those).
-import importlib.util, json, os
+# Built on the shared helpers, which it re-exports: the mission generators import it from
+# their folder (from hud import ...).
+import os
+import sys
 
-# the menu generators' object and rectangle builders
-_spec = importlib.util.spec_from_file_location(
-    "flow_common", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "flow", "common.py"))
-_flow = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_flow)
-obj, rt = _flow.obj, _flow.rt
-
-ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from helpers import *  # noqa: E402,F401,F403
 
 UI_LAYER = 5
 MAP_LAYER = 11          # the town's flat map and the map icons; only the map cameras draw it
@@ -20,10 +17,6 @@ PLAYER_LAYER = 9
 NAVY = "#14243a"; INK = "#0b1626"; WHITE = "#ffffff"; ORANGE = "#ff8c1a"; RED = "#e0533d"
 GREEN = "#43b05c"; TEAL = "#26a69a"; BLUE = "#2f80ed"; PURPLE = "#8e5cc8"; YELLOW = "#ffd23f"
 CREAM = "#fdf8ef"; GREY = "#8a97a8"; SKYBLUE = "#7ec8f0"
-
-def rgba(hexcol, a):
-    h = hexcol.lstrip("#")
-    return [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)] + [a]
 
 # ---------- frames the interface asks for ----------
 # Rounded rings (the bezels of the minimap and the portrait) are sprites drawn in code; the
@@ -40,24 +33,8 @@ def shape_specs():
     return [SHAPES[k] for k in sorted(SHAPES)]
 
 # ---------- objects ----------
-def comp(t, fields=None, enabled=None):
-    c = {"type": t}
-    if enabled is not None: c["enabled"] = enabled
-    if fields: c["fields"] = fields
-    return c
-
 def ui(name, rect, comps=(), children=(), active=True, **kw):
     return obj(name, [rect] + list(comps), children, active, layer=UI_LAYER, **kw)
-
-def at(anchor, pos, size, pivot=None):
-    """Anchored at one point of the parent; the pivot sits at the anchor unless given."""
-    return rt(anchor, anchor, pos, size, pivot if pivot else anchor)
-
-def centred(anchor, pos, size):
-    return rt(anchor, anchor, pos, size, (0.5, 0.5))
-
-def fill(inset=0):
-    return rt((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
 
 def img(color, sprite=None, raycast=False, **extra):
     f = {"color": color, "raycastTarget": raycast}
@@ -86,12 +63,6 @@ def label(name, s, rect, size=28, color=WHITE, align="MiddleCenter", active=True
 def plain_label(name, s, rect, size=28, color=WHITE, align="MiddleCenter", comps=()):
     """A label without a shadow, for text on light cards."""
     return ui(name, rect, [txt(s, size, color, align, shadow=False)] + list(comps))
-
-def call(target, op, arg=None, component=None):
-    e = {"target": target, "op": op}
-    if component: e["component"] = component
-    if arg is not None: e["arg"] = arg
-    return e
 
 def colors(normal=WHITE, pressed=None, disabled=None):
     return {"normalColor": normal, "highlightedColor": normal,
@@ -141,10 +112,3 @@ def pulse(name="Pulse", period=1.0, amount=0.08):
             {"channel": "Scale", "keys": [{"time": 0, "value": [1, 1, 1]},
                                            {"time": period / 2, "value": [1 + amount, 1 + amount, 1]},
                                            {"time": period, "value": [1, 1, 1]}]}]}]})
-
-def write_json(path, data, banner):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write("// %s\n" % banner)
-        json.dump(data, f, indent=1)
-        f.write("\n")

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # The open world's people as templates under assets/templates/Characters/:
 #   Player_<Name>   one per character index (looks of the character screen), with bow and sword
-#   Guard_<Type>    the four guard types and "other": build, armour, sword, bar and lock button
+#   Guard_<Type>    the four guard types and "other": build, armour, sword, bar, lock button and
+#                   the awareness marks over the head
 #   Townsperson_<n> townsfolk that wander or walk routes and fidget when they stand
 # and the shared weapon, arrow and hit-effect models.
 #   python3 tools/scenegen/mission/people.py
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hud import obj, comp, ASSETS, write_json, rgba, MAP_LAYER
+from hud import obj, comp, ASSETS, TEMPLATES, write_json, rgba, MAP_LAYER, CHARACTERS, TOWNSFOLK
 
 OBSTACLES, PLAYER, ENEMY, ARROW, ARROW_SENSE = 8, 9, 10, 12, 13
 DEFAULT = 0
@@ -134,7 +135,40 @@ def world_canvas(bar_color):
             obj("Icon", [comp("RectTransform", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [30, 30]}),
                          comp("Image", {"color": "#ffffff", "sprite": "Mission/Crosshair", "raycastTarget": False})]),
         ]),
+        awareness(),
     ])
+
+AWARE = "./Canvas/Awareness/"
+
+def awareness():
+    # over the ring: the awareness meter (an eye filling from the bottom on a dark badge), and in
+    # its place "!" on red when the guard finds the player, "?" on amber while it searches, a
+    # shrug on slate when it gives up; AwarenessMeter shows one at a time
+    size = 52
+    def rt(s=size):
+        return comp("RectTransform", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [s, s]})
+    def badge(name, color, sprite, icon=30, icon_color="#ffffff", kids=()):
+        return obj(name, [rt(), comp("Image", {"color": color, "cornerRadius": size / 2, "shade": 0.25, "raycastTarget": False,
+                                               "shadowBlur": 6, "shadowOffset": [0, -2]})], [
+            obj("Icon", [rt(icon), comp("Image", {"color": icon_color, "sprite": sprite, "raycastTarget": False})]),
+        ] + list(kids), active=False)
+    meter = obj("Meter", [rt(), comp("Image", {"color": rgba("#0b1626", 0.78), "cornerRadius": size / 2, "raycastTarget": False,
+                                               "shadowBlur": 6, "shadowOffset": [0, -2]})], [
+        obj("Dim", [rt(40), comp("Image", {"color": rgba("#ffffff", 0.22), "sprite": "Mission/Watch", "raycastTarget": False})]),
+        obj("Fill", [rt(40), comp("Image", {"color": "#ffd23f", "sprite": "Mission/Watch", "raycastTarget": False,
+                                             "type": "Filled", "fillMethod": "Vertical", "fillAmount": 0})]),
+    ], active=False)
+    return obj("Awareness", [comp("RectTransform", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 108],
+                                                    "sizeDelta": [size, size], "pivot": [0.5, 0.5]})], [
+        meter,
+        badge("Alert", "#e0533d", "Mission/Alert", 34),
+        badge("Searching", "#f0a630", "Mission/Question", 34),
+        badge("Shrug", "#5f6b7a", "Mission/Shrug", 40),
+    ])
+
+def awareness_meter():
+    return comp("AwarenessMeter", {"Meter": AWARE + "Meter", "Fill": AWARE + "Meter/Fill", "Alert": AWARE + "Alert",
+                                   "Searching": AWARE + "Searching", "Shrug": AWARE + "Shrug"})
 
 GUARDS = {  # type: tunic, skin, height scale, armour steel, bar colour, sight range, sight angle
     "Warrior": ("#8e2b2b", "#e5b58f", 1.0, STEEL, "#e0533d", 12, 90),
@@ -175,17 +209,11 @@ def guard_template(kind):
     ]
     girth = look.get("girth", 1.0)
     o = body("Guard_" + kind, tunic, skin, ENEMY, tag="Enemy", look=look, height=1.9 * build, radius=0.32 * girth,
-             extra=[agent, enemy, comp("MapMarker2", {"targetIcon": "./MapIcon", "isStandingObj": False})], children=children)
+             extra=[agent, enemy, awareness_meter(), comp("MapMarker2", {"targetIcon": "./MapIcon", "isStandingObj": False})],
+             children=children)
     return o
 
-TOWNSFOLK = [  # shirt, skin, look
-    ("#f2a541", "#f0c8a0", {"shape": "Man", "hairStyle": "Short", "hair": "#3b2414", "bottom": "#3b4a6b"}),
-    ("#4aa3a2", "#8d5a3b", {"shape": "Woman", "hairStyle": "Ponytail", "hair": "#1f140c", "legwear": "Skirt", "bottom": "#2b2f45"}),
-    ("#c1568c", "#f2c7a5", {"shape": "Granny", "hairStyle": "Bun", "hair": "#d8d4cc", "sleeves": "Long", "legwear": "Skirt",
-                            "bottom": "#5a4a6a"}),
-    ("#7a8f3c", "#c98f6b", {"shape": "Man", "hairStyle": "Curly", "hair": "#241810", "beard": True, "bottom": "#4a3b2a"}),
-    ("#e8e2d6", "#f0c8a0", {"shape": "Woman", "hairStyle": "Long", "hair": "#b07a3a", "sleeves": "Long", "bottom": "#6b4a3a"}),
-]
+# TOWNSFOLK (shirt, skin, look) and the selectable CHARACTERS come from assets/cast/looks.json.
 
 def townsperson_template(i):
     shirt, skin, look = TOWNSFOLK[i]
@@ -195,8 +223,6 @@ def townsperson_template(i):
     near = comp("SphereCollider", {"isTrigger": True, "radius": 1.6, "center": [0, 0.9, 0]})
     return body("Townsperson_%d" % i, shirt, skin, DEFAULT, look=look, extra=[agent, near, ai])
 
-CHARACTERS = [("Dad", "#2f6fd6", "#f2c7a5"), ("Coach", "#e0533d", "#c98f6b"), ("Sporty", "#3baa5c", "#f2c7a5"),
-              ("Captain", "#8e5cc8", "#8d5a3b")]
 TAUNTS = ["Bullseye!", "Headshot!", "Too slow!", "Nailed it!", "Sleep tight!"]
 
 def player_template(name, shirt, skin):
@@ -245,13 +271,13 @@ def templates_holder():
         effect("HitSpark", [1, 0.95, 0.7, 1], [1, 0.6, 0.2, 0], 14, 5.0, 0.09, 2.0, additive=True, spread=90),
     ], active=False)
 
-def write_template(o):
+def write_character(o):
     name = o["name"]
-    write_json(os.path.join(ASSETS, "templates", "Characters", name + ".json"), o,
+    write_json(os.path.join(TEMPLATES, "Characters", name + ".json"), o,
                "Generated by tools/scenegen/mission/people.py; edit the script, not this file.")
 
 if __name__ == "__main__":
-    for kind in GUARDS: write_template(guard_template(kind))
-    for i in range(len(TOWNSFOLK)): write_template(townsperson_template(i))
-    for n, s, k in CHARACTERS: write_template(player_template("Player_" + n, s, k))
+    for kind in GUARDS: write_character(guard_template(kind))
+    for i in range(len(TOWNSFOLK)): write_character(townsperson_template(i))
+    for n, s, k in CHARACTERS: write_character(player_template("Player_" + n, s, k))
     print("wrote", len(GUARDS) + len(TOWNSFOLK) + len(CHARACTERS), "templates")

@@ -60,11 +60,11 @@ def figure(name, body, pos, rot=0, tag=None, layer=None, extra=()):
     if layer is not None: o["layer"] = layer
     return o
 
-def icon(name, sprite, scale=14):
+def map_icon(name, sprite, scale=14):
     return obj(name, [comp("MapIcon", {"sprite": sprite})], active=False, layer=MAP_LAYER, scale=[scale] * 3)
 
 def hub_call(op):
-    return call("/MissionHub", op, component="InterfacePreviewHub")
+    return call("/MissionHub", "InterfacePreviewHub", op)
 
 def scene():
     gp = "/GamePlayUI"
@@ -95,7 +95,7 @@ def scene():
             o(H["FailedRestart"], "Button"): {"onClick": [hub_call("Restart")]},
             o(H["FailedMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
             o(H["InfoMainMenu"], "Button"): {"onClick": [hub_call("MainMenu")]},
-            o(P["SkipAnimationbutton"], "Button"): {"onClick": [call(p(P["SkipAnimationbutton"]), "SetActive", False)]},
+            o(P["SkipAnimationbutton"], "Button"): {"onClick": [call(p(P["SkipAnimationbutton"]), None, "SetActive", False)]},
         }},
         obj("MissionHub", [
             comp("UIManager", hub_fields),
@@ -110,8 +110,8 @@ def scene():
         ]),
     ]
     # map icons of the marked objects (templates the markers clone)
-    objects[5]["children"] = [icon("MapIcon", "Mission/MapTarget")]
-    objects[6]["children"] = [icon("MapIcon", "Mission/MapDestination", 16)]
+    objects[5]["children"] = [map_icon("MapIcon", "Mission/MapTarget")]
+    objects[6]["children"] = [map_icon("MapIcon", "Mission/MapDestination", 16)]
     return {"name": SCENE, "objects": objects}
 
 if __name__ == "__main__":

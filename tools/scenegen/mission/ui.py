@@ -26,6 +26,7 @@ PATHS = {
     "archerModeBtn": ACT + "/ArcherMode",
     "SkipAnimationbutton": C + "/SkipAnimation",
     "NextLevelButton": C + "/MissionComplete/Card/Buttons/NextLevel",
+    "MissionInfoButton": C + "/MissionInfo/Card/Ok",
     "archerBtn": ARCH,
     "CrossAir": GP + "/Controls/CrossHair",
     "StealthKillButton": ACT + "/StealthKill",
@@ -122,14 +123,14 @@ def minimap():
         ui("Inner", fill(11), [img([0, 0, 0, 0.35], frame_sprite(s - 22, s - 22, 29, 3))]),
         round_button("Open", at((0, 0), (-10, -10), (58, 58), (0, 0)), 58, rgba(NAVY, 0.95), "Mission/Expand",
                      CTRL + "/MiniMap/Open",
-                     onclick=[call(GP + "/BigMap", "SetActive", True)],
+                     onclick=[call(GP + "/BigMap", None, "SetActive", True)],
                      icon_scale=0.46),
     ])
 
 def mission_button():
     # re-opens the mission card; sits under the minimap
     return round_button("MissionButton", at((1, 1), (-246, -22), (64, 64), (1, 1)), 64, rgba(NAVY, 0.85), "Mission/Flag",
-                        CTRL + "/MissionButton", onclick=[call(C + "/MissionInfo", "SetActive", True)], icon_scale=0.5)
+                        CTRL + "/MissionButton", onclick=[call(C + "/MissionInfo", None, "SetActive", True)], icon_scale=0.5)
 
 def joystick():
     base = 232
@@ -194,7 +195,7 @@ def big_map():
                 plain_label("Text", n, at((0, 0.5), (46, 0), (120, 34), (0, 0.5)), 24, WHITE, "MiddleLeft"),
             ]) for i, (s, n) in enumerate(legend_rows)]),
     ], radius=20, shadow=False)
-    close = [call(GP + "/BigMap", "SetActive", False)]
+    close = [call(GP + "/BigMap", None, "SetActive", False)]
     # while the map shows, the controls under it step aside
     return ui("BigMap", fill(), [comp("PanelCover", {"covered": CTRL})], [
         ui("View", fill(), [comp("CameraViewport", {"targetCamera": "./Map/BigMapCamera"})]),
@@ -204,9 +205,9 @@ def big_map():
         round_button("Close", at((1, 1), (-18, -10), (68, 68), (1, 1)), 68, rgba(RED, 0.92), "Mission/Close",
                      GP + "/BigMap/Close", onclick=close, icon_scale=0.46),
         round_button("ZoomIn", centred((1, 0.5), (-64, 54), (84, 84)), 84, rgba(NAVY, 0.9), "Mission/Plus",
-                     GP + "/BigMap/ZoomIn", onclick=[call(".", "MapSize", 100, "MiniMapUI")], icon_scale=0.45),
+                     GP + "/BigMap/ZoomIn", onclick=[call(".", "MiniMapUI", "MapSize", 100)], icon_scale=0.45),
         round_button("ZoomOut", centred((1, 0.5), (-64, -54), (84, 84)), 84, rgba(NAVY, 0.9), "Mission/Minus",
-                     GP + "/BigMap/ZoomOut", onclick=[call(".", "MapSize", -100, "MiniMapUI")], icon_scale=0.45),
+                     GP + "/BigMap/ZoomOut", onclick=[call(".", "MiniMapUI", "MapSize", -100)], icon_scale=0.45),
         legend,
     ], active=False)
 
@@ -284,7 +285,7 @@ def failed_panel():
 
 def mission_info():
     w, h = 620, 300
-    close = [call(C + "/MissionInfo", "SetActive", False)]
+    close = [call(C + "/MissionInfo", None, "SetActive", False)]
     return ui("MissionInfo", fill(), [], [
         card("Card", centred((0.5, 0.5), (0, 40), (w, h)), w, h, rgba(NAVY, 0.93), [
             ui("Badge", at((0.5, 1), (0, 30), (220, 60), (0.5, 1)), [rimg(ORANGE, 30, 0.3)], [

@@ -11,10 +11,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from parts import *  # noqa: E402,F401
+from parts import *  # noqa: E402,F401,F403
+from helpers import TEMPLATES  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-OUT = os.path.join(ROOT, "assets", "templates", "Town.json")
+OUT = os.path.join(TEMPLATES, "Town.json")
 
 E = 160.0
 STREETS = [-120.0, -40.0, 40.0, 120.0]
@@ -76,10 +76,10 @@ def interior(ix, iz):
 SPOTS = {"Spawns": [], "GuardRoutes": {}, "Wander": [], "HidingSpots": [], "Destinations": [], "Views": []}
 
 def spot(group, name, x, z, yaw=0, y=G, pitch=0):
-    SPOTS[group].append(obj(name, [x, y, z], [pitch, yaw, 0]))
+    SPOTS[group].append(piece(name, [x, y, z], [pitch, yaw, 0]))
 
 def route(name, pts):
-    SPOTS["GuardRoutes"][name] = [obj("WP%d" % (i + 1), [x, G, z]) for i, (x, z) in enumerate(pts)]
+    SPOTS["GuardRoutes"][name] = [piece("WP%d" % (i + 1), [x, G, z]) for i, (x, z) in enumerate(pts)]
 
 # =========================================================================================
 # Street furniture: trees in pits and lamps along every pavement, bins, hydrants, signs.
@@ -649,7 +649,7 @@ def boundary():
                     T.prop("Bollard", x, z, 0, [0.2, 0.95, 0.2], "#d93a2f", y=0.0, box=[0.25, 1.0, 0.25])
                 x, z = (s, end * (E - 0.2)) if along_x else (end * (E - 0.2), s)
                 size = [RW + 2 * PW, 3.0, 0.4] if along_x else [0.4, 3.0, RW + 2 * PW]
-                T.add(obj("Barrier", layer=OBSTACLES, comps=solid(size, [0, 1.5, 0])), x, 0.0, z)
+                T.add(piece("Barrier", layer=OBSTACLES, comps=solid(size, [0, 1.5, 0])), x, 0.0, z)
     # Woods outside.
     for ring in (168.0, 181.0):
         t = -E - 20
@@ -670,9 +670,9 @@ def view(name, eye, target, figure=None, figure_yaw=0.0):
     dx, dy, dz = target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]
     yaw = math.degrees(math.atan2(dx, dz))
     pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
-    SPOTS["Views"].append(obj(name, eye, [pitch, yaw, 0]))
+    SPOTS["Views"].append(piece(name, eye, [pitch, yaw, 0]))
     if figure:
-        SPOTS["Views"].append(obj(name + "Figure", [figure[0], G, figure[1]], [0, figure_yaw, 0]))
+        SPOTS["Views"].append(piece(name + "Figure", [figure[0], G, figure[1]], [0, figure_yaw, 0]))
 
 
 def places():
@@ -732,14 +732,14 @@ def street_patches():
                 any(z0 < s + RW / 2 and s - RW / 2 < z1 for s in STREETS) and (x0 >= E or x1 <= -E)
             if not inside and not crossed:
                 continue
-            patch = obj("Streets", layer=0, comps=[comp("TownPatch", {
+            patch = piece("Streets", layer=0, comps=[comp("TownPatch", {
                 "source": "./Streets", "min": [x0, z0], "max": [x1, z1]})])
             T.add_to_cell(patch, (ix, iz), 0.0, 0.0, 0.0)
 
 def road_strips():
     L = 420.0
     rects = [(-L, REACH, L, L), (-L, -L, L, -REACH), (REACH, -REACH, L, REACH), (-L, -REACH, -REACH, REACH)]
-    return [obj("RoadsOut", layer=0, comps=[comp("TownPatch", {
+    return [piece("RoadsOut", layer=0, comps=[comp("TownPatch", {
         "source": "./Streets", "min": [x0, z0], "max": [x1, z1], "light": True})]) for x0, z0, x1, z1 in rects]
 
 
@@ -752,21 +752,21 @@ def land_patches():
             x0, x1, z0, z1 = cuts[i], cuts[i + 1], cuts[j], cuts[j + 1]
             if x0 >= -E and x1 <= E and z0 >= -E and z1 <= E:
                 continue
-            out.append(obj("Land", layer=0, comps=[comp("TownPatch", {"source": "./Ground", "min": [x0, z0], "max": [x1, z1]})]))
+            out.append(piece("Land", layer=0, comps=[comp("TownPatch", {"source": "./Ground", "min": [x0, z0], "max": [x1, z1]})]))
     return out
 
 
 def write():
     build()
     street_patches()
-    streets = obj("Streets", layer=0, comps=[comp("TownStreets", {
+    streets = piece("Streets", layer=0, comps=[comp("TownStreets", {
         "streetsX": STREETS, "streetsZ": STREETS, "extent": E, "roadLength": 420, "roadWidth": RW,
         "pavementWidth": PW, "kerbHeight": 0.12, "drawn": False})], children=road_strips())
-    ground = obj("Ground", layer=0, children=land_patches(), comps=[comp("TownGround", {"extent": 700, "hole": E, "drawn": False})] + [
+    ground = piece("Ground", layer=0, children=land_patches(), comps=[comp("TownGround", {"extent": 700, "hole": E, "drawn": False})] + [
         comp("BoxCollider", {"center": [0, -0.5, 0], "size": [1400, 1, 1400]}),
         comp("NavMeshSource", {"shape": "Plane", "size": [2 * E, 0, 2 * E]})])
     names = {}
-    blocks = obj("Blocks", comps=[comp("Optimizer", {"OptimizerRadius": 150, "Timer": 1})],
+    blocks = piece("Blocks", comps=[comp("Optimizer", {"OptimizerRadius": 150, "Timer": 1})],
                  children=T.group_objects(lambda ix, iz: "Block %d-%d" % (ix, iz),
                                           lambda ix, iz: (-REACH + PATCH * (ix + 0.5), -REACH + PATCH * (iz + 0.5))))
     # The map: grass, blocks, then what stands on them, roads on top.
@@ -779,13 +779,13 @@ def write():
         shapes.append({"center": [s, 0], "size": [RW, 840], "color": "#fbfaf6", "layer": 6})
         shapes.append({"center": [0, s], "size": [840, RW], "color": "#fbfaf6", "layer": 6})
     shapes += T.map
-    mapplane = obj("MapPlane", [0, -40, 0], children=[
-        obj("Map", layer=MAP_LAYER, comps=[comp("TownMap", {"shapes": shapes, "step": 0.02})])])
+    mapplane = piece("MapPlane", [0, -40, 0], children=[
+        piece("Map", layer=MAP_LAYER, comps=[comp("TownMap", {"shapes": shapes, "step": 0.02})])])
     spots = []
     for g in ("Spawns", "Wander", "HidingSpots", "Destinations", "Views"):
-        spots.append(obj(g, children=SPOTS[g] or None))
-    spots.insert(1, obj("GuardRoutes", children=[obj(n, children=w) for n, w in SPOTS["GuardRoutes"].items()] or None))
-    root = obj("Town", comps=[
+        spots.append(piece(g, children=SPOTS[g] or None))
+    spots.insert(1, piece("GuardRoutes", children=[piece(n, children=w) for n, w in SPOTS["GuardRoutes"].items()] or None))
+    root = piece("Town", comps=[
         comp("NavMeshSurface", {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 40,
                                 "cellSize": 0.25, "cellHeight": 0.1, "tileSize": 128}),
         # A clear day with a light haze that hides where the culled blocks end.

@@ -2,7 +2,12 @@
 # navigation obstacle, the groups the distance culler switches, and the flat map shapes.
 import json
 import math
+import os
 import random
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from helpers import comp, node  # noqa: E402,F401
 
 OBSTACLES = 8    # static scenery that blocks sight: guards' obstacleMask
 MAP_LAYER = 11   # the flat map, drawn by the map cameras only
@@ -14,25 +19,12 @@ def r3(v):
 def col(hexstr):
     return hexstr
 
-def comp(t, fields=None, enabled=None):
-    c = {"type": t}
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-def obj(name, pos=None, rot=None, comps=None, children=None, layer=None, active=None, tag=None, scale=None):
-    o = {"name": name}
-    if tag: o["tag"] = tag
-    if layer is not None: o["layer"] = layer
-    if active is not None: o["active"] = active
-    if pos is not None: o["position"] = r3(pos)
-    if rot is not None: o["rotation"] = r3(rot) if isinstance(rot, (list, tuple)) else [0, round(rot, 3), 0]
-    if scale is not None: o["scale"] = r3(scale)
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
+def piece(name, pos=None, rot=None, comps=None, children=None, layer=None, active=None, tag=None, scale=None):
+    """A town object: position, rotation (a number is a yaw about y) and scale to the millimetre."""
+    if rot is not None:
+        rot = r3(rot) if isinstance(rot, (list, tuple)) else [0, round(rot, 3), 0]
+    return node(name, r3(pos) if pos is not None else None, rot, comps, children, scale=r3(scale) if scale is not None else None,
+                active=active, tag=tag, layer=layer)
 
 def solid(size, center, walkable=False):
     """Box collider and navigation obstacle of the same box, in the object's local space."""
@@ -101,7 +93,7 @@ class Town:
         fields = {"width": w, "depth": d, "storeys": storeys, "storeyHeight": sh}
         fields.update(f)
         h = storeys * sh
-        o = obj(name, rot=yaw, layer=OBSTACLES,
+        o = piece(name, rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownBuilding", fields)] + solid([w, h, d], [0, h / 2, 0]))
         self.add(o, x, y, z)
         # Footprint on the map with a darker rim.
@@ -116,7 +108,7 @@ class Town:
         comps = [comp("TownTree", f)]
         if solid_ and kind != "Bush":
             comps += solid([0.45, 3.0, 0.45], [0, 1.5, 0])
-        o = obj(name or kind, layer=OBSTACLES, comps=comps)
+        o = piece(name or kind, layer=OBSTACLES, comps=comps)
         return self.add(o, x, y, z)
 
     def bush(self, x, z, h=1.3, r=1.4, variant=0, leaf="#4f8f3a", y=GROUND, name="Bush"):
@@ -124,7 +116,7 @@ class Town:
 
     def lamp(self, x, z, yaw, kind="Street", h=None, y=GROUND):
         h = h or (5.6 if kind == "Street" else 3.4)
-        o = obj("Lamp", rot=yaw, layer=OBSTACLES,
+        o = piece("Lamp", rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownLamp", {"kind": kind, "height": h})] + solid([0.3, h, 0.3], [0, h / 2, 0]))
         return self.add(o, x, y, z)
 
@@ -139,7 +131,7 @@ class Town:
         if color: f["color"] = color
         if cap: f["capColor"] = cap
         t = {"Picket": 0.12, "Railing": 0.1, "LowWall": 0.45, "Wall": 0.35, "Hedge": 0.9}[kind]
-        o = obj(name or kind, rot=yaw, layer=OBSTACLES,
+        o = piece(name or kind, rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownFence", f)] + solid([length, h, t], [0, h / 2, 0]))
         return self.add(o, (x0 + x1) / 2, y, (z0 + z1) / 2)
 
@@ -160,12 +152,12 @@ class Town:
             pos = max(pos, g1)
 
     def bench(self, x, z, yaw, y=GROUND):
-        o = obj("Bench", rot=yaw, layer=OBSTACLES,
+        o = piece("Bench", rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownBench")] + solid([1.8, 0.9, 0.6], [0, 0.45, 0]))
         return self.add(o, x, y, z)
 
     def stall(self, x, z, yaw, w=3.0, d=2.0, canopy="#d93a2f", seed=1, y=GROUND):
-        o = obj("Stall", rot=yaw, layer=OBSTACLES,
+        o = piece("Stall", rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownStall", {"width": w, "depth": d, "canopyColor": canopy, "seed": seed})] +
                 solid([w, 2.5, d], [0, 1.25, 0]))
         self.shape(x, z, w if yaw % 180 == 0 else d, d if yaw % 180 == 0 else w, canopy, 5)
@@ -177,7 +169,7 @@ class Town:
         s = self.CAR[kind]
         f = {"kind": kind, "bodyColor": color}
         if not batch: f["batch"] = False
-        o = obj(name, rot=yaw, layer=OBSTACLES,
+        o = piece(name, rot=yaw, layer=OBSTACLES,
                 comps=[comp("TownCar", f)] + solid(s, [0, s[1] / 2, 0]))
         return self.add(o, x, y, z)
 
@@ -191,7 +183,7 @@ class Town:
         if solid_:
             bx = box or (size if size else [1, 1, 1])
             comps += solid(bx, [0, bx[1] / 2, 0])
-        o = obj(name or kind, rot=yaw, layer=OBSTACLES, comps=comps)
+        o = piece(name or kind, rot=yaw, layer=OBSTACLES, comps=comps)
         return self.add(o, x, y, z)
 
     def paving(self, x, z, sx, sz, color="#c9c4ba", surface="Paving", tile=0, edge=0, edge_color=None, round_=False,
@@ -203,7 +195,7 @@ class Town:
         if round_: f["round"] = True
         if marks: f["markings"] = marks
         if markingColor: f["markingColor"] = markingColor
-        o = obj(name, layer=0, comps=[comp("TownPaving", f)])
+        o = piece(name, layer=0, comps=[comp("TownPaving", f)])
         if map_color:
             self.shape(x, z, sx, sz, map_color, map_layer, round_=round_)
         return self.add(o, x, y, z)
@@ -221,7 +213,7 @@ class Town:
                 p = o["position"]
                 o["position"] = r3([p[0] - gx, p[1], p[2] - gz])
                 kids.append(o)
-            out.append(obj(names(ix, iz), [gx, 0, gz], comps=[comp("TownBatch")], children=kids))
+            out.append(piece(names(ix, iz), [gx, 0, gz], comps=[comp("TownBatch")], children=kids))
         return out
 
 
