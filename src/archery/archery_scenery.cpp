@@ -240,9 +240,15 @@ void ArcheryProp::Awake() {
         GameObject& face = GameObject::create("BoardMesh");
         face.transform().setParent(&hinge.transform(), false);
         face.transform().setLocalPosition({0, 0.6f, 0});
-        PropMesh b;
-        board(b);
-        face.addComponent<MeshFilter>().setMesh(b.finish("TargetBoard"));
+        // One board for every target: a mesh per target would be built again, and kept, with
+        // every load of the range.
+        static Ref<Mesh> boardMesh;
+        if (!boardMesh) {
+            PropMesh b;
+            board(b);
+            boardMesh = b.finish("TargetBoard");
+        }
+        face.addComponent<MeshFilter>().setMesh(boardMesh);
         face.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
     }
 }
@@ -260,9 +266,15 @@ void BowString::Awake() {
         if (*seg) continue;
         GameObject& go = GameObject::create(seg == &upper ? "StringUpper" : "StringLower");
         go.transform().setParent(&transform(), false);
-        PropMesh m;
-        m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
-        go.addComponent<MeshFilter>().setMesh(m.finish("BowString"));
+        // The segment is a unit length stretched by its scale, so bows of one colour share it.
+        static std::map<std::string, Ref<Mesh>> strings;
+        Ref<Mesh>& mesh = strings[color.toHex()];
+        if (!mesh) {
+            PropMesh m;
+            m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
+            mesh = m.finish("BowString");
+        }
+        go.addComponent<MeshFilter>().setMesh(mesh);
         go.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
         *seg = Ref<Transform>(go.transform());
     }

@@ -457,6 +457,44 @@ void mapIcons() {
     guard.add("Mission/MapGuard");
 }
 
+void guardMarks() {
+    // What floats over a guard's head: the eye of its awareness meter (filled from the bottom
+    // as it grows aware), "!" when it finds the player, "?" while it searches, a shrug when it
+    // gives up.
+    Painter watch(kIcon);
+    watch.fill(subtract(almond(1.84f, 1.12f), almond(1.5f, 0.82f)));
+    watch.fill(circle({0, 0}, 0.34f));
+    watch.cut(circle({0.11f, 0.12f}, 0.09f));
+    watch.add("Mission/Watch");
+
+    Painter alert(kIcon);
+    alert.fill(polygon({{-0.17f, 0.82f}, {0.17f, 0.82f}, {0.09f, -0.3f}, {-0.09f, -0.3f}}));
+    alert.fill(circle({0, 0.82f}, 0.17f));
+    alert.fill(circle({0, -0.66f}, 0.16f));
+    alert.add("Mission/Alert");
+
+    Painter question(kIcon);
+    const V c{0, 0.38f};
+    const float r = 0.4f;
+    // The hook: most of a ring, open at the lower left, running into a short stem.
+    Sdf hook = subtract(ring(c, r, 0.22f), intersect(halfPlane(c, {-1, 0}), halfPlane(c, {0, -1})));
+    question.fill(unite({hook, segment({0, c.y - r}, {0, -0.28f}, 0.11f)}));
+    question.fill(circle({0, -0.66f}, 0.15f));
+    question.add("Mission/Question");
+
+    Painter shrug(kIcon);
+    // A little figure, palms up and shoulders raised: "gone, no idea where".
+    shrug.fill(circle({0, 0.36f}, 0.24f));
+    shrug.fill(box({0, -0.42f}, {0.2f, 0.36f}, 0.14f));
+    for (float side : {-1.0f, 1.0f}) {
+        const V shoulder{0.2f * side, -0.1f}, elbow{0.56f * side, -0.3f}, hand{0.74f * side, 0.12f};
+        shrug.fill(segment(shoulder, elbow, 0.075f));
+        shrug.fill(segment(elbow, hand, 0.075f));
+        shrug.fill(segment(hand + V{-0.1f * side, 0.04f}, hand + V{0.14f * side, 0.1f}, 0.06f));
+    }
+    shrug.add("Mission/Shrug");
+}
+
 }  // namespace
 
 void ensureMissionSprites() {
@@ -475,6 +513,7 @@ void ensureMissionSprites() {
     trophyAndSkull();
     bodies();
     mapIcons();
+    guardMarks();
 }
 
 std::string roundedSprite(int w, int h, int r, float shade) {

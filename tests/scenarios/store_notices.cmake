@@ -40,7 +40,7 @@ click ${card}/Card/OkButton
 expect ${card}.active == false
 pref set int Coins 30
 expect pref Coins == 30
-" "Progress was reset: its file was damaged. The old file was kept as ${root}/damaged/progress.db.corrupt-")
+" "Progress was reset: the progress file was damaged. The old file was kept as ${root}/damaged/progress.db.corrupt-")
 file(GLOB kept ${root}/damaged/progress.db.corrupt-*)
 list(LENGTH kept n)
 if(NOT n EQUAL 1)

@@ -155,10 +155,9 @@ using Clock = std::chrono::steady_clock;
 // A value as the game last wrote it; monostate stands for a deleted key.
 using Written = std::variant<std::monostate, int, float, std::string>;
 
-// Writes between two checkpoints of the log: each one writes the few changed pages back into
-// the file, so the log stays small and a nearly full disk keeps room for the next writes.
-constexpr int kCheckpointEveryWrites = 64;
-// And at least this often while anything was written since.
+// The log is written back into the file this often while anything was written since (besides
+// SQLite's own checkpoint every thousand pages), so it stays small between bursts of writes;
+// a write that fails for space checkpoints at once and tries again.
 constexpr auto kCheckpointEvery = std::chrono::seconds(10);
 // Pause before trying again after a write the file did not take.
 constexpr auto kRetryAfterBusy = std::chrono::milliseconds(100);
@@ -336,8 +335,6 @@ Attempt SqliteStore::Impl::tryOpen() {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         // From here on a lock is waited for only briefly: the frame loop must not stall on it.
         sqlite3_busy_timeout(db, writeWaitMs);
-        // A log that grew while a reader held it back is cut back to this size when it restarts.
-        sqlite3_exec(db, "PRAGMA journal_size_limit=262144", nullptr, nullptr, nullptr);
         for (const char* c : {"", "-wal", "-shm"}) makePrivate(path + c);
     }
     if (a.verdict != Verdict::Ok) close();
@@ -507,11 +504,22 @@ Attempt SqliteStore::Impl::createWhole() {
     int rc = sqlite3_open_v2(tmp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
                              vfsName());
     char* err = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kSettingsSql, nullptr, nullptr, &err);
+    // The table goes straight into the file (a rollback journal, synced), and only then does the
+    // file switch to the write-ahead log: a disk too full to hold it fails here, and never links a
+    // file whose table lived only in a log that could not be written back (that would read as a
+    // damaged store and reset the progress).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, "PRAGMA synchronous=FULL", nullptr, nullptr, &err);
     if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kTableSql, nullptr, nullptr, &err);
     std::string msg = rc == SQLITE_OK ? "" : (err ? err : sqlite3_errstr(rc));
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(fresh, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(fresh);
+        // A file system without shared memory stays in rollback mode; the opening copes with that.
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) msg = sqlite3_errmsg(fresh);
+    }
     sqlite3_free(err);
-    // Closing checkpoints the log into the file, so the file alone is the whole database.
     if (sqlite3_close(fresh) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR, msg = "close failed";
     if (rc != SQLITE_OK) {
         cleanup();
@@ -611,7 +619,24 @@ bool SqliteStore::Impl::readIntoMemory(std::string& error) {
 // ---- writes ------------------------------------------------------------------------------
 
 void SqliteStore::Impl::write(const std::string& key, Written value) {
-    if (waiting.empty() && !waitingClear) waitingSince = Clock::now();
+    if (waiting.empty() && !waitingClear) {
+        // Nothing waits: the common case writes straight through.
+        lastError.clear();
+        int rc = stepWrite(key, value);
+        if (rc != SQLITE_OK && noSpace(rc)) {
+            checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+            rc = stepWrite(key, value);
+        }
+        if (rc == SQLITE_OK) {
+            ++writesSinceCheckpoint;
+            return;
+        }
+        if (lastError.empty()) lastError = sqlite3_errmsg(db);
+        waitingSince = Clock::now();
+        waiting[key] = std::move(value);
+        failed(rc);
+        return;
+    }
     waiting[key] = std::move(value);
     flush();
 }
@@ -711,7 +736,6 @@ bool SqliteStore::Impl::flush() {
     waitingClear = false;
     retryAt = {};
     writesSinceCheckpoint += written;
-    if (writesSinceCheckpoint >= kCheckpointEveryWrites) checkpoint(SQLITE_CHECKPOINT_PASSIVE);
     return true;
 }
 
@@ -836,7 +860,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
             if (impl->movedAside.empty()) {
                 impl->movedAside = aside;
                 impl->notices.push_back({Notice::Kind::Reset, "Progress was reset",
-                                          "its file was damaged", "The old file was kept as " + aside});
+                                          "the progress file was damaged", "The old file was kept as " + aside});
                 impl->toldReset = true;
             }
             if (!occupied(path)) impl->createWhole();

@@ -55,7 +55,7 @@ public:
         Kind kind;
         /// "Progress cannot be saved" or "Progress was reset".
         std::string title;
-        /// Why ("the disk is full", "its file was damaged").
+        /// Why ("the disk is full", "the progress file was damaged").
         std::string reason;
         /// Where: "Folder: DIR" or "The old file was kept as PATH".
         std::string place;
