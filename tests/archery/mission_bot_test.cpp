@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
 #include "story/mission.h"
@@ -48,6 +50,8 @@ namespace {
 constexpr float kDt = 1.0f / 30;
 const std::string kCanvas = "/GamePlayUI/Canvas";
 const std::string kActions = kCanvas + "/GamePlayPanel/Controls/Actions";
+// The mouse plays finger 0 on a phone: the bot's own fingers are others.
+constexpr int kStickFinger = 3, kTapFinger = 1, kLookFinger = 2;
 
 /// One level of the ladder as its generator describes it.
 struct LevelPlan {
@@ -96,6 +100,8 @@ struct Played {
     /// Guards that fell, the target included.
     int guardsDown = 0;
     float health = 0;
+    /// The game's time scale at the end.
+    float timeScale = 1;
 };
 
 Vector3 flat(Vector3 v) {
@@ -105,7 +111,7 @@ Vector3 flat(Vector3 v) {
 
 class MissionBot {
 public:
-    MissionBot(Engine& e, Style style) : engine_(e), style_(style) {}
+    MissionBot(Engine& e, Style style) : engine_(e), style_(style), trace_(std::getenv("DD_BOT_TRACE") != nullptr) {}
 
     // ---- time ---------------------------------------------------------------------------
     void frame() {
@@ -114,6 +120,20 @@ public:
         const bool seen = hub() && hub()->Detect();
         if (seen && !seen_) ++sightings_;
         seen_ = seen;
+        if (trace_ && ++traceFrames_ % 30 == 0) trace();
+    }
+    /// With DD_BOT_TRACE set: where he is and what the guards near him do, once a second.
+    void trace() {
+        if (!player()) return;
+        std::cout << "[bot] " << now() << " s at " << me().x << " " << me().z << " health "
+                  << player()->getComponent<Player>()->health << (seen_ ? " SEEN" : "");
+        for (Enemy* e : guards()) {
+            const float d = flat(e->transform().position() - me()).magnitude();
+            if (d < 25)
+                std::cout << " | " << e->name() << " " << d << " m state " << static_cast<int>(e->currentStates)
+                          << (e->Detect ? " hunting" : "") << (watched(me(), 0, nullptr) ? "" : "");
+        }
+        std::cout << std::endl;
     }
     void wait(float s) {
         for (float t = 0; t < s; t += kDt) frame();
@@ -138,9 +158,9 @@ public:
         GameObject* g = shown(path);
         if (!g) return false;
         const Vector2 at = UiAutomation::centreOf(*g);
-        engine_.fingerTouch(1, 0, at.x, at.y);
+        engine_.fingerTouch(kTapFinger, 0, at.x, at.y);
         frame();
-        engine_.fingerTouch(1, 2, at.x, at.y);
+        engine_.fingerTouch(kTapFinger, 2, at.x, at.y);
         frame();
         return true;
     }
@@ -149,7 +169,7 @@ public:
         GameObject* g = shown(path);
         if (down && !g) return;
         const Vector2 at = g ? UiAutomation::centreOf(*g) : Vector2{};
-        engine_.fingerTouch(1, down ? 0 : 2, at.x, at.y);
+        engine_.fingerTouch(kTapFinger, down ? 0 : 2, at.x, at.y);
         frame();
     }
     /// The first finger on the joystick, pushed by v (each axis -1..1); zero lifts it.
@@ -157,19 +177,20 @@ public:
         GameObject* knob = shown(kCanvas + "/GamePlayPanel/Controls/Joystick/Knob");
         const bool want = knob && v.sqrMagnitude() > 1e-4f;
         if (!want) {
-            if (stickHeld_) engine_.fingerTouch(0, 2, stickAt_.x, stickAt_.y);
+            if (stickHeld_) engine_.fingerTouch(kStickFinger, 2, stickAt_.x, stickAt_.y);
             stickHeld_ = false;
             return;
         }
         if (!stickHeld_) {
             stickAt_ = UiAutomation::centreOf(*knob);
             unit_ = knob->getComponent<RectTransform>()->layout().unit;
-            engine_.fingerTouch(0, 0, stickAt_.x, stickAt_.y);
+            engine_.fingerTouch(kStickFinger, 0, stickAt_.x, stickAt_.y);
             stickHeld_ = true;
             frame();  // the press lands before the finger moves
         }
         const float range = 72;
-        engine_.fingerTouch(0, 1, stickAt_.x + v.x * range * unit_.x, stickAt_.y + v.y * range * unit_.y);
+        engine_.fingerTouch(kStickFinger, 1, stickAt_.x + v.x * range * unit_.x, stickAt_.y + v.y * range * unit_.y);
+
     }
     /// The joystick towards a world direction as the camera sees it, at a share of full push.
     void steer(Vector3 dir, float push = 1) {
@@ -184,13 +205,13 @@ public:
     /// A finger dragged across the right of the screen: the camera turns.
     void look(float pixels) {
         const float x0 = Screen::width() * 0.65f, y = Screen::height() * 0.55f;
-        engine_.fingerTouch(2, 0, x0, y);
+        engine_.fingerTouch(kLookFinger, 0, x0, y);
         frame();
         for (int i = 1; i <= 20; ++i) {
-            engine_.fingerTouch(2, 1, x0 + pixels * i / 20, y);
+            engine_.fingerTouch(kLookFinger, 1, x0 + pixels * i / 20, y);
             frame();
         }
-        engine_.fingerTouch(2, 2, x0 + pixels, y);
+        engine_.fingerTouch(kLookFinger, 2, x0 + pixels, y);
         frame();
     }
 
@@ -222,8 +243,9 @@ public:
         return out;
     }
 
-    /// Whether an unaware guard would see a point: in reach, inside its cone as it faces now or
-    /// as it turns to walk on, and no wall between (the guard's own test, with some slack).
+    /// Whether an unaware guard would see a point, now or soon: in reach, inside its cone as it
+    /// faces now, as it turns to walk on or towards any point of its beat, and no wall between
+    /// (the guard's own test, with some slack).
     bool watched(Vector3 at, float slack, const Enemy* except = nullptr) {
         for (Enemy* e : guards()) {
             if (e == except || e->Detect) continue;
@@ -231,13 +253,17 @@ public:
             const Vector3 d = flat(at - g);
             const float dist = d.magnitude();
             if (dist > e->viewRadius + slack) continue;
-            if (dist > 1.0f) {
+            if (dist > 0.3f) {
                 const float half = e->viewAngle * 0.5f + 8 * slack;
-                bool inside = Vector3::angle(flat(e->transform().forward()), d) < half;
-                if (!inside && e->agent && e->agent->velocity().magnitude() > 0.05f) {
-                    const Vector3 heading = flat(e->agent->steeringTarget() - g);
-                    inside = heading.magnitude() > 0.1f && Vector3::angle(heading, d) < half;
-                }
+                auto within = [&](Vector3 facing) {
+                    facing = flat(facing);
+                    return facing.magnitude() > 0.1f && Vector3::angle(facing, d) < half;
+                };
+                bool inside = within(e->transform().forward());
+                if (!inside && e->agent && e->agent->velocity().magnitude() > 0.05f) inside = within(e->agent->steeringTarget() - g);
+                if (!inside && e->Waypoints && e->Waypoints->waypoints.count() > 1)
+                    for (const Ref<Transform>& w : e->Waypoints->waypoints)
+                        if (w && flat(w->position() - g).magnitude() > 1.0f) inside = inside || within(w->position() - g);
                 if (!inside) continue;
                 if (Physics::raycast(g + Vector3::up() * e->RayCastOffSet, (at - g).normalized(), Vector3::distance(g, at),
                                      e->obstacleMask.value))
@@ -268,7 +294,23 @@ public:
         const Vector3 dir = flat(corner - me());
         if (quiet && dir.magnitude() > 0.01f) {
             const Vector3 ahead = me() + dir.normalized() * std::min(2.5f, dir.magnitude() + 0.5f);
-            if (watched(ahead, 1.5f, ignore) && !watched(me(), 0.5f, ignore) && held_ < 40) {
+            const bool here = watched(me(), 0.5f, ignore);
+            if (here && !trail_.empty()) {
+                // about to be seen where he stands: back the way he came, to the last quiet spot
+                Vector3 back = trail_.back();
+                for (auto it = trail_.rbegin(); it != trail_.rend(); ++it)
+                    if (!watched(*it, 0.5f, ignore)) {
+                        back = *it;
+                        break;
+                    }
+                if (flat(back - me()).magnitude() > 0.4f && !watched(ahead, 1.5f, ignore)) {
+                    // ahead is clear after all: on
+                } else if (flat(back - me()).magnitude() > 0.4f) {
+                    steer(back - me());
+                    frame();
+                    return false;
+                }
+            } else if (watched(ahead, 1.5f, ignore) && held_ < 40) {
                 stop();
                 frame();
                 held_ += kDt;
@@ -276,6 +318,10 @@ public:
             }
         }
         held_ = std::max(0.0f, held_ - kDt * 0.25f);
+        if (trail_.empty() || flat(trail_.back() - me()).magnitude() > 1.0f) {
+            trail_.push_back(me());
+            if (trail_.size() > 40) trail_.erase(trail_.begin());
+        }
         steer(dir);
         frame();
         return false;
@@ -297,8 +343,7 @@ public:
     void strike(Enemy& guard, float distance) {
         const Vector3 to = guard.transform().position() - me();
         if (distance > 1.7f) {
-            steer(to);
-            frame();
+            walkStep(guard.transform().position(), 1.6f, false);
             return;
         }
         steer(to, 0.15f);  // keep facing him
@@ -318,7 +363,7 @@ public:
             if (seen_) return false;
             const Vector3 back = target.transform().position() - flat(target.transform().forward()).normalized() * 1.3f;
             if (flat(back - me()).magnitude() > 0.5f) {
-                walkStep(back, 0.45f, true, nullptr);
+                walkStep(back, 0.45f, true, &target);
                 continue;
             }
             // behind him: turn to his back, then the dagger
@@ -414,6 +459,8 @@ public:
         }
         stop();
         for (float t = 0; !goal.done && t < 3; t += kDt) frame();
+        std::cout << "[missions]   lesson " << goal.gameObject().name() << (goal.done ? " learnt" : " NOT LEARNT") << " at "
+                  << now() << " s" << std::endl;
     }
 
     // ---- a whole level --------------------------------------------------------------------
@@ -427,6 +474,7 @@ public:
         seen_ = false;
         held_ = 0;
         outside_ = false;
+        trail_.clear();
         stickHeld_ = false;
         // the fly-over: skipped as soon as its button shows
         while (!shown(kCanvas + "/SkipAnimation") && now() - startClock < 20) frame();
@@ -470,16 +518,16 @@ public:
                     else frame();
                     break;
                 case Style::Lose: {
-                    // up to the nearest guard, then hands down
+                    // into the nearest guard's sight, then hands down
                     Enemy* nearest = nullptr;
                     float best = 1e9f;
                     for (Enemy* e : guards()) {
                         const float d = flat(e->transform().position() - me()).magnitude();
                         if (d < best) best = d, nearest = e;
                     }
-                    if (nearest && best > 1.5f && hunters().empty()) {
-                        steer(nearest->transform().position() - me());
-                        frame();
+                    if (nearest && hunters().empty()) {
+                        const Vector3 front = nearest->transform().position() + flat(nearest->transform().forward()).normalized() * 2.5f;
+                        walkStep(front, 0.8f, false);
                     } else {
                         stop();
                         frame();
@@ -492,6 +540,7 @@ public:
         out.won = complete();
         out.failed = failed();
         out.seconds = Time::time() - start;
+        out.timeScale = Time::timeScale();
         out.coinsAfter = Prefs::getInt("Coins", 0);
         out.sightings = sightings_;
         out.guardsDown = guardsDown();
@@ -503,12 +552,16 @@ public:
 private:
     Engine& engine_;
     Style style_;
+    bool trace_ = false;
+    long traceFrames_ = 0;
     bool seen_ = false;
     int sightings_ = 0;
     float held_ = 0;
     float clock_ = 0;
     bool outside_ = false;
     Vector3 cameFrom_;
+    /// Where he has walked lately, a point a metre: the way back when a guard turns his way.
+    std::vector<Vector3> trail_;
     float swingCooldown_ = 0;
     bool stickHeld_ = false;
     Vector2 stickAt_, unit_{1, 1};
@@ -603,6 +656,13 @@ protected:
     }
 };
 
+TEST_P(MissionBotLevel, IsWonUnseen) {
+    LevelPlan plan;
+    const Played p = playLevel(Style::Sneak, plan);
+    EXPECT_TRUE(p.won) << plan.scene;
+    EXPECT_EQ(p.sightings, 0) << plan.scene;
+}
+
 TEST_P(MissionBotLevel, IsWonByFighting) {
     LevelPlan plan;
     const Played p = playLevel(Style::Fight, plan);
@@ -616,7 +676,7 @@ TEST_P(MissionBotLevel, IsLostToTheGuards) {
     const Played p = playLevel(Style::Lose, plan);
     EXPECT_TRUE(p.failed) << plan.scene;
     EXPECT_FALSE(p.won);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(p.timeScale, 0.5f);
     EXPECT_EQ(p.coinsAfter, p.coinsBefore);
 }
 
@@ -624,4 +684,38 @@ INSTANTIATE_TEST_SUITE_P(Ladder, MissionBotLevel, ::testing::Range(0, 8),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param + 1); });
 
 }  // namespace
+}  // namespace dd::test
+
+namespace dd::test {
+// scratch: DD_PROBE="scene;x z;x z|x z;x z" prints the walk between each pair
+TEST(MissionBotProbe, DISABLED_Paths) {
+    const char* spec = std::getenv("DD_PROBE");
+    if (!spec) return;
+    std::string s = spec;
+    const std::string scene = s.substr(0, s.find(';'));
+    s = s.substr(s.find(';') + 1);
+    BotEngine engine(scene);
+    std::string err;
+    ASSERT_TRUE(engine->start(err)) << err;
+    ASSERT_TRUE(engine->loadFirstScene(err)) << err;
+    for (int i = 0; i < 30; ++i) engine->stepFrame(1.0f / 30);
+    std::stringstream pairs(s);
+    std::string pair;
+    while (std::getline(pairs, pair, '|')) {
+        float ax, az, bx, bz;
+        char sc;
+        std::stringstream p(pair);
+        p >> ax >> az >> sc >> bx >> bz;
+        NavMeshPath path;
+        const bool ok = NavMesh::calculatePath({ax, 0.1f, az}, {bx, 0.1f, bz}, -1, path);
+        float len = 0;
+        std::cout << "[probe] " << ax << "," << az << " -> " << bx << "," << bz << (ok ? "" : " NO PATH") << " status "
+                  << static_cast<int>(path.status) << ":";
+        for (int c = 0; c < path.corners.count(); ++c) {
+            if (c) len += Vector3::distance(path.corners[c - 1], path.corners[c]);
+            std::cout << " (" << std::lround(path.corners[c].x) << "," << std::lround(path.corners[c].z) << ")";
+        }
+        std::cout << " = " << len << " m" << std::endl;
+    }
+}
 }  // namespace dd::test
