@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "archery/archery_manager_updated.h"
+#include "archery/hiding_spot.h"
 #include "archery/tutorial_goal.h"
 #include "characters/enemy.h"
 #include "characters/player.h"
@@ -100,6 +101,8 @@ struct Played {
     /// Guards that fell, the target included.
     int guardsDown = 0;
     float health = 0;
+    /// Sentries found away from their posts once the level had started.
+    std::vector<std::string> strayed;
     /// The game's time scale at the end.
     float timeScale = 1;
 };
@@ -130,8 +133,8 @@ public:
         for (Enemy* e : guards()) {
             const float d = flat(e->transform().position() - me()).magnitude();
             if (d < 25)
-                std::cout << " | " << e->name() << " " << d << " m state " << static_cast<int>(e->currentStates)
-                          << (e->Detect ? " hunting" : "") << (watched(me(), 0, nullptr) ? "" : "");
+                std::cout << " | " << e->name() << " " << d << " m yaw " << std::lround(e->transform().eulerAngles().y) << " state "
+                          << static_cast<int>(e->currentStates) << (e->Detect ? " hunting" : "");
         }
         std::cout << std::endl;
     }
@@ -249,29 +252,35 @@ public:
     bool watched(Vector3 at, float slack, const Enemy* except = nullptr) {
         for (Enemy* e : guards()) {
             if (e == except || e->Detect) continue;
-            const Vector3 g = e->transform().position();
-            const Vector3 d = flat(at - g);
-            const float dist = d.magnitude();
-            if (dist > e->viewRadius + slack) continue;
-            if (dist > 0.3f) {
-                const float half = e->viewAngle * 0.5f + 8 * slack;
-                auto within = [&](Vector3 facing) {
-                    facing = flat(facing);
-                    return facing.magnitude() > 0.1f && Vector3::angle(facing, d) < half;
-                };
-                bool inside = within(e->transform().forward());
-                if (!inside && e->agent && e->agent->velocity().magnitude() > 0.05f) inside = within(e->agent->steeringTarget() - g);
-                if (!inside && e->Waypoints && e->Waypoints->waypoints.count() > 1)
-                    for (const Ref<Transform>& w : e->Waypoints->waypoints)
-                        if (w && flat(w->position() - g).magnitude() > 1.0f) inside = inside || within(w->position() - g);
-                if (!inside) continue;
-                if (Physics::raycast(g + Vector3::up() * e->RayCastOffSet, (at - g).normalized(), Vector3::distance(g, at),
-                                     e->obstacleMask.value))
-                    continue;
-            }
-            return true;
+            if (sees(*e, e->transform().position(), at, slack)) return true;
+            // and where a walking guard will be in a moment
+            if (e->agent && e->agent->velocity().magnitude() > 0.05f &&
+                sees(*e, e->transform().position() + flat(e->agent->velocity()) * 1.5f, at, slack))
+                return true;
         }
         return false;
+    }
+    bool sees(Enemy& e, Vector3 g, Vector3 at, float slack) {
+        const Vector3 d = flat(at - g);
+        const float dist = d.magnitude();
+        if (dist > e.viewRadius + slack) return false;
+        if (dist < 0.3f) return true;
+        const float half = e.viewAngle * 0.5f + 5 + 2 * slack;
+        auto within = [&](Vector3 facing) {
+            facing = flat(facing);
+            return facing.magnitude() > 0.1f && Vector3::angle(facing, d) < half;
+        };
+        bool inside = within(e.transform().forward());
+        if (!inside && e.agent && e.agent->velocity().magnitude() > 0.05f) inside = within(e.agent->steeringTarget() - g);
+        const bool patrols = e.Waypoints && e.Waypoints->waypoints.count() > 1;
+        // a patrol standing at a turn sweeps round to its next leg, either way
+        if (!inside && patrols && (!e.agent || e.agent->velocity().magnitude() < 0.05f)) inside = true;
+        if (!inside && patrols)
+            for (const Ref<Transform>& w : e.Waypoints->waypoints)
+                if (w && flat(w->position() - g).magnitude() > 1.0f) inside = inside || within(w->position() - g);
+        if (!inside) return false;
+        return !Physics::raycast(g + Vector3::up() * e.RayCastOffSet, (at - g).normalized(), Vector3::distance(g, at),
+                                 e.obstacleMask.value);
     }
 
     /// The next corner of the walk to a point along the navigation mesh.
@@ -285,6 +294,7 @@ public:
     /// One frame of walking towards a point; sneaking, it stands still while the next steps
     /// would be seen. True once there.
     bool walkStep(Vector3 goal, float near, bool quiet, const Enemy* ignore = nullptr) {
+        if (quiet && hideStep(ignore)) return false;
         if (flat(goal - me()).magnitude() <= near) {
             stop();
             frame();
@@ -294,26 +304,22 @@ public:
         const Vector3 dir = flat(corner - me());
         if (quiet && dir.magnitude() > 0.01f) {
             const Vector3 ahead = me() + dir.normalized() * std::min(2.5f, dir.magnitude() + 0.5f);
-            const bool here = watched(me(), 0.5f, ignore);
-            if (here && !trail_.empty()) {
-                // about to be seen where he stands: back the way he came, to the last quiet spot
-                Vector3 back = trail_.back();
+            if (watched(me(), 0.5f, ignore)) {
+                // about to be seen where he stands: into a hedge near by, else back the way he
+                // came to the last quiet spot, else on if the way ahead is clear
+                if (takeCover()) return false;
                 for (auto it = trail_.rbegin(); it != trail_.rend(); ++it)
-                    if (!watched(*it, 0.5f, ignore)) {
-                        back = *it;
-                        break;
+                    if (!watched(*it, 0.5f, ignore) && flat(*it - me()).magnitude() > 0.4f) {
+                        steer(*it - me());
+                        frame();
+                        return false;
                     }
-                if (flat(back - me()).magnitude() > 0.4f && !watched(ahead, 1.5f, ignore)) {
-                    // ahead is clear after all: on
-                } else if (flat(back - me()).magnitude() > 0.4f) {
-                    steer(back - me());
-                    frame();
-                    return false;
-                }
             } else if (watched(ahead, 1.5f, ignore) && held_ < 40) {
                 stop();
                 frame();
                 held_ += kDt;
+                // a long wait in the open is better spent in a hedge
+                if (held_ > 4) takeCover(8);
                 return false;
             }
         }
@@ -325,6 +331,39 @@ public:
         steer(dir);
         frame();
         return false;
+    }
+
+    /// Picks the nearest hedge within reach to hide in; false when there is none.
+    bool takeCover(float reach = 12) {
+        HidingSpot* best = nullptr;
+        float bestDistance = reach;
+        for (const Ref<HidingSpot>& h : findObjectsOfType<HidingSpot>()) {
+            if (!h) continue;
+            const float d = flat(h->transform().position() - me()).magnitude();
+            if (d < bestDistance) best = h.get(), bestDistance = d;
+        }
+        if (!best) return false;
+        cover_ = Ref<HidingSpot>(best);
+        coverQuiet_ = 0;
+        return true;
+    }
+    /// One frame of going into the chosen hedge or of waiting in it until nobody could see
+    /// him come out; false when he is not hiding.
+    bool hideStep(const Enemy* ignore) {
+        if (!cover_) return false;
+        const Vector3 at = cover_->transform().position();
+        if (!cover_->occupied) {
+            if (flat(at - me()).magnitude() > 0.3f) {
+                steer(nextCorner(at) - me());
+                frame();
+                return true;
+            }
+        }
+        stop();
+        frame();
+        coverQuiet_ = watched(at, 2.0f, ignore) ? 0 : coverQuiet_ + kDt;
+        if (coverQuiet_ > 1.5f) cover_ = nullptr;
+        return true;
     }
 
     /// One frame of fighting the nearest hunter; false when nobody hunts the player.
@@ -475,6 +514,7 @@ public:
         held_ = 0;
         outside_ = false;
         trail_.clear();
+        cover_ = nullptr;
         stickHeld_ = false;
         // the fly-over: skipped as soon as its button shows
         while (!shown(kCanvas + "/SkipAnimation") && now() - startClock < 20) frame();
@@ -483,6 +523,12 @@ public:
         wait(0.3f);
         Mission* mission = findObjectOfType<Mission>().get();
         if (!mission || !player()) return out;
+        // every sentry stands on the walkable ground at its post, facing the way it was set
+        for (Enemy* e : guards())
+            if (e->Waypoints && e->Waypoints->waypoints.count() == 1 && e->Waypoints->waypoints[0]) {
+                const Vector3 post = e->Waypoints->waypoints[0]->position();
+                if (flat(post - e->transform().position()).magnitude() > 0.5f) out.strayed.push_back(e->name());
+            }
         if (TutorialManager* training = findObjectOfType<TutorialManager>().get()) {
             Enemy* sleepy = mission->Target ? mission->Target->getComponent<Enemy>().get() : nullptr;
             for (int card = 0; card < training->transform().childCount() && !over() && style_ != Style::Lose; ++card) {
@@ -562,6 +608,9 @@ private:
     Vector3 cameFrom_;
     /// Where he has walked lately, a point a metre: the way back when a guard turns his way.
     std::vector<Vector3> trail_;
+    /// The hedge he is making for or hiding in, and how long nobody has been looking its way.
+    Ref<HidingSpot> cover_;
+    float coverQuiet_ = 0;
     float swingCooldown_ = 0;
     bool stickHeld_ = false;
     Vector2 stickAt_, unit_{1, 1};
@@ -661,6 +710,7 @@ TEST_P(MissionBotLevel, IsWonUnseen) {
     const Played p = playLevel(Style::Sneak, plan);
     EXPECT_TRUE(p.won) << plan.scene;
     EXPECT_EQ(p.sightings, 0) << plan.scene;
+    EXPECT_TRUE(p.strayed.empty()) << plan.scene << ": a sentry stands off its post (" << (p.strayed.empty() ? "" : p.strayed[0]) << ")";
 }
 
 TEST_P(MissionBotLevel, IsWonByFighting) {
@@ -684,38 +734,4 @@ INSTANTIATE_TEST_SUITE_P(Ladder, MissionBotLevel, ::testing::Range(0, 8),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param + 1); });
 
 }  // namespace
-}  // namespace dd::test
-
-namespace dd::test {
-// scratch: DD_PROBE="scene;x z;x z|x z;x z" prints the walk between each pair
-TEST(MissionBotProbe, DISABLED_Paths) {
-    const char* spec = std::getenv("DD_PROBE");
-    if (!spec) return;
-    std::string s = spec;
-    const std::string scene = s.substr(0, s.find(';'));
-    s = s.substr(s.find(';') + 1);
-    BotEngine engine(scene);
-    std::string err;
-    ASSERT_TRUE(engine->start(err)) << err;
-    ASSERT_TRUE(engine->loadFirstScene(err)) << err;
-    for (int i = 0; i < 30; ++i) engine->stepFrame(1.0f / 30);
-    std::stringstream pairs(s);
-    std::string pair;
-    while (std::getline(pairs, pair, '|')) {
-        float ax, az, bx, bz;
-        char sc;
-        std::stringstream p(pair);
-        p >> ax >> az >> sc >> bx >> bz;
-        NavMeshPath path;
-        const bool ok = NavMesh::calculatePath({ax, 0.1f, az}, {bx, 0.1f, bz}, -1, path);
-        float len = 0;
-        std::cout << "[probe] " << ax << "," << az << " -> " << bx << "," << bz << (ok ? "" : " NO PATH") << " status "
-                  << static_cast<int>(path.status) << ":";
-        for (int c = 0; c < path.corners.count(); ++c) {
-            if (c) len += Vector3::distance(path.corners[c - 1], path.corners[c]);
-            std::cout << " (" << std::lround(path.corners[c].x) << "," << std::lround(path.corners[c].z) << ")";
-        }
-        std::cout << " = " << len << " m" << std::endl;
-    }
-}
 }  // namespace dd::test
