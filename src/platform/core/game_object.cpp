@@ -451,15 +451,22 @@ void dontDestroyOnLoad(GameObject& go) {
 }
 
 Component* findObjectOfType(const TypeInfo& type, bool includeInactive) {
-    for (auto& o : World::current().objects()) {
+    World& w = World::current();
+    World::FoundComponent& known = w.foundComponent(type, includeInactive);
+    if (known.structure == w.structureVersion()) return static_cast<Component*>(Object::resolve(known.id));
+    Component* found = nullptr;
+    for (auto& o : w.objects()) {
         if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
             if (c->destroyPending() || !c->typeTag().isA(type)) continue;
             if (!includeInactive && c->is<Behaviour>() && !static_cast<Behaviour*>(c.get())->enabled()) continue;
-            return c.get();
+            found = c.get();
+            break;
         }
+        if (found) break;
     }
-    return nullptr;
+    known = {w.structureVersion(), found ? found->id() : ObjectId{}};
+    return found;
 }
 
 std::vector<Component*> findObjectsOfType(const TypeInfo& type, bool includeInactive) {

@@ -1,6 +1,8 @@
 // Transforms, reflection, event lists, signals and cloning.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
@@ -52,6 +54,18 @@ struct OtherBehaviour : Behaviour {
     DD_OBJECT(OtherBehaviour, Behaviour)
 };
 DD_REGISTER(OtherBehaviour) {}
+
+// Asks for the first behaviour of its kind as it is switched off.
+struct AskingBehaviour : OtherBehaviour {
+    DD_OBJECT(AskingBehaviour, OtherBehaviour)
+public:
+    static inline int asked = 0;
+    void OnDisable() override {
+        findObjectOfType<OtherBehaviour>();
+        ++asked;
+    }
+};
+DD_REGISTER(AskingBehaviour) {}
 
 class ObjectsTest : public ::testing::Test {
 protected:
@@ -260,6 +274,55 @@ TEST_F(ObjectsTest, TypeQueriesUseTheRecordedTypeAndStillSeeUnreflectedSubclasse
     EXPECT_FALSE(g.getComponent<Transform>()->is<Behaviour>());
     EXPECT_EQ(findObjectsOfType<Panel>().size(), 1u);
     EXPECT_EQ(findObjectOfType<OtherBehaviour>().get(), &other);
+}
+
+// A search by type answers from what it found last while the scene's structure stands still;
+// every change that could change the answer must show at once, however many searches came
+// before it. A destroy hook asking mid-teardown must not see what is already gone.
+TEST_F(ObjectsTest, SearchByTypeFollowsEveryChangeOfTheScene) {
+    GameObject& a = GameObject::create("a");
+    GameObject& b = GameObject::create("b");
+    OtherBehaviour& first = a.addComponent<OtherBehaviour>();
+    OtherBehaviour& second = b.addComponent<OtherBehaviour>();
+    auto found = [] { return findObjectOfType<OtherBehaviour>().get(); };
+    auto foundAny = [] { return findObjectOfType<OtherBehaviour>(true).get(); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<OtherBehaviour*()> active, any;
+    };
+    GameObject* made = nullptr;
+    const Case cases[] = {
+        {"as made", [] {}, [&] { return &first; }, [&] { return &first; }},
+        {"its object switched off", [&] { a.setActive(false); }, [&] { return &second; }, [&] { return &first; }},
+        {"back on", [&] { a.setActive(true); }, [&] { return &first; }, [&] { return &first; }},
+        {"it disabled", [&] { first.setEnabled(false); }, [&] { return &second; }, [&] { return &first; }},
+        {"both disabled", [&] { second.setEnabled(false); }, [] { return nullptr; }, [&] { return &first; }},
+        {"re-enabled", [&] { first.setEnabled(true); second.setEnabled(true); }, [&] { return &first; }, [&] { return &first; }},
+        {"it marked for destruction", [&] { destroy(&first); }, [&] { return &second; }, [&] { return &second; }},
+        {"the other destroyed now", [&] { destroyImmediate(&b); }, [] { return nullptr; }, [] { return nullptr; }},
+        {"one added", [&] { made = &GameObject::create("c"); made->addComponent<OtherBehaviour>(); },
+         [&] { return made->getComponent<OtherBehaviour>().get(); }, [&] { return made->getComponent<OtherBehaviour>().get(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(found(), c.active()) << c.what;
+            EXPECT_EQ(foundAny(), c.any()) << c.what;
+        }
+    }
+
+    // A hook asking while its own component is being freed finds that component still there;
+    // once it is gone, the next search finds the other one.
+    destroyImmediate(made);
+    GameObject& asking = GameObject::create("asking");
+    GameObject& other = GameObject::create("other");
+    AskingBehaviour& asker = asking.addComponent<AskingBehaviour>();
+    OtherBehaviour& spare = other.addComponent<OtherBehaviour>();
+    EXPECT_EQ(found(), &asker);
+    destroyImmediate(&asker);
+    EXPECT_EQ(found(), &spare);
+    EXPECT_GT(AskingBehaviour::asked, 0);
 }
 
 }  // namespace dd
