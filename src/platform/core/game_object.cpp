@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/core/events.h"
@@ -262,6 +263,28 @@ void Transform::invalidateWorld() {
     for (Transform* c : children_) c->invalidateWorld();
 }
 
+
+void Transform::setLocalPoseUnmarked(const Quaternion& rotation, const Vector3* position) {
+    const Quaternion q = rotation.normalized();
+    const bool turned = std::memcmp(&q, &localRotation_, sizeof q) != 0;
+    const bool moved = position && std::memcmp(position, &localPosition_, sizeof *position) != 0;
+    if (!turned && !moved) return;
+    localRotation_ = q;
+    if (position) localPosition_ = *position;
+    posePending_ = true;
+}
+
+void Transform::markPosed(const std::vector<Transform*>& posed) {
+    // A change stamps and invalidates the whole subtree, so only the topmost changed
+    // transforms need marking.
+    for (Transform* t : posed) {
+        if (!t->posePending_) continue;
+        bool under = false;
+        for (const Transform* a = t->parent_; a && !under; a = a->parent_) under = a->posePending_;
+        if (!under) t->touch();
+    }
+    for (Transform* t : posed) t->posePending_ = false;
+}
 
 void Transform::setLocalPosition(const Vector3& p) {
     localPosition_ = p;

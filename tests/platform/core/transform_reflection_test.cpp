@@ -259,6 +259,45 @@ TEST_F(ObjectsTest, CachedWorldMatricesFollowEveryChangeUpTheChain) {
     EXPECT_EQ(GameObject::find("leaf"), nullptr);
 }
 
+// A figure's bones posed together and marked once: every changed bone and everything under
+// it reads as changed (versions, world placement, a watched child counted), whatever order the
+// bones came in; an unchanged pose changes nothing.
+TEST_F(ObjectsTest, PosesSetTogetherAreMarkedLikeSingleChanges) {
+    GameObject& hips = GameObject::create("hips");
+    GameObject& spine = GameObject::create("spine");
+    GameObject& hand = GameObject::create("hand");
+    GameObject& sword = GameObject::create("sword");
+    spine.transform().setParent(&hips.transform(), false);
+    hand.transform().setParent(&spine.transform(), false);
+    sword.transform().setParent(&hand.transform(), false);
+    spine.transform().setLocalPosition({0, 1, 0});
+    hand.transform().setLocalPosition({0, 1, 0});
+    sword.transform().setLocalPosition({1, 0, 0});
+    sword.transform().setWatched(true);
+    const std::vector<Transform*> bones{&hand.transform(), &spine.transform()};  // child first
+    const Vector3 before = sword.transform().position();  // caches the world matrices
+    const std::uint64_t sv = sword.transform().version(), hv = hips.transform().version();
+    const std::uint64_t watched = Transform::watchedChanges();
+
+    const Quaternion quarter = Quaternion::euler(0, 0, 90);
+    const Vector3 lifted{0, 2, 0};
+    spine.transform().setLocalPoseUnmarked(quarter, nullptr);
+    hand.transform().setLocalPoseUnmarked(Quaternion::identity(), &lifted);
+    Transform::markPosed(bones);
+    // The cached matrices were dropped: the sword sits where the new pose puts it.
+    expectNear(sword.transform().position(), Vector3(0, 1, 0) + quarter * Vector3(1, 2, 0));
+    EXPECT_NE(sword.transform().position().x, before.x);
+    EXPECT_NE(sword.transform().version(), sv);
+    EXPECT_EQ(hips.transform().version(), hv) << "above the posed bones";
+    EXPECT_GT(Transform::watchedChanges(), watched);
+
+    const std::uint64_t settled = sword.transform().version();
+    spine.transform().setLocalPoseUnmarked(quarter, nullptr);
+    hand.transform().setLocalPoseUnmarked(Quaternion::identity(), &lifted);
+    Transform::markPosed(bones);
+    EXPECT_EQ(sword.transform().version(), settled) << "the same pose again";
+}
+
 TEST_F(ObjectsTest, TypeQueriesUseTheRecordedTypeAndStillSeeUnreflectedSubclasses) {
     GameObject& g = GameObject::create("g");
     auto& plain = g.addComponent<UnreflectedPanel>();
