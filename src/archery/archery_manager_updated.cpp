@@ -1,6 +1,7 @@
 #include "archery/archery_manager_updated.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "archery/arrows.h"
 #include "characters/player.h"
@@ -43,6 +44,8 @@ DD_REGISTER(ArcheryManagerUpdated) {
     t.field("Eye", &ArcheryManagerUpdated::Eye);
     t.field("EyesSpires", &ArcheryManagerUpdated::EyesSpires);
     t.field("detectedEnemy", &ArcheryManagerUpdated::detectedEnemy, false);
+    t.field("eyeFlash", &ArcheryManagerUpdated::eyeFlash, false);
+    t.field("EyeFlashTime", &ArcheryManagerUpdated::EyeFlashTime);
     t.op("SetStates", &ArcheryManagerUpdated::SetStates);
     t.op("Coins", &ArcheryManagerUpdated::Coins);
     t.op("Hide", &ArcheryManagerUpdated::Hide);
@@ -103,6 +106,34 @@ void ArcheryManagerUpdated::setDetect(bool detected) {
     if (!Eye) return;
     Eye->color = detected ? DetectColor : CoolColor;
     Eye->sprite = EyesSpires[detected ? 0 : 1];
+}
+
+// ---- the eye's flash -------------------------------------------------------------------
+
+void ArcheryManagerUpdated::detectionFlash() {
+    const bool running = eyeFlash > 0;
+    eyeFlash = std::max(EyeFlashTime, 0.01f);
+    if (!running) StartCoroutine(eyeFlashing());
+}
+
+Co ArcheryManagerUpdated::eyeFlashing() {
+    // Two quick beats, white-hot and swelling, settling into the detected tint; a second guard
+    // finding him during it starts the beats again.
+    const float length = std::max(EyeFlashTime, 0.01f);
+    while (eyeFlash > 0) {
+        const float t = mathf::clamp01(1 - eyeFlash / length);
+        if (Eye) {
+            const float beat = std::fabs(std::sin(t * 2 * mathf::PI)) * (1 - t);
+            Eye->transform().setLocalScale(Vector3::one() * (1 + 0.6f * beat));
+            Eye->color = Color::lerp(Color::white(), detect ? DetectColor : CoolColor, t);
+        }
+        co_await NextFrame{};
+        eyeFlash = std::max(0.0f, eyeFlash - Time::deltaTime());
+    }
+    if (Eye) {
+        Eye->transform().setLocalScale(Vector3::one());
+        Eye->color = detect ? DetectColor : CoolColor;
+    }
 }
 
 void ArcheryManagerUpdated::Coins(int coins) {

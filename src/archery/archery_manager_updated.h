@@ -95,7 +95,15 @@ public:
     int levelSceneCount() const override { return LevelSceneName.count(); }
     void hideNextLevelButton() override;
 
+    // ---- the eye's flash ------------------------------------------------------------
+    /// Seconds left of the eye's flash, from the moment a guard found the player.
+    float eyeFlash = 0;
+    /// How long the flash lasts, seconds of scaled time.
+    float EyeFlashTime = 0.6f;
+    void detectionFlash() override;
+
 private:
+    Co eyeFlashing();
     void LoadingScene(const std::string& scene);
     void setPlayerShown(bool shown);
 };

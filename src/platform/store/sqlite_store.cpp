@@ -165,7 +165,8 @@ constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
 // How long closing keeps trying to write what still waits.
 constexpr auto kPatienceAtClose = std::chrono::seconds(3);
 
-// A write that failed because the disk (or the file's quota) has no room left.
+// A write that may have failed for room: the disk is full, or a write error (a file-size limit
+// shows as one). Either way a checkpoint that cuts the log back is worth one more try.
 bool noSpace(int rc) {
     return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR;
 }
@@ -220,9 +221,8 @@ struct SqliteStore::Impl {
     sqlite3_stmt* rollback = nullptr;
 
     std::string movedAside;  // where a damaged file went
-    std::string cannotSave;  // why saving does not work, once known
-    bool toldCannotSave = false, toldReset = false;
-    std::vector<Notice> notices;
+    bool toldCannotSave = false;
+    std::vector<Notice> notices;  // for the player, not yet taken
 
     Attempt createWhole();
     bool readIntoMemory(std::string& error);
@@ -749,7 +749,7 @@ void SqliteStore::Impl::failed(int rc) {
                    " values wait in memory and are saved as soon as the file takes them");
     }
     if (!busy) {
-        tellCannotSave(noSpace(rc) ? "the disk is full" : lastError);
+        tellCannotSave((rc & 0xff) == SQLITE_FULL ? "the disk is full" : lastError);
     } else if (Clock::now() - waitingSince >= tellAfter) {
         tellCannotSave("another program keeps the file locked");
     }
@@ -861,7 +861,6 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
                 impl->movedAside = aside;
                 impl->notices.push_back({Notice::Kind::Reset, "Progress was reset",
                                           "the progress file was damaged", "The old file was kept as " + aside});
-                impl->toldReset = true;
             }
             if (!occupied(path)) impl->createWhole();
             a = impl->tryOpen();
