@@ -29,63 +29,103 @@ struct PartLook {
 };
 
 // Pieces' meshes baked into the block's space, their triangles gathered by a key per submesh.
+// What goes in is noted first and merged when the mesh is built, into channels sized once
+// (a town's worth of blocks merged on every load would otherwise grow thousands of lists).
 struct Merger {
-    std::vector<Vector3> pos, nrm;
-    std::vector<Vector2> uv;
-    std::vector<Color> col;
-    std::map<int, std::vector<int>> parts;
-
     // look(surface) says which part a submesh joins, how its vertex colours are scaled and how
     // far up (metres) it is lifted.
-    template <class LookOf>
-    void add(const Mesh& m, const std::vector<Surface>& surfaces, const Matrix4x4& place, LookOf look) {
-        const int base = static_cast<int>(pos.size());
-        const int n = m.vertexCount();
-        const bool hasN = m.normals().count() == n, hasUV = m.uv().count() == n, hasC = m.colors().count() == n;
-        for (int i = 0; i < n; ++i) {
-            pos.push_back(place.multiplyPoint3x4(m.vertices()[i]));
-            nrm.push_back(hasN ? place.multiplyVector(m.normals()[i]).normalized() : Vector3::up());
-            uv.push_back(hasUV ? m.uv()[i] : Vector2::zero());
-            col.push_back(hasC ? m.colors()[i] : Color::white());
-        }
-        std::vector<bool> done(static_cast<std::size_t>(n), false);
-        const bool flip = place.determinant() < 0;
-        for (int s = 0; s < m.subMeshCount() && s < static_cast<int>(surfaces.size()); ++s) {
-            const PartLook l = look(surfaces[static_cast<std::size_t>(s)]);
-            auto& out = parts[l.key];
-            const auto& tri = m.getTriangles(s);
-            for (int i = 0; i + 2 < tri.count(); i += 3) {
-                out.push_back(base + tri[i]);
-                out.push_back(base + (flip ? tri[i + 2] : tri[i + 1]));
-                out.push_back(base + (flip ? tri[i + 1] : tri[i + 2]));
-            }
-            for (int i = 0; i < tri.count(); ++i) {
-                const auto v = static_cast<std::size_t>(tri[i]);
-                if (v >= done.size() || done[v]) continue;
-                done[v] = true;
-                Color& c = col[static_cast<std::size_t>(base) + v];
-                c = {c.r * l.tint.r, c.g * l.tint.g, c.b * l.tint.b, c.a};
-                pos[static_cast<std::size_t>(base) + v].y += l.lift;
-            }
-        }
-    }
-
+    using LookOf = PartLook (*)(Surface);
+    struct Piece {
+        const Mesh* mesh;
+        const std::vector<Surface>* surfaces;
+        Matrix4x4 place;
+        LookOf look;
+    };
     // A flat card seen from both sides: corners in order round it, lit as if facing up.
-    void card(int key, const Vector3 (&p)[4], const Vector2 (&t)[4], Vector3 normal) {
-        const int base = static_cast<int>(pos.size());
-        for (int i = 0; i < 4; ++i) {
-            pos.push_back(p[i]);
-            nrm.push_back(normal);
-            uv.push_back(t[i]);
-            col.push_back(Color::white());
-        }
-        parts[key].insert(parts[key].end(), {base, base + 1, base + 2, base, base + 2, base + 3, base, base + 2, base + 1,
-                                             base, base + 3, base + 2});
+    struct Card {
+        int key;
+        Vector3 p[4];
+        Vector2 t[4];
+        Vector3 normal;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Card> cards;
+
+    void add(const Mesh& m, const std::vector<Surface>& surfaces, const Matrix4x4& place, LookOf look) {
+        pieces.push_back({&m, &surfaces, place, look});
     }
+    void card(int key, const Vector3 (&p)[4], const Vector2 (&t)[4], Vector3 normal) {
+        Card c{key, {p[0], p[1], p[2], p[3]}, {t[0], t[1], t[2], t[3]}, normal};
+        cards.push_back(c);
+    }
+    bool empty() const { return pieces.empty() && cards.empty(); }
 
     // Fills mesh (made for owner on first use) and returns one material per part.
     template <class MaterialOf>
     List<Ref<Material>> build(Ref<Mesh>& mesh, const std::string& name, const GameObject& owner, MaterialOf materialOf) {
+        std::size_t vertices = cards.size() * 4;
+        std::map<int, std::size_t> sizes;
+        for (const Piece& p : pieces) {
+            vertices += static_cast<std::size_t>(p.mesh->vertexCount());
+            for (int s = 0; s < p.mesh->subMeshCount() && s < static_cast<int>(p.surfaces->size()); ++s)
+                sizes[p.look((*p.surfaces)[static_cast<std::size_t>(s)]).key] += static_cast<std::size_t>(p.mesh->getTriangles(s).count());
+        }
+        for (const Card& c : cards) sizes[c.key] += 12;
+        std::vector<Vector3> pos, nrm;
+        std::vector<Vector2> uv;
+        std::vector<Color> col;
+        pos.reserve(vertices);
+        nrm.reserve(vertices);
+        uv.reserve(vertices);
+        col.reserve(vertices);
+        std::map<int, std::vector<int>> parts;
+        for (const auto& [key, n] : sizes) parts[key].reserve(n);
+        std::vector<bool> done;
+        for (const Piece& p : pieces) {
+            const Mesh& m = *p.mesh;
+            const int base = static_cast<int>(pos.size());
+            const int n = m.vertexCount();
+            const bool hasN = m.normals().count() == n, hasUV = m.uv().count() == n, hasC = m.colors().count() == n;
+            for (int i = 0; i < n; ++i) {
+                pos.push_back(p.place.multiplyPoint3x4(m.vertices()[i]));
+                nrm.push_back(hasN ? p.place.multiplyVector(m.normals()[i]).normalized() : Vector3::up());
+                uv.push_back(hasUV ? m.uv()[i] : Vector2::zero());
+                col.push_back(hasC ? m.colors()[i] : Color::white());
+            }
+            done.assign(static_cast<std::size_t>(n), false);
+            const bool flip = p.place.determinant() < 0;
+            for (int s = 0; s < m.subMeshCount() && s < static_cast<int>(p.surfaces->size()); ++s) {
+                const PartLook l = p.look((*p.surfaces)[static_cast<std::size_t>(s)]);
+                auto& out = parts[l.key];
+                const auto& tri = m.getTriangles(s);
+                for (int i = 0; i + 2 < tri.count(); i += 3) {
+                    out.push_back(base + tri[i]);
+                    out.push_back(base + (flip ? tri[i + 2] : tri[i + 1]));
+                    out.push_back(base + (flip ? tri[i + 1] : tri[i + 2]));
+                }
+                for (int i = 0; i < tri.count(); ++i) {
+                    const auto v = static_cast<std::size_t>(tri[i]);
+                    if (v >= done.size() || done[v]) continue;
+                    done[v] = true;
+                    Color& c = col[static_cast<std::size_t>(base) + v];
+                    c = {c.r * l.tint.r, c.g * l.tint.g, c.b * l.tint.b, c.a};
+                    pos[static_cast<std::size_t>(base) + v].y += l.lift;
+                }
+            }
+        }
+        for (const Card& c : cards) {
+            const int base = static_cast<int>(pos.size());
+            for (int i = 0; i < 4; ++i) {
+                pos.push_back(c.p[i]);
+                nrm.push_back(c.normal);
+                uv.push_back(c.t[i]);
+                col.push_back(Color::white());
+            }
+            parts[c.key].insert(parts[c.key].end(), {base, base + 1, base + 2, base, base + 2, base + 3, base, base + 2, base + 1,
+                                                     base, base + 3, base + 2});
+        }
+        pieces.clear();
+        cards.clear();
         if (!mesh) {
             mesh = Mesh::create(name);
             mesh->freeWith(owner.instanceId());  // the block's own geometry goes with the block
@@ -115,6 +155,9 @@ PartLook farPart(Surface s) {
     if (l == FarLook::Cutout) return {16 + static_cast<int>(s), Color::white(), 0};
     return {static_cast<int>(FarLook::Plain), surfaceMean(s), l == FarLook::Decal ? 0.03f : 0.0f};
 }
+
+// The near look: a part a surface, as the pieces draw themselves.
+PartLook nearPart(Surface s) { return {static_cast<int>(s)}; }
 
 // The light look keeps the leaves and the bark textured: their big, strong mottle still shows
 // where the finer textures have long faded into their mean colour.
@@ -208,7 +251,7 @@ int TownBatch::Merge() {
             copies.push_back(Ref<RendererComponent>(r.get()));
             pieces.push_back(r->bounds());
         } else {
-            near.add(*m, piece->surfaces(), place, [](Surface s) { return PartLook{static_cast<int>(s)}; });
+            near.add(*m, piece->surfaces(), place, nearPart);
             r->setEnabled(false);
         }
         ++taken;
@@ -223,7 +266,7 @@ int TownBatch::Merge() {
     // the triangles, and no shadow changes when the look does. Flat ground casts none.
     bool shaded = false;
     for (int q = 0; q < 4; ++q) {
-        if (shade[q].pos.empty()) continue;
+        if (shade[q].empty()) continue;
         shaded = true;
         const std::string name = go.name() + " (shadow " + std::to_string(q) + ")";
         const List<Ref<Material>> mats = shade[q].build(shadow_[q], name, go, farMaterial);
@@ -232,8 +275,8 @@ int TownBatch::Merge() {
         r.shadowsOnly = true;
         for (LodLevel* l : {&nearLevel, &lightLevel, &farLevel}) l->renderers.push_back(Ref<RendererComponent>(&r));
     }
-    const bool hasLight = !light.pos.empty(), hasFar = !far.pos.empty();
-    if (!near.pos.empty()) {
+    const bool hasLight = !light.empty(), hasFar = !far.empty();
+    if (!near.empty()) {
         const List<Ref<Material>> mats =
             near.build(mesh_, go.name() + " (merged)", go, [](int key) { return townMaterial(static_cast<Surface>(key)); });
         MeshRenderer& r = rendererOn(go, mesh_);
