@@ -26,7 +26,7 @@
 #include "platform/core/world.h"
 #include "platform/launch/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 

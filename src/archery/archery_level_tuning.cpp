@@ -86,11 +86,11 @@ void FruitRadar::Update() {
         Color color;
     };
     std::vector<Blip> blips;
-    for (auto& f : findObjectsOfType<FruitSmasher>())
-        if (f->gameObject().activeInHierarchy() && f->Fruit && f->Fruit->activeSelf())
+    for (FruitSmasher* f : FruitSmasher::live())
+        if (!f->gameObject().destroyPending() && f->Fruit && f->Fruit->activeSelf())
             blips.push_back({f->transform().position(), fruitColor});
-    for (auto& t : findObjectsOfType<Taget>())
-        if (t->gameObject().activeInHierarchy()) blips.push_back({t->transform().position(), targetColor});
+    for (Taget* t : Taget::live())
+        if (!t->gameObject().destroyPending()) blips.push_back({t->transform().position(), targetColor});
 
     while (dots_.size() < blips.size()) {
         GameObject& dot = GameObject::create("Blip");

@@ -1,5 +1,8 @@
 #include "archery/archery_manager_updated.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "archery/arrows.h"
 #include "characters/player.h"
 #include "characters/sound_manager_new.h"
@@ -12,6 +15,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -40,6 +44,8 @@ DD_REGISTER(ArcheryManagerUpdated) {
     t.field("Eye", &ArcheryManagerUpdated::Eye);
     t.field("EyesSpires", &ArcheryManagerUpdated::EyesSpires);
     t.field("detectedEnemy", &ArcheryManagerUpdated::detectedEnemy, false);
+    t.field("eyeFlash", &ArcheryManagerUpdated::eyeFlash, false);
+    t.field("EyeFlashTime", &ArcheryManagerUpdated::EyeFlashTime);
     t.op("SetStates", &ArcheryManagerUpdated::SetStates);
     t.op("Coins", &ArcheryManagerUpdated::Coins);
     t.op("Hide", &ArcheryManagerUpdated::Hide);
@@ -102,6 +108,34 @@ void ArcheryManagerUpdated::setDetect(bool detected) {
     Eye->sprite = EyesSpires[detected ? 0 : 1];
 }
 
+// ---- the eye's flash -------------------------------------------------------------------
+
+void ArcheryManagerUpdated::detectionFlash() {
+    const bool running = eyeFlash > 0;
+    eyeFlash = std::max(EyeFlashTime, 0.01f);
+    if (!running) StartCoroutine(eyeFlashing());
+}
+
+Co ArcheryManagerUpdated::eyeFlashing() {
+    // Two quick beats, white-hot and swelling, settling into the detected tint; a second guard
+    // finding him during it starts the beats again.
+    const float length = std::max(EyeFlashTime, 0.01f);
+    while (eyeFlash > 0) {
+        const float t = mathf::clamp01(1 - eyeFlash / length);
+        if (Eye) {
+            const float beat = std::fabs(std::sin(t * 2 * mathf::PI)) * (1 - t);
+            Eye->transform().setLocalScale(Vector3::one() * (1 + 0.6f * beat));
+            Eye->color = Color::lerp(Color::white(), detect ? DetectColor : CoolColor, t);
+        }
+        co_await NextFrame{};
+        eyeFlash = std::max(0.0f, eyeFlash - Time::deltaTime());
+    }
+    if (Eye) {
+        Eye->transform().setLocalScale(Vector3::one());
+        Eye->color = detect ? DetectColor : CoolColor;
+    }
+}
+
 void ArcheryManagerUpdated::Coins(int coins) {
     // The mission save data sits beside the hub; its values live in the progress store.
     if (!saveManager) saveManager = Ref<SaveManagerNew>(gameObject().addComponent<SaveManagerNew>());
@@ -140,7 +174,8 @@ void ArcheryManagerUpdated::TimeScale(float t) { Time::setTimeScale(t); }
 
 void ArcheryManagerUpdated::NextLevel() {
     if (!saveManager) return;
-    const int next = saveManager->Level() + 1;
+    // Saturating: a stored level at the top of the int range must not wrap to a negative one.
+    const int next = saturatingAdd(saveManager->Level(), 1);
     // Past the last mission there is nothing to go on to: the stored level stays a real one.
     if (next < 0 || next >= LevelSceneName.count()) {
         log::info("NextLevel: level " + std::to_string(next) + " is past the last mission");

@@ -16,7 +16,7 @@
 #include "characters/free_look_cam.h"
 #include "flow/save_manager_new.h"
 #include "platform/anim/off_screen_indicator.h"
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/render/post_effect.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
@@ -95,7 +95,15 @@ public:
     int levelSceneCount() const override { return LevelSceneName.count(); }
     void hideNextLevelButton() override;
 
+    // ---- the eye's flash ------------------------------------------------------------
+    /// Seconds left of the eye's flash, from the moment a guard found the player.
+    float eyeFlash = 0;
+    /// How long the flash lasts, seconds of scaled time.
+    float EyeFlashTime = 0.6f;
+    void detectionFlash() override;
+
 private:
+    Co eyeFlashing();
     void LoadingScene(const std::string& scene);
     void setPlayerShown(bool shown);
 };

@@ -14,12 +14,20 @@
 namespace dd {
 
 namespace {
+std::vector<FruitSmasher*> gLive;
+
 void uncount(bool& counted) {
     if (!counted) return;
     counted = false;
     if (RandomPointOnNavMesh* spawner = RandomPointOnNavMesh::instance.get()) spawner->AICount -= 1;
 }
 }  // namespace
+
+const std::vector<FruitSmasher*>& FruitSmasher::live() { return gLive; }
+
+void FruitSmasher::OnEnable() { gLive.push_back(this); }
+
+void FruitSmasher::OnDisable() { std::erase(gLive, this); }
 
 void FruitSmasher::Start() {
     ArcheryManager& activity = *ArcheryManager::instance;

@@ -4,6 +4,8 @@
 // itself when the level is won or the archer's health runs out. Depends on core, physics,
 // anim, audio, ui and the archery activity and spawner.
 #pragma once
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/slider.h"
@@ -36,6 +38,8 @@ public:
     float decalSize = 0.5f;
     Ref<Transform> DecalPoint;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
@@ -45,6 +49,9 @@ public:
     void DestroyFruit();
     /// Whether the spawner still counts this fruit as alive.
     bool counted() const { return counted_; }
+    /// Every fruit switched on (active and enabled), in the order they came on: the radar
+    /// reads it each frame instead of searching every object.
+    static const std::vector<FruitSmasher*>& live();
 
 private:
     void smash(bool showSquash);

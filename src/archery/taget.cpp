@@ -6,6 +6,16 @@
 
 namespace dd {
 
+namespace {
+std::vector<Taget*> gLive;
+}
+
+const std::vector<Taget*>& Taget::live() { return gLive; }
+
+void Taget::OnEnable() { gLive.push_back(this); }
+
+void Taget::OnDisable() { std::erase(gLive, this); }
+
 void Taget::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject.get();
     if (!other || !other->compareTag("Arrow")) return;

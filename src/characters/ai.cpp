@@ -150,13 +150,12 @@ Co AI::behaviourLoop() {
     }
 }
 
+void AI::showOverhead(bool lockButton, bool bar) {
+    if (LockBtn) LockBtn->gameObject().setActive(lockButton);
+    if (healthBar) healthBar->gameObject().setActive(bar);
+}
+
 void AI::applyStateTable() {
-    auto lockShown = [this](bool on) {
-        if (LockBtn) LockBtn->gameObject().setActive(on);
-    };
-    auto barShown = [this](bool on) {
-        if (healthBar) healthBar->gameObject().setActive(on);
-    };
     auto stance = [this](bool on) {
         if (character) character->setBattleMode(on);
     };
@@ -171,38 +170,32 @@ void AI::applyStateTable() {
                 agent->speed = 0;
                 agent->setVelocity(Vector3::zero());
             }
-            lockShown(true);
-            barShown(false);
+            showOverhead(true, false);
             stance(false);
             break;
         case CurrentStates::Patrolling:
             run(0.5f, false);
-            lockShown(true);
-            barShown(false);
+            showOverhead(true, false);
             stance(false);
             break;
         case CurrentStates::Chasing:
             run(1.0f, false);
-            lockShown(true);
-            barShown(false);
+            showOverhead(true, false);
             stance(false);
             break;
         case CurrentStates::Attacking:
             run(1.0f, true);
-            lockShown(true);
-            barShown(true);
+            showOverhead(true, true);
             stance(true);
             break;
         case CurrentStates::Battle:
             run(0.5f, false);
-            lockShown(true);
-            barShown(true);
+            showOverhead(true, true);
             stance(true);
             break;
         case CurrentStates::Dead:
             if (agent) agent->isStopped = true;
-            lockShown(false);
-            barShown(false);
+            showOverhead(false, false);
             stance(false);
             if (CharacterHub* hub = CharacterHub::live())
                 if (Ref<CameraLockOn> lock = hub->lockOn()) lock->BattleModeOff();

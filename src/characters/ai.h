@@ -60,6 +60,8 @@ protected:
     bool readyForNextDestination();
     /// The player object of the live hub, or null.
     static Ref<GameObject> hubPlayer();
+    /// Shows or hides the lock-on button and the health bar as the state table asks.
+    virtual void showOverhead(bool lockButton, bool bar);
 
 private:
     void findNavigationReferences();

@@ -1,5 +1,7 @@
 #include "characters/camera_lock_on.h"
 
+#include <algorithm>
+
 #include "characters/character_hub.h"
 #include "characters/enemy.h"
 #include "platform/core/type_builder.h"
@@ -67,23 +69,35 @@ Co CameraLockOn::searchLoop() {
 void CameraLockOn::FindVisibleTargets() {
     visibleTargets.clear();
     const Vector3 me = transform().position();
-    const Physics::QueryBatch batch;  // wiring the buttons changes nothing the physics sees
-    for (const Ref<Collider>& c : Physics::overlapSphere(me, viewRadius, targetMask.value)) {
-        if (!c) continue;
-        Transform& g = c->transform();
-        const Vector3 dir = (g.position() - me).normalized();
-        if (!(Vector3::angle(transform().forward(), dir) < viewAngle * 0.5f)) continue;
-        if (Physics::raycast(me + Vector3::up() * RayCastOffSet, dir, Vector3::distance(me, g.position()), obstacleMask.value))
-            continue;
-        if (Ref<Enemy> guard = c->getComponentInParent<Enemy>(); guard && guard->LockBtn) {
-            guard->LockBtn->onClick.removeAllListeners();
-            Ref<Transform> target(g);
-            guard->LockBtn->onClick.addListener([self = Ref<CameraLockOn>(this), target] {
-                if (self) self->BattleModeOn(target);
-            });
+    List<Ref<Enemy>> inView;
+    {
+        const Physics::QueryBatch batch;  // wiring the buttons changes nothing the physics sees
+        for (const Ref<Collider>& c : Physics::overlapSphere(me, viewRadius, targetMask.value)) {
+            if (!c) continue;
+            Transform& g = c->transform();
+            const Vector3 dir = (g.position() - me).normalized();
+            if (!(Vector3::angle(transform().forward(), dir) < viewAngle * 0.5f)) continue;
+            if (Physics::raycast(me + Vector3::up() * RayCastOffSet, dir, Vector3::distance(me, g.position()), obstacleMask.value))
+                continue;
+            if (Ref<Enemy> guard = c->getComponentInParent<Enemy>()) {
+                if (guard->LockBtn) {
+                    guard->LockBtn->onClick.removeAllListeners();
+                    Ref<Transform> target(g);
+                    guard->LockBtn->onClick.addListener([self = Ref<CameraLockOn>(this), target] {
+                        if (self) self->BattleModeOn(target);
+                    });
+                }
+                inView.push_back(guard);
+            }
+            visibleTargets.push_back(Ref<Transform>(g));
         }
-        visibleTargets.push_back(Ref<Transform>(g));
     }
+    // What this search saw is what the player sees: the guards that dropped out of it hide
+    // their rings and bars, the ones that came into it show them.
+    for (const Ref<Enemy>& e : guardsInView_)
+        if (e && std::find(inView.begin(), inView.end(), e) == inView.end()) e->setInPlayersView(false);
+    for (const Ref<Enemy>& e : inView) e->setInPlayersView(true);
+    guardsInView_ = std::move(inView);
 }
 
 void CameraLockOn::BattleModeOn(Ref<Transform> target) {

@@ -12,6 +12,7 @@
 namespace dd {
 
 class CharacterHub;
+class Enemy;
 class UIManager;
 
 class CameraLockOn : public Behaviour {
@@ -53,6 +54,8 @@ private:
     /// The player fighter, found again if the hub chose it after this component started.
     Humanoid* playerFighter();
     void lockCamera(Ref<Transform> target);
+    // The guards the last search saw (the player can see them).
+    List<Ref<Enemy>> guardsInView_;
     float freeSide_ = 0, freeHeight_ = 0;
     bool sideSet_ = false;
 };

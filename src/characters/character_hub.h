@@ -1,8 +1,9 @@
 // CharacterHub: what the open-world fighters need of the live mission hub beyond the story
 // seam — the orbit camera rig, its lock-on and wall-clip protection, the list of guards
-// hunting the player and the floating text. The interface pieces the combat code shows and
-// hides are the fields of the hub's UIManager (MissionHub::uiManager). The mission hub
-// (archery/) implements it; tests use small stand-ins. Depends on dd_core, the story seam.
+// hunting the player (kept by Detection), the eye's flash and the floating text. The
+// interface pieces the combat code shows and hides are the fields of the hub's UIManager
+// (MissionHub::uiManager). The mission hub (archery/) implements it; tests use small
+// stand-ins. Depends on dd_core, the story seam.
 #pragma once
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     virtual List<Ref<Enemy>>& detectedEnemies() = 0;
     /// A floating text at location's screen point that flies to target when one is given.
     virtual void popText(const std::string& text, Ref<Transform> location, Color color, Ref<Transform> target) = 0;
+    /// The moment a guard finds the player: the eye flashes (nothing by default).
+    virtual void detectionFlash() {}
 
     /// The live hub when it is a character hub, else nullptr.
     static CharacterHub* live() { return dynamic_cast<CharacterHub*>(MissionHub::live()); }

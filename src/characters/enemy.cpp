@@ -2,10 +2,14 @@
 
 #include <optional>
 
+#include "characters/camera_lock_on.h"
 #include "characters/character_hub.h"
+#include "characters/detection.h"
 #include "characters/player.h"
 #include "characters/sound_manager_new.h"
+#include "platform/core/time.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/draw2d.h"
 
 namespace dd {
 
@@ -38,6 +42,9 @@ DD_REGISTER(Enemy) {
     t.op("FindVisibleTargets", &Enemy::FindVisibleTargets);
     t.op("DrawFieldOfView", &Enemy::DrawFieldOfView);
     t.op("ViewCast", &Enemy::ViewCast);
+    t.property("inPlayersView", &Enemy::inPlayersView, nullptr);
+    t.property("coneReach", &Enemy::coneReach, nullptr);
+    t.property("searching", &Enemy::searching, nullptr);
 }
 
 float Enemy::maxHealthOf(EnemyType type) {
@@ -60,7 +67,9 @@ void Enemy::Start() {
     AI::Start();
     GetRefferences();
     viewMesh = Mesh::create("View Mesh");
+    viewMesh->freeWith(gameObject().instanceId());  // each guard's own, gone with the guard
     if (viewMeshFilter) viewMeshFilter->setMesh(viewMesh);
+    applyOverhead();
 }
 
 void Enemy::GetRefferences() {
@@ -76,9 +85,37 @@ void Enemy::Gethealth() {
 
 void Enemy::Update() {
     AI::Update();
-    if (currentStates == CurrentStates::Battle && agent && agent->remainingDistance() <= agent->stoppingDistance &&
-        PlayerTarget)
+    if (isDead || !PlayerTarget) return;
+    if (currentStates == CurrentStates::Battle && agent && agent->remainingDistance() <= agent->stoppingDistance)
         Combat(PlayerTarget->getComponent<Collider>());
+    else if (currentStates == CurrentStates::Attacking)
+        holdGround();
+}
+
+namespace {
+// Beyond its reach by this much, a guard standing to strike gives chase again (a little more
+// than the reach itself, so a player at its edge does not make it start and stop).
+constexpr float kReachSlack = 0.5f;
+// How fast a guard standing to strike turns to keep the player in front, degrees a second.
+constexpr float kGuardTurnRate = 360;
+}  // namespace
+
+void Enemy::holdGround() {
+    // Vision only brings a guard back to battle stance when it sees the player: one who steps
+    // behind it would leave it standing there, stopped, neither turning nor striking.
+    Transform& me = transform();
+    const Vector3 to = PlayerTarget->position() - me.position();
+    const Vector3 flat(to.x, 0, to.z);
+    const float reach = agent ? agent->stoppingDistance : 1.5f;
+    if (flat.magnitude() > reach + kReachSlack) {
+        currentStates = CurrentStates::Battle;
+        return;
+    }
+    if (flat.sqrMagnitude() > 1e-6f) {
+        const Quaternion facing = Quaternion::lookRotation(flat.normalized(), Vector3::up());
+        me.setRotation(Quaternion::rotateTowards(me.rotation(), facing, kGuardTurnRate * Time::deltaTime()));
+    }
+    if (CanAttack) Combat(PlayerTarget->getComponent<Collider>());
 }
 
 // Guards do not stand still when the player comes close: that is the townsfolk's manners.
@@ -120,14 +157,6 @@ void Enemy::Damage(float damage, Ref<Transform> enemy, std::string comment, bool
     if (isDead) currentStates = CurrentStates::Dead;
 }
 
-Player* Enemy::playerOf() const {
-    if (PlayerTarget)
-        if (Ref<Player> p = PlayerTarget->getComponent<Player>()) return p.get();
-    if (Ref<GameObject> g = hubPlayer())
-        if (Ref<Player> p = g->getComponent<Player>()) return p.get();
-    return nullptr;
-}
-
 Vector3 Enemy::DirFromAngel(float angleInDegrees, bool angleIsGlobal) {
     if (!angleIsGlobal) angleInDegrees += transform().eulerAngles().y;
     const float a = angleInDegrees * mathf::Deg2Rad;
@@ -139,8 +168,7 @@ Co Enemy::visionLoop() {
     while (true) {
         if (isDead) {
             DrawFieldOfView();
-            if (Player* p = playerOf()) p->Detect = false;
-            if (MissionHub* hub = MissionHub::live()) hub->setDetect(false);
+            Detection::forgotten(*this);
             co_return;
         }
         FindVisibleTargets();
@@ -164,22 +192,12 @@ void Enemy::FindVisibleTargets() {
         if (Physics::raycast(me + Vector3::up() * RayCastOffSet, dir, dist, obstacleMask.value)) continue;
         batch.reset();  // what follows tells the world it was seen
         visibleTargets.push_back(Ref<Transform>(t));
-        if (!Detect) {
-            if (Ref<SoundManagerNew> s = SoundManagerNew::Instance) s->AudioPlayOneShot(s->Detect);
-        }
-        Detect = true;
         target = Ref<Transform>(t);
         PlayerTarget = Ref<Transform>(t);
-        if (Ref<Player> p = t.getComponent<Player>()) p->Detect = true;
-        CharacterHub* hub = CharacterHub::live();
-        if (hub) hub->setDetect(true);
+        Ref<Player> seenPlayer = t.getComponent<Player>();
+        if (Detection::seen(*this, seenPlayer.get()))
+            if (Ref<SoundManagerNew> s = SoundManagerNew::Instance) s->AudioPlayOneShot(s->Detect);
         currentStates = CurrentStates::Battle;
-        if (hub) {
-            List<Ref<Enemy>>& list = hub->detectedEnemies();
-            bool listed = false;
-            for (const Ref<Enemy>& e : list) listed = listed || e == this;
-            if (!listed) list.push_back(Ref<Enemy>(this));
-        }
     }
     if (PlayerTarget && Vector3::distance(PlayerTarget->position(), me) > viewRadius * 0.25f)
         currentStates = CurrentStates::Chasing;
@@ -190,22 +208,28 @@ void Enemy::FindVisibleTargets() {
 }
 
 Co Enemy::lostTargetTimer() {
-    while (currentStates == CurrentStates::Battle) co_await NextFrame{};
+    const int arming = ++lostArming_;
+    while (inFight()) co_await NextFrame{};
     co_await Seconds{ChasingTime};
-    if (currentStates == CurrentStates::Battle || !Detect) co_return;
+    if (arming != lostArming_ || !Detect) co_return;
+    if (inFight() || !visibleTargets.empty()) {
+        // Back in the fight, or looking right at him, when the time is up: he is not
+        // forgotten, and the timer is armed again the next time he gets away.
+        Lost = false;
+        co_return;
+    }
     forgetPlayer();
+    // It gives up where it stands and goes back to its beat, rather than running on to
+    // wherever he was when it forgot him.
+    if (agent && agent->isOnNavMesh()) agent->resetPath();
 }
 
 void Enemy::forgetPlayer() {
-    if (Player* p = playerOf()) p->Detect = false;
+    ++lostArming_;
+    Detection::forgotten(*this);
     PlayerTarget = nullptr;
     target = nullptr;
     Lost = false;
-    if (CharacterHub* hub = CharacterHub::live()) {
-        hub->setDetect(false);
-        std::erase_if(hub->detectedEnemies(), [this](const Ref<Enemy>& e) { return e == this || !e; });
-    }
-    Detect = false;
 }
 
 void Enemy::Undetect() {
@@ -214,15 +238,51 @@ void Enemy::Undetect() {
     if (Waypoints && !Waypoints->waypoints.empty()) target = Waypoints->waypoints[0];
 }
 
+bool Enemy::searching() const { return !isDead && Detect && Lost && visibleTargets.empty(); }
+
+// ---- what floats over its head ------------------------------------------------------------
+
+bool Enemy::inPlayersView() const {
+    CharacterHub* hub = CharacterHub::live();
+    Ref<CameraLockOn> lock = hub ? hub->lockOn() : Ref<CameraLockOn>();
+    if (!lock || !lock->gameObject().activeInHierarchy()) return true;
+    return inView_;
+}
+
+void Enemy::setInPlayersView(bool seen) {
+    if (inView_ == seen) return;
+    inView_ = seen;
+    applyOverhead();
+}
+
+void Enemy::showOverhead(bool lockButton, bool bar) {
+    lockAllowed_ = lockButton;
+    barAllowed_ = bar;
+    applyOverhead();
+}
+
+void Enemy::applyOverhead() {
+    // A ring or bar over a guard behind a wall would give it away (they are drawn over the
+    // world), and a ring the lock-on never wired would do nothing when tapped.
+    const bool shown = inPlayersView();
+    if (LockBtn) LockBtn->gameObject().setActive(lockAllowed_ && shown);
+    if (healthBar) healthBar->gameObject().setActive(barAllowed_ && shown);
+}
+
+// ---- the cone ---------------------------------------------------------------------------
+
 void Enemy::DrawFieldOfView() {
     GameObject* cone = viewMeshFilter ? &viewMeshFilter->gameObject() : nullptr;
     const bool unaware = currentStates == CurrentStates::Patrolling || (currentStates == CurrentStates::Idle && !isDead);
     if (cone) cone->setActive(unaware);
     if (!unaware || !viewMesh) return;
+    // Headless nothing draws the frame: the cone's rays would be cast for no one.
+    if (!Draw2D::gathering()) return;
     const int n = mathf::roundToInt(viewAngle * meshResolution);
     if (n < 1) return;
     const float step = viewAngle / static_cast<float>(n);
     const float yaw = transform().eulerAngles().y;
+    const Vector3 eye = Vector3::up() * RayCastOffSet;
     std::vector<Vector3> vertices(static_cast<std::size_t>(n) + 2);
     std::vector<int> triangles(static_cast<std::size_t>(n) * 3);
     // Strong at the guard's feet, fading towards the far edge.
@@ -232,7 +292,8 @@ void Enemy::DrawFieldOfView() {
     const Physics::QueryBatch batch;  // one sync for the cone's rays
     for (int i = 0; i <= n; ++i) {
         const ViewCastinfo v = ViewCast(yaw - viewAngle / 2 + step * static_cast<float>(i));
-        vertices[static_cast<std::size_t>(i) + 1] = transform().inverseTransformPoint(v.point);
+        // The ray ran level at sight height; the cone lies on the ground under it.
+        vertices[static_cast<std::size_t>(i) + 1] = transform().inverseTransformPoint(v.point - eye);
     }
     for (int i = 0; i < n; ++i) {
         triangles[static_cast<std::size_t>(i) * 3] = 0;
@@ -246,12 +307,14 @@ void Enemy::DrawFieldOfView() {
     viewMesh->recalculateNormals();
 }
 
+float Enemy::coneReach() { return ViewCast(transform().eulerAngles().y).dst; }
+
 ViewCastinfo Enemy::ViewCast(float globalAngle) {
     const Vector3 dir = DirFromAngel(globalAngle, true);
-    const Vector3 me = transform().position();
+    const Vector3 from = transform().position() + Vector3::up() * RayCastOffSet;
     RaycastHit hit;
-    if (Physics::raycast(me, dir, hit, viewRadius, obstacleMask.value)) return {true, hit.point, hit.distance, globalAngle};
-    return {false, me + dir * viewRadius, viewRadius, globalAngle};
+    if (Physics::raycast(from, dir, hit, viewRadius, obstacleMask.value)) return {true, hit.point, hit.distance, globalAngle};
+    return {false, from + dir * viewRadius, viewRadius, globalAngle};
 }
 
 }  // namespace dd

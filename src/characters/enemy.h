@@ -1,9 +1,10 @@
 // Enemy: the patrolling sword guard of the stealth missions. An NPC (AI) with a type that sets
 // its health, a vision cone checked ten times a second (range, angle, walls in the way), a
-// cone mesh drawn flat at its feet while it is unaware, detection shared with the player and
-// the mission hub, chasing with a lost-target timer, and melee attacks gated by one attack
-// token that every guard shares. Depends on core, physics, render (the cone mesh), the NPC
-// behaviour, the player, the character hub.
+// cone mesh drawn flat at its feet while it is unaware (only when something draws it), its
+// part of the detection record (Detection), chasing with a lost-target timer, and melee
+// attacks gated by one attack token that every guard shares. What floats over its head (the
+// lock-on ring, the health bar) shows only while the player can see it. Depends on core,
+// physics, render (the cone mesh), the NPC behaviour, the player, the character hub.
 #pragma once
 #include "characters/ai.h"
 #include "platform/render/mesh.h"
@@ -71,18 +72,40 @@ public:
     void FindVisibleTargets();
     /// Rebuilds the cone mesh (or hides it once the guard is aware or dead).
     void DrawFieldOfView();
-    /// One ray of the cone.
+    /// One ray of the cone, cast at the height sight is tested from, so the cone drawn at the
+    /// feet ends where sight ends (a wall lower than that does not cut it).
     ViewCastinfo ViewCast(float globalAngle);
+    /// How far the cone reaches straight ahead (its middle ray), metres.
+    float coneReach();
+
+    /// Whether the player can see this guard: the lock-on camera's last search found it
+    /// (always, without a lock-on). Its ring and bar show only then.
+    bool inPlayersView() const;
+    /// Set by the lock-on camera's search.
+    void setInPlayersView(bool seen);
+    /// Hunting the player without seeing him while the lost-target timer runs.
+    bool searching() const;
+    /// In a sword fight with the player: in battle stance or attacking.
+    bool inFight() const { return currentStates == CurrentStates::Battle || currentStates == CurrentStates::Attacking; }
+
+protected:
+    void showOverhead(bool lockButton, bool bar) override;
 
 private:
     Co visionLoop();
     Co lostTargetTimer();
     Co attackTokenRelease();
-    /// The player component whose detection this guard sets: the hunted one, else the hub's.
-    Player* playerOf() const;
     /// Forgetting shared by the lost-target timer and Undetect.
     void forgetPlayer();
+    /// The fight while standing in reach: keep facing him, strike when the token is free,
+    /// follow once he steps out of reach.
+    void holdGround();
+    void applyOverhead();
     bool holdsToken_ = false;
+    // Each arming of the lost-target timer; a forget or a new arming leaves an older timer nothing to do.
+    int lostArming_ = 0;
+    bool lockAllowed_ = true, barAllowed_ = false;
+    bool inView_ = false;
 };
 
 }  // namespace dd

@@ -108,8 +108,19 @@ Quaternion headingOf(Quaternion q) {
 }
 }  // namespace
 
+void FreeLookCam::releaseLook() {
+    x = 0;
+    y = 0;
+    lookFinger_ = -1;
+}
+
 void FreeLookCam::HandleRotationMovement() {
-    if (Time::timeScale() < mathf::Epsilon) return;
+    // Paused, the drag lets go: a finger lifted meanwhile is never seen ending, and going
+    // again the camera waits for the finger to move rather than turning at a stale rate.
+    if (Time::timeScale() < mathf::Epsilon) {
+        releaseLook();
+        return;
+    }
     const float dt = Time::deltaTime();
     if (focus) m_LookAngle = transform().localEulerAngles().y;
     else m_LookAngle += x * m_TurnSpeed;
@@ -135,19 +146,34 @@ void FreeLookCam::HandleRotationMovement() {
             y = 0;
         }
     } else if (Archery) {
+        lookFinger_ = -1;  // the aiming pad turns it now; a drag must start again after
         x = VirtualInput::getAxis("TouchX") * dt * 5;
         y = VirtualInput::getAxis("TouchY") * dt * 5;
     } else {
+        bool lookHeld = false;
         for (const Touch& t : Input::touches()) {
+            const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            // The dragging finger lets go wherever it lifts, a button included.
+            if (t.fingerId == lookFinger_) {
+                if (ended) {
+                    releaseLook();
+                    continue;
+                }
+                lookHeld = true;
+            }
             if (EventSystem::isPointerOverUI(t.fingerId)) continue;
-            if (t.phase == TouchPhase::Ended) {
+            if (ended) {
                 x = 0;
                 y = 0;
             } else if (t.phase == TouchPhase::Moved && t.position.x > Screen::width() / 2.5f) {
                 x = t.deltaPosition.x * 0.1f;
                 y = t.deltaPosition.y * 0.1f;
+                lookFinger_ = t.fingerId;
+                lookHeld = true;
             }
         }
+        // No finger drags (it went without an end, or the rate came from the aiming pad).
+        if (!lookHeld) releaseLook();
     }
 
     if (m_VerticalAutoReturn) {

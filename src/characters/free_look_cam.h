@@ -89,6 +89,12 @@ public:
 
     /// One follow step: the rig towards the player, the camera towards its offset.
     void FollowTarget(float deltaTime) override;
+
+private:
+    /// Stops the drag's turn and forgets its finger.
+    void releaseLook();
+    // The finger whose drag sets the turn rate (-1: none).
+    int lookFinger_ = -1;
 };
 
 }  // namespace dd

@@ -127,7 +127,6 @@ void Humanoid::Damage(float damage, Ref<Transform> enemy, std::string comment, b
     if (m_Animator) m_Animator->setTrigger("Damage");
     Damaged = true;
     if (sound) sound->AudioPlayOneShot(sound->Hurt);
-    if (hub) hub->setDetect(false);
     if (enemy) StartCoroutine(hitPause(enemy->getComponent<Animator>()));
 }
 

@@ -6,7 +6,7 @@
 #include "characters/character_hub.h"
 #include "characters/enemy.h"
 #include "characters/free_look_cam.h"
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
@@ -37,6 +37,8 @@ DD_REGISTER(Player) {
     t.field("StealthRadius", &Player::StealthRadius);
     t.field("StealthLayerMask", &Player::StealthLayerMask);
     t.field("StealthTarget", &Player::StealthTarget);
+    t.field("StealthReach", &Player::StealthReach);
+    t.field("StealthBehind", &Player::StealthBehind);
     t.property("archerMode", &Player::archerModeOn, nullptr);
     t.op("WeoaponInt", &Player::WeoaponInt);
     t.op("ArcherMode", &Player::ArcherMode);
@@ -216,24 +218,49 @@ void Player::StealthHandler() {
         shown(button, false);
         return;
     }
-    const Vector3 me = transform().position();
-    for (const Ref<Collider>& c : Physics::overlapSphere(me, StealthRadius, StealthLayerMask.value)) {
-        if (!c) continue;
-        const Vector3 origin = me + Vector3::up() * 1.0f;
-        const Vector3 to = c->transform().position();
-        RaycastHit hit;
-        Ref<Enemy> guard;
-        if (Physics::raycast(origin, (to - origin).normalized(), hit, Vector3::distance(me, to), StealthLayerMask.value) &&
-            hit.collider)
-            guard = hit.collider->getComponentInParent<Enemy>();
-        StealthTarget = (guard && !guard->isDead) ? Ref<Transform>(c->transform()) : Ref<Transform>();
-    }
+    StealthTarget = stealthTargetNear();
     if (StealthTarget) {
-        const Vector3 dir = (StealthTarget->position() - me).normalized();
+        const Vector3 dir = (StealthTarget->position() - transform().position()).normalized();
         shown(button, Vector3::dot(transform().forward(), dir) > 0.7f);
     } else {
         shown(button, false);
     }
+}
+
+Ref<Transform> Player::stealthTargetNear() {
+    // The nearest guard that can be taken down, not whichever collider the search listed last
+    // (a body lying near by, or a farther guard, would otherwise decide).
+    const Vector3 me = transform().position();
+    Ref<Transform> best;
+    float bestDistance = mathf::Infinity;
+    for (const Ref<Collider>& c : Physics::overlapSphere(me, StealthRadius, StealthLayerMask.value)) {
+        if (!c) continue;
+        Ref<Enemy> guard = c->getComponentInParent<Enemy>();
+        if (!guard || !canTakeDown(*guard)) continue;
+        const float d = Vector3::distance(me, guard->transform().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = Ref<Transform>(c->transform());
+        }
+    }
+    return best;
+}
+
+bool Player::canTakeDown(Enemy& guard) const {
+    // A living guard that has not seen him, within a short reach of its back, with nothing
+    // between them that would block the guard's own sight.
+    if (guard.isDead || guard.Detect) return false;
+    const Vector3 me = transform().position();
+    const Vector3 at = guard.transform().position();
+    Vector3 fromGuard = me - at;
+    fromGuard.y = 0;
+    const float d = fromGuard.magnitude();
+    if (d > StealthReach) return false;
+    if (d > 1e-3f && Vector3::dot(guard.transform().forward(), fromGuard / d) > -StealthBehind) return false;
+    const Vector3 from = me + Vector3::up() * 1.0f;
+    const Vector3 to = at + Vector3::up() * 1.0f;
+    const float gap = Vector3::distance(from, to);
+    return gap < 1e-3f || !Physics::raycast(from, (to - from) / gap, gap, guard.obstacleMask.value);
 }
 
 void Player::snapBehind(Transform& guard) {
@@ -244,10 +271,13 @@ void Player::snapBehind(Transform& guard) {
 void Player::StealthKill() {
     if (!StealthTarget) return;
     Ref<Transform> target = StealthTarget;
+    // The button may be pressed a moment after the guard turned or a wall came between.
+    Ref<Enemy> victim = target->getComponentInParent<Enemy>();
+    if (archerMode || Detect || !victim || !canTakeDown(*victim)) return;
     snapBehind(*target);
     StartCoroutine(stealthKillCamera());
     if (m_Animator) m_Animator->setTrigger("Kill");
-    if (Ref<Enemy> guard = target->getComponentInParent<Enemy>()) guard->Damage(1000, nullptr, "stealth", true);
+    victim->Damage(1000, nullptr, "stealth", true);
 }
 
 Co Player::stealthKillCamera() {

@@ -10,6 +10,7 @@
 namespace dd {
 
 class Camera;
+class Enemy;
 
 class Player : public Humanoid {
     DD_OBJECT(Player, Humanoid)
@@ -35,6 +36,10 @@ public:
     float StealthRadius = 20;
     LayerMask StealthLayerMask;
     Ref<Transform> StealthTarget;
+    /// How close to a guard's back a take-down reaches, metres.
+    float StealthReach = 2.0f;
+    /// How far round its back: the cosine of the largest angle from straight behind (0.5: 60 degrees).
+    float StealthBehind = 0.5f;
 
     void Start() override;
     void GetRefferences() override;
@@ -64,6 +69,10 @@ public:
 
 private:
     Co stealthKillCamera();
+    /// The nearest guard a take-down can reach now, or null.
+    Ref<Transform> stealthTargetNear();
+    /// Whether guard can be taken down from where the player stands.
+    bool canTakeDown(Enemy& guard) const;
     Ref<Camera> camera() const;
     void snapBehind(Transform& guard);
     bool archerMode = false;

@@ -11,6 +11,7 @@ void VisionConeMaterial::Awake() {
     Ref<MeshRenderer> r = getComponent<MeshRenderer>();
     if (!r) r = Ref<MeshRenderer>(gameObject().addComponent<MeshRenderer>());
     Ref<Material> m = Material::create("View Cone", "Unlit/Transparent");
+    m->freeWith(gameObject().instanceId());  // each cone's own, gone with the cone
     m->setColor(color);
     r->setSharedMaterial(m);
     r->castShadows = false;

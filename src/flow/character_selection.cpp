@@ -14,7 +14,7 @@ namespace {
 std::string carKey(int i) { return std::string(keys::Car) + std::to_string(i); }
 }  // namespace
 
-void CharacterSelection::showCash() { Cash->text = std::to_string(PrefsManager::CashPref()); }
+void CharacterSelection::showCash() { Cash->text = balanceLabel(PrefsManager::CashPref()); }
 
 void CharacterSelection::Start() {
     chIndex = 0;

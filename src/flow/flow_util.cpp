@@ -13,6 +13,8 @@ void googleAnalytic(const std::string& msg) {
     }
 }
 
+std::string balanceLabel(int balance) { return std::to_string(balance < 0 ? 0 : balance); }
+
 int storedIndex(const std::string& key, int count, int fallback) {
     const int v = Prefs::getInt(key, 0);
     if (v >= 0 && v < count) return v;

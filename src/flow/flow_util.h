@@ -22,4 +22,8 @@ void googleAnalytic(const std::string& msg);
 /// may have been edited by hand, so screens read them through this before indexing a list.
 int storedIndex(const std::string& key, int count, int fallback = 0);
 
+/// A balance as a label shows it: a stored debt (which no purchase can make, since buying
+/// checks the price first) shows as 0 rather than as a large negative number.
+std::string balanceLabel(int balance);
+
 }  // namespace dd

@@ -1,5 +1,6 @@
 #include "flow/menu_looks.h"
 
+#include "flow/flow_util.h"
 #include "flow/prefs_manager.h"
 #include "flow/primitive_figure.h"
 #include "platform/core/type_builder.h"
@@ -62,7 +63,9 @@ void LevelTileLook::Start() {
     if (GameObject* c = currentLook.get()) c->setActive(level == unlocked);
 }
 
-void ColourPreview::Start() { Preview(Prefs::getInt(keys::CurrentColour, 0)); }
+void ColourPreview::Start() {
+    if (!colours.empty()) Preview(storedIndex(keys::CurrentColour, static_cast<int>(colours.size())));
+}
 
 void ColourPreview::Update() {
     for (int i = 0; i < static_cast<int>(swatches.size()); ++i) {

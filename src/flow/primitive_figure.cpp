@@ -2,7 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/type_builder.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace dd {

@@ -1,12 +1,12 @@
-// PrimitiveFigure: lets scene data place a person (the platform's figure body, Figures) —
+// PrimitiveFigure: lets scene data place a person (the cast's figure body, Figures) —
 // the selectable characters, the menu's family and the skin screen's preview model. It
 // builds the figure under its object when it wakes (once: a clone keeps the parts it copied)
 // and rebinds an Animator on the same object so that its poses reach the new points.
 // `look` describes the person (shape, hair, clothes); bodyColor and skinColor, when scene
-// data sets them, colour the shirt and the skin. Depends on core, render, anim.
+// data sets them, colour the shirt and the skin. Depends on core, cast, render, anim.
 #pragma once
 #include "platform/core/game_object.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 #include "platform/render/material.h"
 
 namespace dd {

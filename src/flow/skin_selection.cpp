@@ -108,7 +108,7 @@ void SkinSelection::Use() {
 
 void SkinSelection::Coins(int coins) {
     saveManager->setCoins(coins);
-    Coinstxt->text = std::to_string(saveManager->Coins());
+    Coinstxt->text = balanceLabel(saveManager->Coins());
 }
 
 void SkinSelection::RewardCoins() {

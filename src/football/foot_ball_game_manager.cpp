@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/flow_util.h"
 #include "flow/prefs_manager.h"
 #include "platform/store/prefs.h"
 #include "football/goal_determine.h"
@@ -55,7 +56,9 @@ void FootBallGameManager::Awake() {
         if (GameObject* g = c.get()) g->setActive(false);
     MaxGoal = GoalsToDo[storedLevel()];
     if (GoalsText) GoalsText->text = goalsLabel(CurrentGoal, MaxGoal);
-    if (GameObject* shown = Characters[PrefsManager::CharacterPref()].get()) shown->setActive(true);
+    // A stored character outside the list shows the first one rather than stopping the level.
+    if (!Characters.empty())
+        if (GameObject* shown = Characters[storedIndex(keys::CurrentCharacter, Characters.count())].get()) shown->setActive(true);
     instance = this;
 }
 
@@ -102,7 +105,8 @@ void FootBallGameManager::ActivityFailed() {
 void FootBallGameManager::showEnding(const char* parameter) {
     if (EndingCamera) EndingCamera->setActive(true);
     if (Controls) Controls->setActive(false);
-    GameObject* who = AnimatingCharacters[PrefsManager::CharacterPref()].get();
+    if (AnimatingCharacters.empty()) return;
+    GameObject* who = AnimatingCharacters[storedIndex(keys::CurrentCharacter, AnimatingCharacters.count())].get();
     if (!who) return;
     who->setActive(true);
     if (auto anim = who->getComponentInChildren<Animator>()) anim->setBool(parameter, true);

@@ -1,17 +1,17 @@
-// FootballerFigure: a person for the football scenes, built when it wakes on the platform's
+// FootballerFigure: a person for the football scenes, built when it wakes on the cast's
 // figure body (Figures) — a footballer in a national kit with shirt numbers, shorts and
 // socks (keeper, wall players) or a plain character (the shooter, the ending). It rebinds the Animator on its object to the new
 // points and hands materials, renderers and points to the components named in `bindings`.
 // Parts: "kit", "back", "front", "skin", "legs", "torso" (renderer), "renderers" (every
 // renderer, appended one by one) or any point name ("LeftHand", "LeftUpperArm"...).
-// Depends on core, render (Figures), anim, field bindings.
+// Depends on core, cast (Figures), anim, field bindings.
 #pragma once
 #include <string>
 
 #include "football/field_binding.h"
 #include "platform/core/game_object.h"
 #include "platform/core/list.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 
 namespace dd {
 

@@ -5,7 +5,7 @@
 #include "football/goal_determine.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 

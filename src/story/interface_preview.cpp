@@ -8,6 +8,7 @@
 #include "platform/scene/scene_manager.h"
 #include "story/particles_manager.h"
 #include "story/ui_manager.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -108,7 +109,7 @@ void InterfacePreviewHub::load(const std::string& scene) {
 
 void InterfacePreviewHub::NextLevel() {
     SaveManagerNew* save = getComponent<SaveManagerNew>().get();
-    const int next = save ? save->Level() + 1 : 0;
+    const int next = save ? saturatingAdd(save->Level(), 1) : 0;
     if (save) save->setLevel(next);
     load(next >= 0 && next < static_cast<int>(LevelSceneName.size()) ? LevelSceneName[next] : SceneManager::getActiveScene().name);
 }

@@ -1,9 +1,9 @@
 // LevelCountManager: a hit counter that completes its activity at the moment the count
 // reaches the target; the label counts down the hits still needed. Depends on dd_core,
-// dd_ui (Text), the activity seam.
+// dd_ui (Text), the activity.
 #pragma once
 #include "platform/ui/graphic.h"
-#include "story/activity_link.h"
+#include "story/activity.h"
 
 namespace dd {
 
@@ -18,7 +18,7 @@ public:
     int count = 0;
     /// Hits needed.
     int maxCount = 0;
-    Ref<ActivityLink> CurrentActivity;
+    Ref<Activity> CurrentActivity;
     Ref<Text> CountText;
     /// The number the label shows.
     int maxCountText = 0;
@@ -32,7 +32,7 @@ public:
     /// Lowers the shown number by one.
     void setCountText();
     /// The activity completed on the last hit (a story list sets it before counting starts).
-    void setCurrentActivity(Ref<ActivityLink> actvity) { CurrentActivity = actvity; }
+    void setCurrentActivity(Ref<Activity> actvity) { CurrentActivity = actvity; }
 
 private:
     void completeIfReached();

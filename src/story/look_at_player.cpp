@@ -1,14 +1,14 @@
 #include "story/look_at_player.h"
 
 #include "platform/core/type_builder.h"
-#include "story/game_manager_link.h"
+#include "story/game_manager.h"
 
 namespace dd {
 
 DD_REGISTER(LookAtPlayer) { t.field("Target", &LookAtPlayer::Target); }
 
 void LookAtPlayer::Start() {
-    if (GameManagerLink* gm = GameManagerLink::live()) Target = gm->PlayerCamera();
+    if (GameManager* gm = GameManager::instance().get()) Target = gm->PlayerCamera;
 }
 
 void LookAtPlayer::Update() {

@@ -18,7 +18,8 @@ void MapIcon::Awake() {
     filter->setMesh(Mesh::primitive(PrimitiveType::Quad));
     Ref<MeshRenderer> renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = Ref<MeshRenderer>(&gameObject().addComponent<MeshRenderer>());
-    Ref<Material> m = makeColorMaterial(color, "Unlit/Transparent");
+    // Freed with the icon: every load of a scene with a map makes its icons anew.
+    Ref<Material> m = makeColorMaterial(color, gameObject(), "Unlit/Transparent");
     m->setMainTexture(sprite);
     renderer->setSharedMaterial(m);
     renderer->castShadows = false;

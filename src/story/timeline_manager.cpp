@@ -67,9 +67,22 @@ void TimelineManager::isTimeLine(bool status) {
 void TimelineManager::PlayFromTimelines(int index) {
     const int n = Custscens.count();
     if (index >= n) index = n - 1;
-    // An empty list or a negative index raises the checked-list error here, before anything plays.
-    const std::string& asset = Custscens[index];
-    cutscenePlayer->play(asset);
+    // The authored lists switch cutscene mode on before they ask for a cutscene, and only the
+    // cutscene's end switches it off again: a cutscene that cannot play must give the scene
+    // back to gameplay (its camera and interface) itself, or the player is left stuck.
+    auto cannotPlay = [&](const std::string& why) {
+        log::error("TimelineManager on '" + gameObject().name() + "': cannot play cutscene " + std::to_string(index) +
+                   " (" + why + "); back to gameplay");
+        isTimeLine(false);
+    };
+    if (index < 0) return cannotPlay(n == 0 ? "the cutscene list is empty" : "no such cutscene");
+    PlayableDirector* player = cutscenePlayer.get();
+    if (!player) return cannotPlay("cutscenePlayer is not assigned");
+    bool started = false;
+    Connection watch = player->played.connect([&](PlayableDirector&) { started = true; });
+    player->play(Custscens[index]);
+    watch.disconnect();
+    if (!started) return cannotPlay("its timeline '" + Custscens[index] + "' cannot be loaded");
     if (dd::Button* b = SkipButton.get()) replaceClickHandler(*b, boundHandler(*this, &TimelineManager::SkipCutscene));
 }
 

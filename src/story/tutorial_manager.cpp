@@ -50,7 +50,13 @@ void TutorialManager::SetInstructions(int MissioninfoIndex) {
 }
 
 void TutorialManager::SetEvents(int MissioninfoIndex) {
-    if (!MissionInfoButton) return;
+    if (!MissionInfoButton)
+        if (MissionHub* hub = MissionHub::live())
+            if (Ref<UIManager> ui = hub->uiManager()) MissionInfoButton = ui->MissionInfoButton;
+    if (!MissionInfoButton) {
+        log::error("TutorialManager '" + gameObject().name() + "': no mission info button to bind");
+        return;
+    }
     if (MissioninfoIndex < 0 || MissioninfoIndex >= Events.count()) {
         // A card without events leaves the button doing nothing of the card before.
         log::error("TutorialManager '" + gameObject().name() + "': no events for card " + std::to_string(MissioninfoIndex));

@@ -19,6 +19,8 @@ public:
     /// Not read: the training's pay is its mission's.
     int MissionReward = 100;
     Ref<Transform> PlayerPosition;
+    /// The button the cards bind; when the level cannot name it (it lives in "GamePlay"),
+    /// the mission interface's info card button.
     Ref<Button> MissionInfoButton;
     /// The instruction texts, one a card.
     List<std::string> Missioninfo;

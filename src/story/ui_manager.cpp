@@ -8,6 +8,7 @@
 #include "story/floating_text.h"
 #include "story/mission_hub.h"
 #include "story/ui_place.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 
@@ -17,6 +18,7 @@ DD_REGISTER(UIManager) {
     t.field("archerModeBtn", &UIManager::archerModeBtn);
     t.field("SkipAnimationbutton", &UIManager::SkipAnimationbutton);
     t.field("NextLevelButton", &UIManager::NextLevelButton);
+    t.field("MissionInfoButton", &UIManager::MissionInfoButton);
     t.field("archerBtn", &UIManager::archerBtn);
     t.field("CrossAir", &UIManager::CrossAir);
     t.field("StealthKillButton", &UIManager::StealthKillButton);
@@ -68,7 +70,7 @@ void UIManager::MissionComplete(int Reward) {
     MissionCompletePanel->setActive(true);
     if (hub) hub->playSound(HubSound::Win);
     SaveManagerNew& save = saveManager();
-    save.setUnlockLevel(save.UnlockLevel() + 1);
+    save.setUnlockLevel(saturatingAdd(save.UnlockLevel(), 1));  // a stored INT_MAX stays there
     googleAnalytic("Level " + std::to_string(save.Level()) + " Complete");
     Time::setTimeScale(0);
 }

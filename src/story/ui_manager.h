@@ -21,6 +21,8 @@ public:
     Ref<Button> archerModeBtn;
     Ref<Button> SkipAnimationbutton;
     Ref<Button> NextLevelButton;
+    /// The mission info card's own button (a training level's cards bind it).
+    Ref<Button> MissionInfoButton;
     Ref<GameObject> archerBtn;
     Ref<GameObject> CrossAir;
     Ref<GameObject> StealthKillButton;

@@ -32,9 +32,10 @@ void TownMesh::Rebuild() {
     Shared& s = shared()[key];
     if (!s.mesh) {
         MeshBuilder b;
+        b.tint = [](int surface, const Color& c) { return surfaceTint(static_cast<Surface>(surface), c); };
         buildMesh(b);
         s.mesh = b.build(key.size() > 64 ? type().name : key);
-        s.surfaces = b.surfaces();
+        for (int sf : b.surfaces()) s.surfaces.push_back(static_cast<Surface>(sf));
     }
     mesh_ = s.mesh;
     surfaces_ = s.surfaces;

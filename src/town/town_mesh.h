@@ -11,9 +11,17 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/mesh.h"
-#include "town/mesh_builder.h"
+#include "platform/render/mesh_builder.h"
+#include "town/town_surfaces.h"
 
 namespace dd {
+
+/// c with its brightness scaled by k (alpha kept).
+inline Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+/// c blended towards d by t.
+inline Color mix(Color c, Color d, float t) {
+    return {c.r + (d.r - c.r) * t, c.g + (d.g - c.g) * t, c.b + (d.b - c.b) * t, c.a + (d.a - c.a) * t};
+}
 
 class TownMesh : public Behaviour {
     DD_OBJECT(TownMesh, Behaviour)

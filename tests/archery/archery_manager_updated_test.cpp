@@ -1,6 +1,8 @@
 // The mission hub: one live hub, the player chosen by the stored character, the archer-mode
 // button, the detection eye's two looks, hiding and unhiding, the hunting guards forgotten on
 // hiding, the nearest transform, the coins and the loading display.
+#include <climits>
+
 #include "archery_fixture.h"
 #include "flow/prefs_manager.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -48,6 +50,18 @@ TEST_F(HubTest, TheStoredCharacterIsShownAndTheArcherButtonSwitchesItsBow) {
     ArcheryManagerUpdated& again = missionHub(2);
     frame();
     EXPECT_EQ(again.Player.get(), again.Players[0].get());
+}
+
+// A stored level at the top of the int range: Next Level keeps it there (it never wraps to a
+// negative level) and, being past the last mission, loads nothing.
+TEST_F(HubTest, NextLevelAtTheIntLimitStaysThere) {
+    Prefs::setInt(keys::Level, INT_MAX);
+    ArcheryManagerUpdated& h = missionHub();
+    frame();
+    h.NextLevel();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Prefs::getInt(keys::Level), INT_MAX);
+    EXPECT_FALSE(ui->Loading->activeSelf());
 }
 
 TEST_F(HubTest, TheEyeHasTwoLooks) {

@@ -16,7 +16,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/event_system.h"

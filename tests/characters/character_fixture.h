@@ -18,7 +18,7 @@
 #include "characters/sound_manager_new.h"
 #include "characters/third_person_input.h"
 #include "characters/weapons.h"
-#include "platform/anim/protect_camera_from_wall_clip.h"
+#include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"

@@ -157,17 +157,34 @@ TEST_F(EnemyTest, ALostTargetIsForgottenOnlyAfterTheChaseTime) {
     EXPECT_FALSE(g.Lost);
     EXPECT_FALSE(hub->detect);
     EXPECT_TRUE(hub->detected.empty());
+}
 
-    // Armed while chasing, but in battle stance when the time is up: nothing is forgotten,
-    // and the timer is not armed again.
-    p.transform().setPosition({0, 0, 8});
+TEST_F(EnemyTest, AfterACloseFightTheTimerIsArmedAgainAndTheGuardForgets) {
+    Player& p = player({0, 0, 8});
+    Enemy& g = guard("Guard", {0, 0, 0});
+    g.ChasingTime = 3;
     ASSERT_TRUE(until([&] { return g.Lost; }, 1));
+    // In battle stance when the time is up: he is not forgotten then...
     g.agent->stoppingDistance = -1;  // never in reach: it stays in battle stance, not attacking
     p.transform().setPosition({0, 0, 2});
     run(4);
     EXPECT_EQ(g.currentStates, CurrentStates::Battle);
     EXPECT_TRUE(g.Detect);
-    EXPECT_TRUE(g.Lost);
+    EXPECT_FALSE(g.Lost) << "the timer lets go, to be armed at the next chase";
+    // ...but once he gets away and out of sight, the next chase forgets him on time.
+    p.transform().setPosition({0, 0, -15});
+    ASSERT_TRUE(until([&] { return g.Lost; }, 1)) << "armed again";
+    const double armed = now();
+    ASSERT_TRUE(until([&] { return !g.Detect; }, 5));
+    EXPECT_NEAR(now() - armed, 3.0, 0.05);
+    EXPECT_FALSE(hub->detect);
+
+    // A guard still looking right at him when the time is up does not forget him.
+    p.transform().setPosition({0, 0, 8});
+    ASSERT_TRUE(until([&] { return g.Lost; }, 1));
+    run(3.5f);
+    EXPECT_TRUE(g.Detect) << "chased in plain sight";
+    EXPECT_FALSE(hub->detected.empty());
 }
 
 TEST_F(EnemyTest, UndetectForgetsAtOnceAndReturnsToTheRoute) {
@@ -190,7 +207,7 @@ TEST_F(EnemyTest, TheConeIsAFanAtTheFeetWhileUnawareAndStopsAtWalls) {
     Enemy& g = guard("Guard", {0, 0, 0});
     g.viewAngle = 90;
     g.meshResolution = 0.2f;  // 18 rays over 90 degrees
-    box("Wall", {0, 1, 5}, {2, 2, 0.3f});
+    box("Wall", {0, 1.5f, 5}, {2, 3, 0.3f});
     run(0.5f);
     ASSERT_TRUE(g.viewMesh);
     EXPECT_EQ(g.viewMesh->name(), "View Mesh");
@@ -218,6 +235,34 @@ TEST_F(EnemyTest, TheConeIsAFanAtTheFeetWhileUnawareAndStopsAtWalls) {
     EXPECT_NEAR(g.DirFromAngel(90, false).z, -1.0f, 1e-5f) << "local angles add the guard's yaw";
 }
 
+TEST_F(EnemyTest, TheDrawnConeEndsWhereSightEnds) {
+    // Behind a wall lower than the guard's eye the player is seen, so the cone runs over it;
+    // a wall above the eye hides him, and the cone stops at it.
+    struct Case {
+        const char* wall;
+        float height;
+        bool seen;
+    };
+    for (Case c : {Case{"low", 0.6f, true}, Case{"high", 3.2f, false}}) {
+        SCOPED_TRACE(c.wall);
+        Enemy& g = guard(std::string("Guard_") + c.wall, {0, 0, 0});
+        g.meshResolution = 0.2f;
+        GameObject& wall = box("Wall", {0, c.height / 2, 4}, {3, c.height, 0.3f});
+        run(0.3f);
+        float middle = 0;  // the cone's reach straight ahead
+        for (const Vector3& v : g.viewMesh->vertices())
+            if (std::fabs(v.x) < 0.01f && v.z > middle) middle = v.z;
+        Player& p = player({0, 0, 6});
+        run(0.3f);
+        EXPECT_EQ(g.Detect, c.seen);
+        EXPECT_EQ(middle > 6, c.seen) << "the cone reaches him exactly when sight does (it ends at " << middle << ")";
+        destroyImmediate(&p.gameObject());
+        destroyImmediate(&wall);
+        destroyImmediate(&g.gameObject());
+        hub->detected.clear();
+    }
+}
+
 TEST_F(EnemyTest, AStealthKilledGuardClearsDetectionAndReleasesTheLock) {
     FreeLookCam& r = rig();
     Player& p = player({0, 0, -2});
@@ -239,6 +284,51 @@ TEST_F(EnemyTest, AStealthKilledGuardClearsDetectionAndReleasesTheLock) {
     EXPECT_FALSE(g.LockBtn->gameObject().activeSelf());
     EXPECT_FALSE(g.healthBar->gameObject().activeSelf());
     EXPECT_FALSE(g.viewMeshFilter->gameObject().activeSelf());
+}
+
+TEST_F(EnemyTest, AGuardStandingToStrikeTurnsAndFollowsAPlayerWhoStepsBehindIt) {
+    ground(true);
+    Player& p = player({0, 0, 1.2f});
+    p.maxhealth = 10000;
+    p.Gethealth();
+    Enemy& g = guard("Guard", {0, 0, 0});
+    ASSERT_TRUE(until([&] { return g.currentStates == CurrentStates::Attacking; }, 2));
+    // Round its back, still in reach: it turns to him and keeps striking.
+    ASSERT_TRUE(until([&] { return !g.Attacking && Enemy::CanAttack; }, 4));
+    p.transform().setPosition({0, 0, -1.2f});
+    const float before = p.health;
+    ASSERT_TRUE(until([&] { return p.health < before; }, 4)) << "it strikes the player behind it";
+    EXPECT_GT(Vector3::dot(g.transform().forward(), Vector3(0, 0, -1)), 0.9f) << "facing him";
+    // Out of its reach behind it: it gives chase instead of standing there.
+    p.transform().setPosition({0, 0, -5});
+    ASSERT_TRUE(until([&] { return g.currentStates != CurrentStates::Attacking; }, 0.1f));
+    const float gap = Vector3::distance(g.transform().position(), p.transform().position());
+    run(2);
+    EXPECT_LT(Vector3::distance(g.transform().position(), p.transform().position()), gap - 0.5f) << "it follows";
+    EXPECT_TRUE(g.Detect);
+}
+
+TEST_F(EnemyTest, OneRecordOfWhoHuntsThePlayer) {
+    Player& p = player({0, 0, 0});
+    Enemy& a = guard("A", {-2, 0, 6}, 180);
+    Enemy& b = guard("B", {2, 0, 6}, 180);
+    ASSERT_TRUE(until([&] { return a.Detect && b.Detect; }, 1));
+    EXPECT_EQ(hub->detected.count(), 2);
+    EXPECT_TRUE(p.Detect);
+    EXPECT_TRUE(hub->detect);
+    a.Undetect();
+    EXPECT_FALSE(a.Detect);
+    EXPECT_TRUE(p.Detect) << "one guard forgetting him leaves him hunted by the other";
+    EXPECT_TRUE(hub->detect);
+    ASSERT_EQ(hub->detected.count(), 1);
+    EXPECT_EQ(hub->detected[0].get(), &b);
+    a.viewRadius = 0.5f;  // it stays forgotten
+    b.Damage(1000, nullptr, "stealth", true);
+    run(0.12f);
+    EXPECT_FALSE(b.Detect) << "the dead are off the record";
+    EXPECT_FALSE(p.Detect);
+    EXPECT_FALSE(hub->detect);
+    EXPECT_TRUE(hub->detected.empty());
 }
 
 TEST_F(EnemyTest, AGuardSwitchedOffWithTheTokenHandsItBack) {

@@ -159,15 +159,33 @@ TEST_F(RigTest, LockOnFacesTheGuardIgnoresDragsAndIsRefusedWhileAiming) {
     EXPECT_TRUE(r->focus) << "the unlock button does nothing while aiming";
 }
 
-TEST_F(RigTest, GuardsBehindWallsOrOutsideTheViewAreNotOffered) {
+TEST_F(RigTest, OnlyGuardsTheCameraSeesShowTheirRingAndBar) {
     Enemy& behind = guard("Behind", {0, 0, -10});
     Enemy& walled = guard("Walled", {0, 0, 10}, 180);
-    behind.viewRadius = walled.viewRadius = 1;
+    Enemy& open = guard("Open", {6, 0, 6}, 180);
+    behind.viewRadius = walled.viewRadius = open.viewRadius = 1;
     box("Wall", {0, 1.5f, 5}, {4, 3, 0.3f});
     run(0.3f);
-    EXPECT_TRUE(hub->lock->visibleTargets.empty());
+    ASSERT_EQ(hub->lock->visibleTargets.count(), 1);
     EXPECT_EQ(behind.LockBtn->onClick.runtimeCount(), 0);
     EXPECT_EQ(walled.LockBtn->onClick.runtimeCount(), 0);
+    EXPECT_FALSE(behind.LockBtn->gameObject().activeSelf()) << "behind the camera: nothing gives it away";
+    EXPECT_FALSE(walled.LockBtn->gameObject().activeSelf()) << "behind a wall";
+    EXPECT_TRUE(open.LockBtn->gameObject().activeSelf());
+    EXPECT_TRUE(open.inPlayersView());
+
+    // In battle its bar shows too, until it steps behind the wall.
+    open.currentStates = CurrentStates::Battle;
+    open.applyStateTable();
+    EXPECT_TRUE(open.healthBar->gameObject().activeSelf());
+    open.transform().setPosition({0, 0, 8});
+    run(0.12f);
+    EXPECT_FALSE(open.inPlayersView());
+    EXPECT_FALSE(open.LockBtn->gameObject().activeSelf());
+    EXPECT_FALSE(open.healthBar->gameObject().activeSelf());
+    open.transform().setPosition({6, 0, 6});
+    run(0.12f);
+    EXPECT_TRUE(open.LockBtn->gameObject().activeSelf()) << "back in view";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(HumanoidTest, AHitIsIgnoredWhileTheVictimReactsOrIsDead) {
     victim.Damage(5, Ref<Transform>(attacker.transform()), "", false);
     EXPECT_FLOAT_EQ(victim.health, 95);
     EXPECT_TRUE(victim.Damaged);
-    EXPECT_FALSE(hub->detect) << "a non-lethal hit closes the eye";
+    EXPECT_TRUE(hub->detect) << "the eye is the guards' to open and close, not the blow's";
     ASSERT_EQ(hub->pops.size(), static_cast<std::size_t>(pops + 1));
     EXPECT_EQ(hub->pops.back().text, "-5");
     EXPECT_EQ(hub->pops.back().color, Color(1, 0, 0, 1));

@@ -118,7 +118,7 @@ TEST_F(PlayerTest, ArcherModeOnThenOffRestoresTheCameraAndTheBowOnTheBack) {
 }
 
 TEST_F(PlayerTest, TheStealthButtonShowsFacingAnUnawareGuardAndHidesOnceDetected) {
-    Enemy& g = guard("Guard", {0, 0, 6});  // facing away from the player
+    Enemy& g = guard("Guard", {0, 0, 1.6f});  // facing away from the player, a step ahead of him
     run(0.3f);
     EXPECT_EQ(p->StealthTarget.get(), &g.transform());
     EXPECT_TRUE(hub->stealth->activeSelf()) << "facing it";
@@ -140,14 +140,62 @@ TEST_F(PlayerTest, TheStealthButtonShowsFacingAnUnawareGuardAndHidesOnceDetected
     p->StealthHandler();
     EXPECT_FALSE(hub->stealth->activeSelf()) << "a guard has seen him";
     p->Detect = false;
-    box("Wall", {0, 1, 3}, {3, 2, 0.3f}, kEnemyLayer);  // something on the ray that is no guard
-    Physics::syncTransforms();
+}
+
+TEST_F(PlayerTest, ATakeDownNeedsTheNearestUnawareGuardsBackWithinReachAndNoWallBetween) {
+    // Each case: where a lone guard stands and faces, what lies between; whether it is a target.
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float yaw;
+        bool wall;
+        bool target;
+    };
+    const Case cases[] = {
+        {"at its back, a step away", {0, 0, 1.6f}, 0, false, true},
+        {"at its back, out of reach", {0, 0, 15}, 0, false, false},
+        {"head on", {0, 0, 1.6f}, 180, false, false},
+        {"beside it", {0, 0, 1.6f}, 90, false, false},
+        {"round its back, 40 degrees off", {1.2f, 0, 1.43f}, 0, false, true},
+        {"round its side, 70 degrees off its back", {1.5f, 0, 0.55f}, 0, false, false},
+        {"behind a wall", {0, 0, 1.9f}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enemy& g = guard("Guard", c.at, c.yaw);
+        g.viewRadius = 0.5f;  // it does not notice him
+        GameObject* wall = c.wall ? &box("Wall", {0, 1.6f, 0.9f}, {3, 3.2f, 0.3f}) : nullptr;
+        run(0.1f);
+        EXPECT_EQ(p->StealthTarget.get() == &g.transform(), c.target);
+        const bool shown = hub->stealth->activeSelf();
+        p->StealthKill();
+        EXPECT_EQ(g.isDead, c.target) << "the button's kill goes only where the button shows";
+        EXPECT_EQ(shown, c.target);
+        if (wall) destroyImmediate(wall);
+        destroyImmediate(&g.gameObject());
+        p->transform().setPosition({0, 0, 0});
+        p->transform().setEulerAngles({0, 0, 0});
+        run(2.2f);  // the close-up ends
+    }
+
+    // Of two guards in reach the nearer is the target, and a body lying near by hides neither.
+    Enemy& dead = guard("Dead", {-0.5f, 0, 0.9f});
+    Enemy& near = guard("Near", {0.3f, 0, 1.2f});
+    Enemy& far = guard("Far", {-0.3f, 0, 1.8f});
+    for (Enemy* e : {&dead, &near, &far}) e->viewRadius = 0.5f;
+    run(0.1f);
+    dead.Damage(1000, nullptr, "", false);
+    for (int i = 0; i < 5; ++i) {
+        run(0.1f);
+        EXPECT_EQ(p->StealthTarget.get(), &near.transform());
+    }
+    near.Detect = true;  // seen by this one: the other is still unaware
     p->StealthHandler();
-    EXPECT_FALSE(p->StealthTarget);
+    EXPECT_EQ(p->StealthTarget.get(), &far.transform()) << "only a guard that has not seen him";
 }
 
 TEST_F(PlayerTest, AStealthKillPutsThePlayerBehindTheGuardForATwoSecondCloseUp) {
-    Enemy& g = guard("Guard", {2, 0, 6}, 30);
+    Enemy& g = guard("Guard", {0.5f, 0, 1.5f}, 30);
     run(0.3f);
     ASSERT_TRUE(p->StealthTarget);
     p->StealthKill();

@@ -22,7 +22,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/prefs.h"
 

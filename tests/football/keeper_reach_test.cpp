@@ -3,7 +3,7 @@
 #include "football/footballer_figure.h"
 #include "football/goal_keeper_clone.h"
 #include "mechanics_fixture.h"
-#include "platform/render/figures.h"
+#include "cast/figures.h"
 
 namespace dd::test {
 

@@ -1,6 +1,7 @@
 # Every number limit of the script language, end to end: each case is a two-line script whose
 # second line is past a limit; the game must stop before playing, print that line's number and
-# exit with code 2. A folder given as the script is refused the same way.
+# exit with code 2. A folder given as the script is refused the same way, and so is a file
+# without end (/dev/zero) once it passes the size limit.
 set(cases
   "run inf" "run 1e308" "run nan" "run -1"
   "step -5" "step 1.5" "step 1e12"
@@ -28,4 +29,10 @@ string(FIND "${out}" "it is a folder" at)
 if(NOT code EQUAL 2 OR at EQUAL -1)
   message(FATAL_ERROR "a folder as the script: exit code ${code}, output: ${out}${err}")
 endif()
-message("${n} limits and a folder refused with exit code 2")
+execute_process(COMMAND ${GAME} --headless --script /dev/zero --assets ${ASSETS}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+string(FIND "${out}" "larger than 16 MB" at)
+if(NOT code EQUAL 2 OR at EQUAL -1)
+  message(FATAL_ERROR "/dev/zero as the script: exit code ${code}, output: ${out}${err}")
+endif()
+message("${n} limits, a folder and an endless file refused with exit code 2")

@@ -1,6 +1,7 @@
 // Cutscenes: playing by index with the clamp to the last one, skipping close to the end,
 // the skip button following the latest request, cutscene mode on and off, the override
 // player with its own skip, and the start / end lists of a cutscene object.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -215,6 +216,44 @@ TEST_F(CutsceneTest, AnEmptyCutsceneListIsAnErrorNotACrash) {
     list.invoke();
     EXPECT_EQ(cap.countLevel(LogLevel::Error), 1);
     EXPECT_FALSE(director->isPlaying());
+}
+
+// The authored lists switch cutscene mode on and then ask for the cutscene; when it cannot play
+// (a broken or missing timeline, an empty list, no player) its end never comes, so the manager
+// itself gives the scene back to gameplay: camera off, interface shown and touchable again.
+TEST_F(CutsceneTest, ACutsceneThatCannotPlayReturnsTheSceneToGameplay) {
+    AnimAssets::putTimeline("story_test_broken", R"({"duration": "long", "tracks": 7})");
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"broken timeline", [&] { manager->Custscens[1] = "story_test_broken"; }},
+        {"missing timeline", [&] { manager->Custscens[1] = "story_test_no_such_cutscene"; }},
+        {"empty list", [&] { manager->Custscens.clear(); }},
+        {"no player", [&] { manager->cutscenePlayer = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        manager->isTimeLine(true);
+        log::Capture cap;
+        EventList<> list;
+        list.addPersistent(manager, "PlayFromTimelines", Value(1));
+        list.invoke();
+        EXPECT_TRUE(cap.contains("back to gameplay"));
+        EXPECT_FALSE(director->isPlaying());
+        EXPECT_FALSE(cam->activeSelf());
+        for (CanvasGroup* g : {fade, hud, map}) {
+            EXPECT_FLOAT_EQ(g->alpha, 1.0f);
+            EXPECT_TRUE(g->blocksRaycasts);
+        }
+        EXPECT_TRUE(gameplayOnly->activeSelf());
+        EXPECT_FALSE(cutsceneOnly->activeSelf());
+        manager->cutscenePlayer = director;
+        manager->Custscens.clear();
+        for (int i = 0; i < kCutsceneCount; ++i) manager->Custscens.push_back(cutsceneName(i));
+    }
 }
 
 TEST_F(CutsceneTest, TimelineEventsRunStartAndEndListsWithTheirObject) {

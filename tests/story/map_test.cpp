@@ -6,22 +6,13 @@
 #include "mission_fixture.h"
 #include "platform/render/screen.h"
 #include "story/face_to_camera.h"
-#include "story/game_manager_link.h"
+#include "story/game_manager.h"
 #include "story/look_at_player.h"
 #include "story/map_marker2.h"
 #include "story/mini_map_ui.h"
 #include "story/objective_indicator.h"
 
 namespace dd {
-
-struct StandInGameManager : Behaviour, GameManagerLink {
-    DD_OBJECT(StandInGameManager, Behaviour)
-public:
-    Ref<GameObject> camera;
-    void Awake() override { registerLive<GameManagerLink>(*this); }
-    Ref<GameObject> PlayerCamera() const override { return camera; }
-};
-DD_REGISTER(StandInGameManager) {}
 
 namespace test {
 namespace {
@@ -286,7 +277,9 @@ TEST_F(MissionTest, LookAtPlayerFacesTheGameManagersPlayerCamera) {
     GameObject& camObj = GameObject::create("PlayerCamera");
     camObj.transform().setPosition({10, 0, 10});
     GameObject& gm = GameObject::create("GameManager");
-    gm.addComponent<StandInGameManager>().camera = &camObj;
+    auto& manager = gm.addComponent<GameManager>();
+    manager.setEnabled(false);  // only its camera is wanted here, not the family scene's start
+    manager.PlayerCamera = &camObj;
     GameObject& sign = GameObject::create("Sign");
     auto& look = sign.addComponent<LookAtPlayer>();
     frame();

@@ -22,7 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_automation.h"
-#include "story/activity_link.h"
+#include "story/activity.h"
 
 namespace dd {
 
@@ -39,13 +39,15 @@ public:
     }
 };
 
-/// The stand-in activity: counts its results.
-struct TestActivity : ActivityLink {
-    DD_OBJECT(TestActivity, ActivityLink)
+/// The stand-in activity: counts its results and stays switched on.
+struct TestActivity : Activity {
+    DD_OBJECT(TestActivity, Activity)
 public:
+    void Awake() override {}
     int completed = 0;
     int failed = 0;
     std::vector<double> failedAt;
+    using Activity::ActivityComplete;
     void ActivityComplete() override { ++completed; }
     void ActivityFailed() override {
         ++failed;

@@ -1,5 +1,7 @@
 // The mission interface manager: the info panel, the complete and failed panels in their
 // order, and the floating pop-up texts placed at a world point's screen point.
+#include <climits>
+
 #include "flow/save_manager_new.h"
 #include "mission_fixture.h"
 #include "platform/store/prefs.h"
@@ -40,7 +42,9 @@ TEST_F(MissionTest, TheUnlockIsGuardedByTheHighestLevelAndTheLastLevelHidesNext)
         bool nextShown;
     };
     hub->levelScenes = 3;
-    for (Case c : {Case{2, 5, 5, true}, Case{1, 1, 2, true}, Case{2, 2, 2, false}}) {
+    // At the top of the int range the unlock stays there instead of wrapping negative.
+    for (Case c : {Case{2, 5, 5, true}, Case{1, 1, 2, true}, Case{2, 2, 2, false},
+                   Case{INT_MAX, INT_MAX, INT_MAX, true}}) {
         Time::setTimeScale(1);
         ui->MissionCompletePanel->setActive(false);
         ui->NextLevelButton->gameObject().setActive(true);

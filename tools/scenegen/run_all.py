@@ -23,6 +23,8 @@ GENERATORS = [
     "mission/controllers.py",
     "mission/people.py",
     "mission/ui.py",
+    "mission/levels.py",
+    "mission/select.py",
     "mission/gameplay.py",
     "mission/practice.py",
     "mission/preview.py",

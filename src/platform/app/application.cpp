@@ -75,12 +75,21 @@ std::vector<NetworkInterface> hostInterfaces() {
     return out;
 }
 
-bool launch(const std::vector<std::string>& args) {
+}  // namespace
+
+bool Application::startProgram(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The program gets the standard three descriptors and nothing else of the game's (the log,
+    // the progress store, the display connection), whether or not each was opened close-on-exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         log::error("Could not start " + args[0] + ": " + std::strerror(rc));
         return false;
@@ -93,8 +102,6 @@ bool launch(const std::vector<std::string>& args) {
     }).detach();
     return true;
 }
-
-}  // namespace
 
 void Application::quit() { state().quitting = true; }
 bool Application::isQuitting() { return state().quitting; }
@@ -131,7 +138,7 @@ bool Application::openURL(const std::string& url) {
         s.launches.push_back(std::move(args));
         return true;
     }
-    if (!launch(args)) return false;
+    if (!startProgram(args)) return false;
     s.launches.push_back(std::move(args));
     return true;
 }

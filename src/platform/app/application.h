@@ -44,6 +44,10 @@ public:
     /// text is refused with one error line. The link reaches xdg-open as one argument
     /// (never through a shell). Headless: recorded, not launched. True when accepted.
     static bool openURL(const std::string& url);
+    /// Starts a program (args[0] looked up on PATH) without waiting for it; it inherits no
+    /// descriptor of the game's but the standard three. False with one error line when it
+    /// cannot be started.
+    static bool startProgram(const std::vector<std::string>& args);
     /// True for a link openURL accepts.
     static bool isOpenableURL(std::string_view url);
     /// Each accepted launch as the argument list it was (or, headless, would be) given.

@@ -38,7 +38,7 @@ void AudioSystem::endFrame() {
         return r && r->spatialBlend > 0;
     });
     if (wantEars)
-        if (auto l = findObjectOfType<AudioListener>()) ears = &l->transform();
+        if (AudioListener* l = AudioListener::active()) ears = &l->transform();
     for (const auto& r : active_) {
         AudioSource* s = r.get();
         if (!s) continue;

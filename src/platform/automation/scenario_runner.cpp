@@ -147,13 +147,21 @@ struct ScenarioRunner::Impl {
                     out = Value(s);
                     return true;
                 }
-                const int i = Prefs::getInt(o.text, INT32_MIN);
-                if (i != INT32_MIN || Prefs::getFloat(o.text, 1.5f) == 1.5f) {
-                    out = Value(i == INT32_MIN ? 0 : i);
+                // A typed read answers its default for a key of another type, so a key holds an
+                // int exactly when two reads with different defaults agree (INT_MIN included).
+                const int low = Prefs::getInt(o.text, INT32_MIN);
+                if (low == Prefs::getInt(o.text, INT32_MAX)) {
+                    out = Value(low);
                     return true;
                 }
-                out = Value(Prefs::getFloat(o.text, 0));
-                return true;
+                const float f = Prefs::getFloat(o.text, 1.5f);
+                const float g = Prefs::getFloat(o.text, 2.5f);
+                if (f == g || (std::isnan(f) && std::isnan(g))) {
+                    out = Value(f);
+                    return true;
+                }
+                err = "pref " + o.text + " holds a value of no known type";
+                return false;
             }
             case K::Target: {
                 PathCursor c;
@@ -454,12 +462,19 @@ ScenarioResult ScenarioRunner::runFile(const std::string& path) {
     // A folder opens as a stream that reads nothing; it must not pass as an empty script.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return unreadable("it is a folder");
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return unreadable("no such file, or no permission");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read with a cap: a device or a runaway file must not fill memory.
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > script::kMaxScriptBytes) {
+            return unreadable("larger than " + std::to_string(script::kMaxScriptBytes / (1024 * 1024)) + " MB");
+        }
+    }
     if (in.bad()) return unreadable("read error");
-    return run(ss.str(), path);
+    return run(text, path);
 }
 
 }  // namespace dd

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace dd::script {
 namespace {
@@ -194,7 +195,9 @@ bool parseExpr(const std::vector<std::string>& w, const std::vector<bool>& q, st
 
 ParseResult parse(const std::string& text) {
     ParseResult r;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of line 1.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text);
     std::string line;
     int n = 0;
     auto fail = [&](const std::string& msg) {

@@ -2,6 +2,7 @@
 // This file only parses; scenario_runner.h executes. A malformed line is reported with its
 // line number and nothing runs.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ inline constexpr double kMaxFrames = 360000;     // step (an hour at 100 frames 
 inline constexpr double kMaxTimeScale = 100;     // timescale
 inline constexpr double kMaxPixels = 100000;     // touch and swipe positions
 inline constexpr double kMaxSwipeSeconds = 60;   // swipe duration
+/// The largest script file the runner reads; past it the file is refused before anything runs.
+inline constexpr std::size_t kMaxScriptBytes = 16u * 1024 * 1024;
 
 /// One operand of an expression.
 struct Operand {
@@ -53,7 +56,7 @@ struct ParseResult {
 /// Returns false on an unterminated quote.
 bool splitWords(const std::string& line, std::vector<std::string>& out, std::vector<bool>* quoted = nullptr);
 
-/// Parses a whole script.
+/// Parses a whole script; a UTF-8 byte-order mark at its start is skipped.
 ParseResult parse(const std::string& text);
 
 /// Parses an expression "VALUE OP VALUE" (or a lone VALUE) from its words.

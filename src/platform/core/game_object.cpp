@@ -121,7 +121,10 @@ void GameObject::setLayer(int l) {
                    std::to_string(l) + " for '" + name_ + "')");
         return;
     }
+    if (l == layer_) return;
     layer_ = l;
+    // What collides with what follows the layer: the physics world's copy must see it.
+    world_->structureChanged();
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -54,6 +54,11 @@ Object* Object::resolve(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
+std::size_t Object::liveCount() {
+    const Registry& r = registry();
+    return r.slots.size() - 1 - r.free.size();
+}
+
 void throwIndexError(long long i, std::size_t n) {
     throw IndexOutOfRangeError("Index was outside the bounds of the array (index " + std::to_string(i) +
                                ", length " + std::to_string(n) + ")");

@@ -35,6 +35,8 @@ public:
 
     /// Resolves an id to its live object, or nullptr once destroyed.
     static Object* resolve(ObjectId id);
+    /// Number of objects alive (game objects, components, meshes, materials...).
+    static std::size_t liveCount();
 
 protected:
     Object();

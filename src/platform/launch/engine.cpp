@@ -1,13 +1,11 @@
 #include "platform/launch/engine.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <thread>
 
 #include "platform/anim/anim_assets.h"
@@ -15,6 +13,7 @@
 #include "platform/app/application.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/profiler.h"
 #include "platform/core/random.h"
@@ -34,6 +33,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/notice_card.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
 
@@ -43,9 +43,8 @@ namespace fs = std::filesystem;
 struct Engine::Impl {
     Connection loaded;
     Connection loadFailed;
-    std::map<SDL_FingerID, int> fingers;  // SDL finger → our touch id 0, 1, 2...
-    int nextFinger = 0;
-    std::vector<SDL_GameController*> pads;
+    Connection sleepChanged;
+    std::vector<WindowEvent> events;
 };
 
 Engine::Engine(LaunchOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
@@ -57,14 +56,14 @@ Engine::~Engine() {
         w->sendApplicationQuit();
         impl_->loaded.disconnect();
         impl_->loadFailed.disconnect();
+        impl_->sleepChanged.disconnect();
         world_.reset();
     }
-    for (SDL_GameController* p : impl_->pads) SDL_GameControllerClose(p);
     Prefs::setStore(nullptr);
+    sqlite_ = nullptr;
     store_.reset();
     Draw2D::setGathering(true);
     log::openFile("");
-    if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 World& Engine::world() { return *world_; }
@@ -118,7 +117,7 @@ bool Engine::start(std::string& error) {
         w.height = options_.height;
         w.portrait = options_.height > options_.width;  // --portrait already swapped the size
         w.fullscreen = options_.fullscreen;
-        w.ownsEvents = false;
+        w.gamepads = true;
         // The display's vertical sync paces the default rate; another rate is the limiter's.
         w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
         // Graphics quality: "render.msaa" samples (0 off), "render.shadows" on or off.
@@ -146,10 +145,9 @@ bool Engine::start(std::string& error) {
             error = "Dad's Day cannot open its window: " + why;
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
-        Application::onSleepTimeoutChanged().add([](int t) {
-            if (t == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
-            else SDL_EnableScreenSaver();
+        // The window lives as long as the world; the connection goes before either.
+        impl_->sleepChanged = Application::onSleepTimeoutChanged().connect([win = renderer->window()](int t) {
+            win->setScreenSaver(t != SleepTimeout::NeverSleep);
             Screen::setSleepDisabled(t == SleepTimeout::NeverSleep);
         });
     } else {
@@ -159,8 +157,8 @@ bool Engine::start(std::string& error) {
     // Folders, log and store: only once there is a game to play, so a start that cannot open
     // its window leaves nothing behind.
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
+    std::string folderError;
+    if (!createPrivateFolders(dataDir_, folderError)) log::warning(folderError);
     if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
         log::warning("cannot write the log file in " + dataDir_);
     SqliteStore::OpenOptions storeOptions;
@@ -171,15 +169,12 @@ bool Engine::start(std::string& error) {
         // left exactly as it is.
         error = "Dad's Day is already running: another copy holds the progress in " + dataDir_ +
                 ". Close it and start again.";
-        if (renderer) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Dad's Day is already running", error.c_str(), nullptr);
+        if (renderer) renderer->window()->showMessage("Dad's Day is already running", error);
         return false;
     }
-    if (store->readOnly() && renderer) {
-        const std::string note = "Your progress in " + dataDir_ +
-                                 " cannot be written (the file or its folder is read-only). You can play, but "
-                                 "nothing you win will be kept.";
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Dad's Day cannot save", note.c_str(), nullptr);
-    }
+    // A store that cannot save (read-only, unusable) or was reset says so on the first frame,
+    // in the game's own card.
+    sqlite_ = store.get();
     store_ = std::move(store);
     Prefs::setStore(store_.get());
 
@@ -244,10 +239,25 @@ bool Engine::loadFirstScene(std::string& error) {
     return true;
 }
 
-void Engine::stepFrame(float dt) { world_->step(dt); }
+void Engine::stepFrame(float dt) { frame(dt); }
+
+void Engine::frame(float dt) {
+    world_->step(dt);
+    if (!sqlite_) return;
+    // What waits for the file is written on later frames, never with the frame held up.
+    sqlite_->service();
+    for (const SqliteStore::Notice& n : sqlite_->takeNotices()) {
+        // The terminal and the log get the line; the player gets the card.
+        if (n.kind == SqliteStore::Notice::Kind::CannotSave) log::error(n.line());
+        else log::warning(n.line());
+        std::string body = n.reason;
+        if (!body.empty()) body[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(body[0])));
+        NoticeCard::show(n.title, body + ".\n" + n.place);
+    }
+}
 
 int Engine::runHeadless() {
-    for (int i = 0; i < options_.frames && !Application::isQuitting(); ++i) world_->step(options_.frameTime);
+    for (int i = 0; i < options_.frames && !Application::isQuitting(); ++i) frame(options_.frameTime);
     if (!options_.screenshot.empty()) {
         std::string err;
         if (!screenshot(options_.screenshot, err)) {
@@ -272,7 +282,7 @@ int Engine::runInteractive() {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         dt = std::clamp(dt, 0.0f, 0.25f);
-        world_->step(dt);
+        frame(dt);
         if (!options_.screenshot.empty() && world_->time().frameCount >= options_.frames) {
             std::string err;
             if (!screenshot(options_.screenshot, err)) {
@@ -290,110 +300,39 @@ int Engine::runInteractive() {
 }
 
 int Engine::displayVsyncHz() const {
-    // Asked of the window the renderer made current; 0 when the swap does not wait.
-    SDL_Window* win = SDL_GL_GetCurrentWindow();
-    if (!win || SDL_GL_GetSwapInterval() == 0) return 0;
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(win, &mode) != 0 || mode.refresh_rate <= 0) return 0;
-    return mode.refresh_rate;
+    Window* win = render_ ? render_->renderer().window() : nullptr;
+    return win ? win->refreshRate() : 0;
 }
 
-namespace {
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// SDL window coordinates (points, y down) to screen pixels (origin bottom-left, y up).
-Vector2 toScreen(Uint32 windowId, float x, float y) {
-    SDL_Window* win = SDL_GetWindowFromID(windowId);
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    if (win) {
-        SDL_GetWindowSize(win, &ww, &wh);
-        SDL_GL_GetDrawableSize(win, &dw, &dh);
-    }
-    const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-    const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
-    return {x * sx, static_cast<float>(dh) - y * sy};
-}
-}  // namespace
-
+// The window's events since the last frame: quitting, pausing on focus loss, and the input.
 void Engine::pumpEvents() {
-    if (!sdlEvents_) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    Window* win = render_ ? render_->renderer().window() : nullptr;
+    if (!win) return;
+    std::vector<WindowEvent>& events = impl_->events;
+    events.clear();
+    win->pollEvents(events);
+    using T = WindowEvent::Type;
+    for (const WindowEvent& e : events) {
         switch (e.type) {
-            case SDL_QUIT: Application::quit(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    InputEvents::releaseAll();
-                    Application::setPaused(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    Application::setPaused(false);
-                }
+            case T::Quit: Application::quit(); break;
+            case T::FocusLost:
+                InputEvents::releaseAll();
+                Application::setPaused(true);
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
-                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                Vector2 p = toScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                InputEvents::mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
-                break;
-            }
-            case SDL_MOUSEMOTION: {
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                Vector2 p = toScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                InputEvents::mouseMove(p.x, p.y);
+            case T::FocusGained: Application::setPaused(false); break;
+            case T::MouseButton: InputEvents::mouseButton(e.id, e.down, e.x, e.y); break;
+            case T::MouseMove: InputEvents::mouseMove(e.x, e.y); break;
+            case T::MouseWheel: InputEvents::mouseWheel(e.value); break;
+            case T::Key: InputEvents::key(e.name, e.down); break;
+            case T::Touch: {
+                const TouchPhase phase = e.phase == WindowEvent::Phase::Began   ? TouchPhase::Began
+                                         : e.phase == WindowEvent::Phase::Ended ? TouchPhase::Ended
+                                                                                : TouchPhase::Moved;
+                InputEvents::touch(e.id, phase, e.x, e.y);
                 break;
             }
-            case SDL_MOUSEWHEEL: InputEvents::mouseWheel(static_cast<float>(e.wheel.y)); break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat) break;
-                InputEvents::key(lower(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int id;
-                auto it = impl_->fingers.find(e.tfinger.fingerId);
-                if (it == impl_->fingers.end()) {
-                    if (e.type != SDL_FINGERDOWN) break;
-                    id = impl_->nextFinger++;
-                    impl_->fingers[e.tfinger.fingerId] = id;
-                } else {
-                    id = it->second;
-                }
-                const float x = e.tfinger.x * static_cast<float>(Screen::width());
-                const float y = (1.0f - e.tfinger.y) * static_cast<float>(Screen::height());
-                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                                  : TouchPhase::Moved;
-                InputEvents::touch(id, phase, x, y);
-                if (e.type == SDL_FINGERUP) {
-                    impl_->fingers.erase(e.tfinger.fingerId);
-                    if (impl_->fingers.empty()) impl_->nextFinger = 0;
-                }
-                break;
-            }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) impl_->pads.push_back(p);
-                break;
-            case SDL_CONTROLLERAXISMOTION: {
-                const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
-                float v = static_cast<float>(e.caxis.value) / 32767.0f;
-                std::string name = n ? n : "";
-                if (name == "lefty" || name == "righty") v = -v;  // up is positive
-                InputEvents::gamepadAxis(name, std::clamp(v, -1.0f, 1.0f));
-                break;
-            }
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-                InputEvents::gamepadButton(n ? n : "", e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            }
-            default: break;
+            case T::GamepadAxis: InputEvents::gamepadAxis(e.name, e.value); break;
+            case T::GamepadButton: InputEvents::gamepadButton(e.name, e.down); break;
         }
     }
 }

@@ -1,7 +1,8 @@
 // Engine: puts the game together. It opens the log and the progress store, reads the
 // settings, builds the world with every back end (headless twins or the real window, sound
 // and input), loads the first scene and runs the frame loop. It is also the scenario
-// runner's host. Depends on every platform module; SDL is private to engine.cpp.
+// runner's host. Depends on every platform module; it takes the window's events from the
+// renderer's window and never sees SDL.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace dd {
 
 class World;
 class KeyValueStore;
+class SqliteStore;
 class RenderSystem;
 
 class Engine final : public ScenarioHost {
@@ -53,6 +55,8 @@ public:
     bool readButton(const std::string& name) override;
 
 private:
+    /// One frame of the world, then the store's waiting writes and notices.
+    void frame(float dt);
     void pumpEvents();
     int displayVsyncHz() const;
     /// Prints the profile table and writes the trace (--profile).
@@ -60,9 +64,9 @@ private:
     LaunchOptions options_;
     std::string dataDir_;
     std::unique_ptr<KeyValueStore> store_;
+    SqliteStore* sqlite_ = nullptr;  // store_ itself
     std::unique_ptr<World> world_;
     RenderSystem* render_ = nullptr;
-    bool sdlEvents_ = false;
     std::string pendingLoad_;
     bool loadDone_ = true;
     bool loadFailed_ = false;

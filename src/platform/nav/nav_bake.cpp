@@ -12,6 +12,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_detail.h"
 
@@ -419,7 +420,8 @@ bool saveCache(const std::string& path, std::uint64_t key, const BakedMesh& mesh
 
     std::error_code ec;
     const std::filesystem::path file(path);
-    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string folderError;
+    createPrivateFolders(file.parent_path().string(), folderError);  // a failure shows in the write below
     // Written beside the target and renamed over it, so a reader never sees half a file.
     const std::filesystem::path tmp = file.string() + ".tmp" + std::to_string(::getpid());
     {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
@@ -64,12 +65,11 @@ std::string& cacheDirSetting() {
 bool cacheDirTrusted(const std::string& dir) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(dir, ec))) {
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            log::warning("NavMesh cache: cannot create " + dir + "; baking without a cache");
+        std::string why;
+        if (!createPrivateFolders(dir, why)) {
+            log::warning("NavMesh cache: " + why + "; baking without a cache");
             return false;
         }
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     }
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||

@@ -8,12 +8,12 @@ namespace dd {
 class CapsuleCollider final : public Collider {
     DD_OBJECT(CapsuleCollider, Collider)
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ColliderSetting<Vector3> center;
+    ColliderSetting<float> radius = 0.5f;
     /// End to end, round caps included; a height below 2 × radius gives a sphere.
-    float height = 2.0f;
+    ColliderSetting<float> height = 2.0f;
     /// Long axis: 0 = x, 1 = y, 2 = z.
-    int direction = 1;
+    ColliderSetting<int> direction = 1;
 
     /// The shape description the back end builds from.
     Shape shape() const override;

@@ -52,8 +52,10 @@ bool onContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
     ColliderRec* a = partOf(w0);
     ColliderRec* b = partOf(w1);
     if (!a || !b) return false;
-    const PhysicMaterial& ma = a->material;
-    const PhysicMaterial& mb = b->material;
+    // Read from the components: a static collider's material may change between the full
+    // syncs that bring its other settings over.
+    const PhysicMaterial& ma = a->c->material;
+    const PhysicMaterial& mb = b->c->material;
     cp.m_combinedFriction = combine(ma.frictionCombine, mb.frictionCombine, ma.dynamicFriction, mb.dynamicFriction);
     cp.m_combinedRestitution = combine(ma.bounceCombine, mb.bounceCombine, ma.bounciness, mb.bounciness);
     return true;
@@ -578,7 +580,19 @@ void PhysicsWorld::Impl::finishBody(BodyRec& b) {
     }
 }
 
+bool PhysicsWorld::Impl::staticsSettled() const {
+    return owner && bodyPartsValid && !topologyDirty && !matrixDirty && pending.empty() &&
+           fullStructure == owner->structureVersion() && fullWatched == Transform::watchedChanges() &&
+           fullEdits == Collider::settingsEdits();
+}
+
 void PhysicsWorld::Impl::sync() {
+    if (stepping) return;
+    if (staticsSettled()) bodiesSync();
+    else fullSync();
+}
+
+void PhysicsWorld::Impl::fullSync() {
     if (stepping) return;
     adopt();
     if (matrixDirty) {
@@ -594,9 +608,9 @@ void PhysicsWorld::Impl::sync() {
     for (auto& c : colliders)
         if (c->body) bodyParts.push_back(c.get());
     bodyPartsValid = true;
-    fullFrame = owner ? owner->time().frameCount : -1;
     fullStructure = owner ? owner->structureVersion() : 0;
     fullWatched = Transform::watchedChanges();
+    fullEdits = Collider::settingsEdits();
 }
 
 void PhysicsWorld::Impl::bodiesSync() {
@@ -609,22 +623,12 @@ void PhysicsWorld::Impl::querySync() {
     const std::uint64_t batch = openQueryBatch();
     if (batch != 0 && batch == batchSynced) return;
     batchSynced = batch;
-    // Only bodies can have changed since this frame's full sync: a static collider's move
-    // shows in the watched count, anything added, removed, switched or re-parented in the
-    // structure version. (Authored settings of a static collider, such as its size, are
-    // picked up by the next full sync: the next physics step, the next frame's first query,
-    // or Physics::syncTransforms.)
-    const bool bodiesOnly = !stepping && owner && bodyPartsValid && !topologyDirty && !matrixDirty && pending.empty() &&
-                            fullFrame == owner->time().frameCount && fullStructure == owner->structureVersion() &&
-                            fullWatched == Transform::watchedChanges();
     if (!queryStatsOn()) {
-        if (bodiesOnly) bodiesSync();
-        else sync();
+        sync();
         return;
     }
     const auto began = std::chrono::steady_clock::now();
-    if (bodiesOnly) bodiesSync();
-    else sync();
+    sync();
     countQuerySync(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
 

@@ -74,7 +74,7 @@ PhysicsWorld* PhysicsWorld::current() { return World::exists() ? World::current(
 
 void PhysicsWorld::track(Component& c) { impl_->pending.push_back(c.id()); }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::syncTransforms() { impl_->fullSync(); }
 
 
 

@@ -8,11 +8,11 @@
 //   objects switched off, colliders disabled and changed settings are noticed there, and a
 //   Transform whose version() moved is pushed in (static and kinematic ones follow it, a
 //   dynamic one is placed there). physicsStep(dt) then steps Bullet by exactly dt in one
-//   substep and writes every awake dynamic body's pose back to its Transform. A query later
-//   in the same frame, with nothing added, removed, switched or re-parented and no static
-//   collider's transform moved since, syncs only the bodies and their colliders; a static
-//   collider's changed settings (size, enabled, layer) then wait for the next full sync (the
-//   next step, the next frame's first query, or Physics::syncTransforms()).
+//   substep and writes every awake dynamic body's pose back to its Transform. Static
+//   colliders are looked at only when something that could change one happened since they
+//   last were: anything added, removed, switched, re-parented or moved to another layer, a
+//   static collider's transform moved, or a collider setting (enabled, size, mesh...)
+//   written; otherwise a step or a query syncs only the bodies and their colliders.
 // - Contacts and trigger overlaps are gathered after the step and dispatched afterwards;
 //   pairs are tracked across steps so that each Enter and Exit comes exactly once. A pair
 //   reports only when one party is a dynamic body (contacts) or has any body at all

@@ -164,18 +164,21 @@ struct PhysicsWorld::Impl {
     void rebuildBody(BodyRec& b);
     void applySettings(BodyRec& b);
     void finishBody(BodyRec& b);
+    // Before a step or a query. The static colliders (the town's thousands) are passed over
+    // unless something that could change one happened since the last full sync: anything
+    // added, removed, switched or re-parented (the structure version), a watched static
+    // transform moved, a collider setting written, or the layer matrix changed. The bodies
+    // and their colliders are brought up to date every time.
     void sync();
-    // The sync before a query: once for all the queries of an open batch. Within a frame,
-    // once a full sync has run and nothing but bodies has changed since (no structure change,
-    // no adoption, no watched static transform moved), only the bodies and their colliders
-    // are brought up to date: the town's thousands of static colliders are passed over.
+    bool staticsSettled() const;
+    void fullSync();
+    // The sync before a query: once for all the queries of an open batch.
     void querySync();
     void bodiesSync();
     std::uint64_t batchSynced = 0;
     std::vector<ColliderRec*> bodyParts;  // colliders of bodies, listed by the last full sync
     bool bodyPartsValid = false;
-    std::int64_t fullFrame = -1;
-    std::uint64_t fullStructure = 0, fullWatched = 0;
+    std::uint64_t fullStructure = 0, fullWatched = 0, fullEdits = 0;
     void writeBack();
 
     // ---- pairs and callbacks (physics_contacts.cpp) ----

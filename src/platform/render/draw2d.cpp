@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
+#include "platform/core/log.h"
 #include "platform/render/font.h"
+#include "platform/render/texture.h"
 
 namespace dd {
 namespace {
@@ -38,6 +41,12 @@ void Draw2D::rect(const Rect& r, const Color& c, int layer) {
 
 void Draw2D::image(const Rect& r, const std::string& texture, const Color& c, int layer) {
     if (!g_gathering) return;
+    // An image naming no texture is drawn as a plain box, as one without a texture is; that
+    // is bad content, so it says so once for each name.
+    if (!texture.empty() && !Textures::exists(texture)) {
+        static auto* warned = new std::unordered_set<std::string>();
+        if (warned->insert(texture).second) log::warning("Interface image '" + texture + "' is not a texture; drawn as a plain box");
+    }
     DrawCommand d;
     d.type = DrawCommand::Type::Image;
     d.rect = r;

@@ -51,7 +51,8 @@ class Draw2D {
 public:
     /// A filled rectangle.
     static void rect(const Rect& r, const Color& c, int layer = 0);
-    /// A textured rectangle tinted by c; an unknown texture draws as a plain rectangle.
+    /// A textured rectangle tinted by c; an unknown texture draws as a plain rectangle (and
+    /// says so once for each name).
     static void image(const Rect& r, const std::string& texture, const Color& c, int layer = 0);
     /// A rounded box: its shadow first (when the style has one), then the box, both at layer.
     static void box(const Rect& r, const BoxStyle& style, int layer = 0);

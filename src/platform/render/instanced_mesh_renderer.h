@@ -1,8 +1,8 @@
 // InstancedMeshRenderer: many copies of one mesh in one material drawn together — a crowd in
 // the stands, rows of trees, a wall of figures that do not need posing one by one. The mesh
 // comes from the MeshFilter on the same object; each instance is placed relative to this
-// object and carries a colour that paints the mesh's vertices whose colour alpha is 0 (a
-// crowd mesh leaves the shirts so, see Figures::crowdMesh). The back end draws them with
+// object and carries a colour that paints the mesh's vertices whose colour alpha is 0 (as
+// the cast's crowd meshes leave the shirts so). The back end draws them with
 // GPU instancing. Depends on core, mesh, renderers.
 #pragma once
 #include <vector>

@@ -3,7 +3,7 @@
 // its Renderer for the 3D pass, runs the behaviours' OnGUI overlay pass, draws the Draw2D
 // list on top and presents. Renderer is the back-end interface: NullRenderer for headless
 // runs (everything but pixels works: cameras, projections, the drawing list) and the SDL2 +
-// OpenGL 3.3 window from createGlRenderer. Depends on core and every part of this module.
+// OpenGL 3.3 window from createGlRenderer (backends/). Depends on core and every part of this module.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/render_frame.h"
+#include "platform/render/window.h"
 
 namespace dd {
 
@@ -24,29 +25,12 @@ struct ShadowFitMemory {
     int resolution = 0;
 };
 
-/// What the window should look like; portrait swaps width and height.
-struct WindowOptions {
-    int width = 1280;
-    int height = 720;
-    bool portrait = false;
-    bool fullscreen = false;
-    bool resizable = true;
-    bool vsync = true;
-    int msaa = -1;            // samples of anti-aliasing; -1: 4 on a GPU, none on a software rasteriser; 0: none
-    float renderScale = 0;    // size of the 3D pass against the window (0.25..1); 0: automatic on a software rasteriser, else full
-    bool hidden = false;      // no window on screen (tests, benchmarks); drawing still happens
-    bool ownsEvents = true;   // drain the SDL event queue itself (off when an input back end polls it)
-    bool allowOffscreen = false;  // accept SDL's display-less GL driver (tests, benchmarks); a player needs a screen
-    bool keepFrame = false;   // compose every frame off screen so screenshots read exactly it (scripts); else a software rasteriser draws into the window
-    std::string title = "Dad's Day";
-};
-
 class Renderer {
 public:
     virtual ~Renderer() = default;
     /// True for back ends that make no pixels.
     virtual bool headless() const = 0;
-    /// Start of a frame: window events, size changes.
+    /// Start of a frame: the window gathers its events and follows size changes.
     virtual void beginFrame() {}
     /// The 3D pass of every camera.
     virtual void drawScene(const FrameData& frame) = 0;
@@ -62,6 +46,8 @@ public:
     virtual std::string description() const = 0;
     /// Shadow-map size this device affords when the settings leave it open.
     virtual int preferredShadowResolution() const { return 2048; }
+    /// The window drawn into, with the game's event pump; null headless.
+    virtual Window* window() { return nullptr; }
 };
 
 class NullRenderer final : public Renderer {

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,9 +20,12 @@
 #include <iterator>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 
@@ -31,6 +36,12 @@
 // WAL never leaves the file inconsistent, so a power cut can at worst lose the last writes
 // since the previous checkpoint. FULL would fsync on every write: milliseconds to tens of
 // milliseconds on phone flash, a visible hitch for a guarantee that matters only on power loss.
+//
+// Why writes wait in memory instead of in the call: a backup tool or a sqlite3 shell holding a
+// write transaction on the file would otherwise freeze the frame for the whole busy wait and
+// then drop the value. A write waits at most a few milliseconds for the lock; what the file does
+// not take stays in `waiting` (reads see it), and service() tries again on later frames, all on
+// the main thread, so nothing here needs a lock of its own.
 
 namespace dd {
 namespace {
@@ -139,6 +150,44 @@ bool notWritable(const std::string& p) {
 
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
+using Clock = std::chrono::steady_clock;
+
+// A value as the game last wrote it; monostate stands for a deleted key.
+using Written = std::variant<std::monostate, int, float, std::string>;
+
+// The log is written back into the file this often while anything was written since (besides
+// SQLite's own checkpoint every thousand pages), so it stays small between bursts of writes;
+// a write that fails for space checkpoints at once and tries again.
+constexpr auto kCheckpointEvery = std::chrono::seconds(10);
+// Pause before trying again after a write the file did not take.
+constexpr auto kRetryAfterBusy = std::chrono::milliseconds(100);
+constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
+// How long closing keeps trying to write what still waits.
+constexpr auto kPatienceAtClose = std::chrono::seconds(3);
+
+// A write that may have failed for room: the disk is full, or a write error (a file-size limit
+// shows as one). Either way a checkpoint that cuts the log back is worth one more try.
+bool noSpace(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR;
+}
+
+// Takes group and other permissions off a file of ours: progress is the player's own.
+void makePrivate(const std::string& p) {
+    struct stat st{};
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(p.c_str(), st.st_mode & 0700);
+}
+
+// True while the process that made a temporary file (its pid is in the name) still runs.
+bool creatorRuns(const std::string& name, const std::string& prefix) {
+    const std::string rest = name.substr(prefix.size());
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    if (end == rest.c_str() || *end != '-' || pid <= 0 || pid > INT_MAX) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 struct SqliteStore::Impl {
@@ -154,14 +203,38 @@ struct SqliteStore::Impl {
     bool companionsFound[std::size(kCompanions)] = {};  // present before the first open
     bool lockedOut = false;      // another connection held the file for the whole patience
     bool readOnlyFile = false;   // the file's values were read into memory
+    std::string vfs;             // file-system layer to open with (empty: SQLite's default)
+    int writeWaitMs = 4;
+    Clock::duration tellAfter = std::chrono::seconds(5);
+
+    // Values the game wrote that the file has not taken yet, and whether a deleteAll comes
+    // before them. Reads look here first.
+    std::map<std::string, Written> waiting;
+    bool waitingClear = false;
+    Clock::time_point retryAt{};       // no write is tried before this
+    Clock::time_point waitingSince{};  // when the oldest waiting write was made
+    bool failingLogged = false;        // the current run of failures has been logged
+    int writesSinceCheckpoint = 0;
+    Clock::time_point lastCheckpoint = Clock::now();
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+
+    std::string movedAside;  // where a damaged file went
+    bool toldCannotSave = false;
+    std::vector<Notice> notices;  // for the player, not yet taken
 
     Attempt createWhole();
     bool readIntoMemory(std::string& error);
+    void removeLeftovers();
 
-    ~Impl() { close(); }
+    ~Impl() {
+        finishWaiting();
+        close();
+    }
 
     void close() {
-        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll}) {
+        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll, &begin, &commit, &rollback}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -173,6 +246,29 @@ struct SqliteStore::Impl {
     Attempt checkSchema();
     Attempt applySettings();
     bool moveAside(std::string& aside, std::string& error);
+
+    const char* vfsName() const { return vfs.empty() ? nullptr : vfs.c_str(); }
+
+    // ---- writes -------------------------------------------------------------------------
+    void write(const std::string& key, Written value);
+    void clearAll();
+    bool flush();
+    int writeWaiting();
+    int stepWrite(const std::string& key, const Written& value);
+    void checkpoint(int mode);
+    void failed(int rc);
+    void service();
+    std::string lastError;  // SQLite's message for the last failed write
+    void finishWaiting();
+    void tellCannotSave(const std::string& why);
+
+    // The waiting value of key, if the game wrote one the file has not taken (or cleared all).
+    const Written* waitingValue(const std::string& key) const {
+        auto it = waiting.find(key);
+        if (it != waiting.end()) return &it->second;
+        static const Written kDeleted;
+        return waitingClear ? &kDeleted : nullptr;
+    }
 
     void writeFailed(const char* op, const std::string& key) {
         log::error("progress store " + path + ": cannot " + op + " " + quoted(key) + ": " +
@@ -214,24 +310,10 @@ struct SqliteStore::Impl {
         }
         return type;
     }
-
-    // Binds the key and type of an upsert; the caller binds the value and calls finishPut.
-    bool beginPut(const std::string& key, ValueType type) {
-        if (!bindKey(put, key) || sqlite3_bind_int(put, 2, static_cast<int>(type)) != SQLITE_OK) {
-            writeFailed("save", key);
-            return false;
-        }
-        return true;
-    }
-
-    void finishPut(const std::string& key, int bindRc) {
-        if (bindRc != SQLITE_OK || stepPatiently(put) != SQLITE_DONE) writeFailed("save", key);
-    }
 };
 
 Attempt SqliteStore::Impl::tryOpen() {
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName());
     if (rc != SQLITE_OK) {
         Attempt a = failure(db, rc, "open");
         close();
@@ -249,7 +331,12 @@ Attempt SqliteStore::Impl::tryOpen() {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Attempt a = checkSchema();
     if (a.verdict == Verdict::Ok) a = applySettings();
-    if (a.verdict == Verdict::Ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (a.verdict == Verdict::Ok) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        // From here on a lock is waited for only briefly: the frame loop must not stall on it.
+        sqlite3_busy_timeout(db, writeWaitMs);
+        for (const char* c : {"", "-wal", "-shm"}) makePrivate(path + c);
+    }
     if (a.verdict != Verdict::Ok) close();
     return a;
 }
@@ -356,6 +443,9 @@ Attempt SqliteStore::Impl::applySettings() {
         {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&del, "DELETE FROM prefs WHERE key = ?1"},
         {&delAll, "DELETE FROM prefs"},
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
     };
     for (auto& st : statements) {
         rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
@@ -412,18 +502,31 @@ Attempt SqliteStore::Impl::createWhole() {
     };
     sqlite3* fresh = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
-                             nullptr);
+                             vfsName());
     char* err = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kSettingsSql, nullptr, nullptr, &err);
+    // The table goes straight into the file (a rollback journal, synced), and only then does the
+    // file switch to the write-ahead log: a disk too full to hold it fails here, and never links a
+    // file whose table lived only in a log that could not be written back (that would read as a
+    // damaged store and reset the progress).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, "PRAGMA synchronous=FULL", nullptr, nullptr, &err);
     if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kTableSql, nullptr, nullptr, &err);
     std::string msg = rc == SQLITE_OK ? "" : (err ? err : sqlite3_errstr(rc));
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(fresh, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(fresh);
+        // A file system without shared memory stays in rollback mode; the opening copes with that.
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) msg = sqlite3_errmsg(fresh);
+    }
     sqlite3_free(err);
-    // Closing checkpoints the log into the file, so the file alone is the whole database.
     if (sqlite3_close(fresh) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR, msg = "close failed";
     if (rc != SQLITE_OK) {
         cleanup();
         return {classify(rc), "create: " + msg};
     }
+    // Private before it has a public name; SQLite gives its log the same mode.
+    ::chmod(tmp.c_str(), 0600);
     if (::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
         // A file system without hard links: fall back to creating the file in place.
         const int e = errno;
@@ -432,6 +535,24 @@ Attempt SqliteStore::Impl::createWhole() {
     }
     cleanup();
     return {};
+}
+
+void SqliteStore::Impl::removeLeftovers() {
+    // A start killed while it built the store leaves its temporary copy behind; the pid in the
+    // name says whether the copy that made it still runs (and may be about to link it).
+    const fs::path p(path);
+    const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const std::string prefix = p.filename().string() + ".new-";
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || creatorRuns(name, prefix)) continue;
+        stale.push_back(it->path());
+    }
+    for (const fs::path& f : stale) {
+        if (::unlink(f.c_str()) == 0) log::info("progress store " + path + ": removed " + f.string() + ", left by an unfinished start");
+    }
 }
 
 bool SqliteStore::Impl::readIntoMemory(std::string& error) {
@@ -494,15 +615,193 @@ bool SqliteStore::Impl::readIntoMemory(std::string& error) {
     return rc == SQLITE_DONE;
 }
 
+
+// ---- writes ------------------------------------------------------------------------------
+
+void SqliteStore::Impl::write(const std::string& key, Written value) {
+    if (waiting.empty() && !waitingClear) {
+        // Nothing waits: the common case writes straight through.
+        lastError.clear();
+        int rc = stepWrite(key, value);
+        if (rc != SQLITE_OK && noSpace(rc)) {
+            checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+            rc = stepWrite(key, value);
+        }
+        if (rc == SQLITE_OK) {
+            ++writesSinceCheckpoint;
+            return;
+        }
+        if (lastError.empty()) lastError = sqlite3_errmsg(db);
+        waitingSince = Clock::now();
+        waiting[key] = std::move(value);
+        failed(rc);
+        return;
+    }
+    waiting[key] = std::move(value);
+    flush();
+}
+
+void SqliteStore::Impl::clearAll() {
+    if (waiting.empty() && !waitingClear) waitingSince = Clock::now();
+    waiting.clear();
+    waitingClear = true;
+    warnedKeys.clear();
+    flush();
+}
+
+int SqliteStore::Impl::stepWrite(const std::string& key, const Written& value) {
+    sqlite3_stmt* s = std::holds_alternative<std::monostate>(value) ? del : put;
+    StatementUse use{s};
+    int rc = bindKey(s, key) ? SQLITE_OK : SQLITE_ERROR;
+    if (rc == SQLITE_OK && s == put) {
+        if (const int* i = std::get_if<int>(&value)) {
+            rc = sqlite3_bind_int(put, 2, static_cast<int>(ValueType::Int));
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(put, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            rc = sqlite3_bind_int(put, 2, static_cast<int>(ValueType::Float));
+            // SQLite stores a bound NaN as NULL; getFloat reads NULL back as NaN.
+            if (rc == SQLITE_OK) rc = std::isnan(*f) ? sqlite3_bind_null(put, 3) : sqlite3_bind_double(put, 3, *f);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            rc = sqlite3_bind_int(put, 2, static_cast<int>(ValueType::String));
+            if (rc == SQLITE_OK)
+                rc = sqlite3_bind_text64(put, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+    }
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Writes everything waiting: one value as its own statement, more in one transaction (all or
+// nothing, in the order the game wrote them: a deleteAll first, then each key's latest value).
+int SqliteStore::Impl::writeWaiting() {
+    if (!waitingClear && waiting.size() == 1) return stepWrite(waiting.begin()->first, waiting.begin()->second);
+    auto stepOnce = [](sqlite3_stmt* st) {
+        StatementUse use{st};
+        const int rc = sqlite3_step(st);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    int rc = stepOnce(begin);
+    if (rc == SQLITE_OK && waitingClear) rc = stepOnce(delAll);
+    for (auto it = waiting.begin(); rc == SQLITE_OK && it != waiting.end(); ++it) rc = stepWrite(it->first, it->second);
+    if (rc == SQLITE_OK) rc = stepOnce(commit);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
+        const std::string why = sqlite3_errmsg(db);
+        stepOnce(rollback);
+        lastError = why;
+    } else if (rc != SQLITE_OK) {
+        lastError = sqlite3_errmsg(db);
+    }
+    return rc;
+}
+
+void SqliteStore::Impl::checkpoint(int mode) {
+    // Copies the log's pages into the file; a reader holding an old snapshot can keep part of
+    // the log, which the next checkpoint takes.
+    sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
+    writesSinceCheckpoint = 0;
+    lastCheckpoint = Clock::now();
+}
+
+bool SqliteStore::Impl::flush() {
+    if (waiting.empty() && !waitingClear) return true;
+    if (!db) return false;
+    if (Clock::now() < retryAt) {
+        if (Clock::now() - waitingSince >= tellAfter) tellCannotSave("another program keeps the file locked");
+        return false;
+    }
+    lastError.clear();
+    int rc = writeWaiting();
+    if (rc != SQLITE_OK && lastError.empty()) lastError = sqlite3_errmsg(db);
+    if (rc != SQLITE_OK && noSpace(rc)) {
+        // The log may be what holds the space: write it back into the file, cut it to nothing
+        // and try once more.
+        checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+        lastError.clear();
+        rc = writeWaiting();
+        if (rc != SQLITE_OK && lastError.empty()) lastError = sqlite3_errmsg(db);
+    }
+    if (rc != SQLITE_OK) {
+        failed(rc);
+        return false;
+    }
+    const int written = static_cast<int>(waiting.size()) + (waitingClear ? 1 : 0);
+    if (failingLogged) {
+        log::info("progress store " + path + ": saving again; wrote the " + std::to_string(written) +
+                  " values that waited");
+    }
+    failingLogged = false;
+    waiting.clear();
+    waitingClear = false;
+    retryAt = {};
+    writesSinceCheckpoint += written;
+    return true;
+}
+
+void SqliteStore::Impl::failed(int rc) {
+    const bool busy = isBusy(rc);
+    retryAt = Clock::now() + (busy ? kRetryAfterBusy : kRetryAfterFailure);
+    if (!failingLogged) {
+        failingLogged = true;
+        log::error("progress store " + path + ": cannot save now (" + lastError + "); " +
+                   std::to_string(waiting.size() + (waitingClear ? 1 : 0)) +
+                   " values wait in memory and are saved as soon as the file takes them");
+    }
+    if (!busy) {
+        tellCannotSave((rc & 0xff) == SQLITE_FULL ? "the disk is full" : lastError);
+    } else if (Clock::now() - waitingSince >= tellAfter) {
+        tellCannotSave("another program keeps the file locked");
+    }
+}
+
+void SqliteStore::Impl::tellCannotSave(const std::string& why) {
+    if (toldCannotSave) return;
+    toldCannotSave = true;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    notices.push_back({Notice::Kind::CannotSave, "Progress cannot be saved", why, "Folder: " + folder.string()});
+}
+
+void SqliteStore::Impl::finishWaiting() {
+    if (!db || (waiting.empty() && !waitingClear)) return;
+    // The last chance: wait longer than a frame would for the file to take what is left.
+    sqlite3_busy_timeout(db, 100);
+    const auto deadline = Clock::now() + kPatienceAtClose;
+    for (;;) {
+        retryAt = {};
+        if (flush() || Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!waiting.empty() || waitingClear) {
+        log::error("progress store " + path + ": " + std::to_string(waiting.size() + (waitingClear ? 1 : 0)) +
+                   " values could not be saved before closing (" + lastError + ")");
+    }
+}
+
+void SqliteStore::Impl::service() {
+    if (!db) return;
+    if (!waiting.empty() || waitingClear) {
+        flush();
+        return;
+    }
+    if (writesSinceCheckpoint > 0 && Clock::now() - lastCheckpoint >= kCheckpointEvery) checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) { return open(path, OpenOptions{}); }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const OpenOptions& options) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    impl->vfs = options.vfs;
+    impl->writeWaitMs = std::max(0, options.writeWaitMs);
+    impl->tellAfter = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::max(0.0, options.tellAfterSeconds)));
     auto inMemory = [&](const std::string& why) {
         log::error("progress store " + path + ": " + why +
                    "; progress is kept in memory only and will not be saved this run");
         impl->close();
+        impl->tellCannotSave(why);
         return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
     };
     auto readOnly = [&]() {
@@ -512,6 +811,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
         impl->readOnlyFile = true;
         log::warning("progress store " + path +
                      " is read-only: the saved progress is shown, but nothing will be saved this run");
+        impl->tellCannotSave("the file or its folder is read-only");
         return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
     };
 
@@ -520,15 +820,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
 
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);
-        if (ec) return inMemory("cannot create folder " + parent.string() + ": " + ec.message());
+        std::string why;
+        if (!createPrivateFolders(parent.string(), why)) return inMemory(why);
     }
+    std::error_code typeEc;
+    if (fs::is_directory(fs::symlink_status(path, typeEc))) return inMemory("a folder stands where the file should be");
 
     for (size_t i = 0; i < std::size(kCompanions); ++i) {
         impl->companionsFound[i] = occupied(path + kCompanions[i]);
     }
     if (notWritable(path)) return readOnly();
+    impl->removeLeftovers();
     if (!occupied(path)) {
         Attempt made = impl->createWhole();
         if (made.verdict == Verdict::ReadOnly) return inMemory("cannot create the file (" + made.reason + ")");
@@ -555,6 +857,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const Op
             }
             log::warning("progress store " + path + " was unreadable (" + a.reason +
                          "); moved it to " + aside + " and started a fresh one");
+            if (impl->movedAside.empty()) {
+                impl->movedAside = aside;
+                impl->notices.push_back({Notice::Kind::Reset, "Progress was reset",
+                                          "the progress file was damaged", "The old file was kept as " + aside});
+            }
             if (!occupied(path)) impl->createWhole();
             a = impl->tryOpen();
         }
@@ -584,9 +891,22 @@ bool SqliteStore::readOnly() const { return impl_->readOnlyFile; }
 
 const std::string& SqliteStore::path() const { return impl_->path; }
 
+void SqliteStore::service() { impl_->service(); }
+
+std::size_t SqliteStore::waitingWrites() const { return impl_->waiting.size() + (impl_->waitingClear ? 1 : 0); }
+
+const std::string& SqliteStore::movedAsideTo() const { return impl_->movedAside; }
+
+std::vector<SqliteStore::Notice> SqliteStore::takeNotices() {
+    std::vector<Notice> out;
+    out.swap(impl_->notices);
+    return out;
+}
+
 int SqliteStore::getInt(const std::string& key, int def) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.getInt(key, def);
+    if (const Written* w = m.waitingValue(key)) return std::holds_alternative<int>(*w) ? std::get<int>(*w) : def;
     StatementUse use{m.get};
     if (m.lookup(key) != static_cast<int>(ValueType::Int)) return def;
     if (sqlite3_column_type(m.get, 1) != SQLITE_INTEGER) {
@@ -604,14 +924,13 @@ int SqliteStore::getInt(const std::string& key, int def) {
 void SqliteStore::setInt(const std::string& key, int value) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.setInt(key, value);
-    StatementUse use{m.put};
-    if (!m.beginPut(key, ValueType::Int)) return;
-    m.finishPut(key, sqlite3_bind_int(m.put, 3, value));
+    m.write(key, value);
 }
 
 float SqliteStore::getFloat(const std::string& key, float def) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.getFloat(key, def);
+    if (const Written* w = m.waitingValue(key)) return std::holds_alternative<float>(*w) ? std::get<float>(*w) : def;
     StatementUse use{m.get};
     if (m.lookup(key) != static_cast<int>(ValueType::Float)) return def;
     switch (sqlite3_column_type(m.get, 1)) {
@@ -627,15 +946,14 @@ float SqliteStore::getFloat(const std::string& key, float def) {
 void SqliteStore::setFloat(const std::string& key, float value) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.setFloat(key, value);
-    StatementUse use{m.put};
-    if (!m.beginPut(key, ValueType::Float)) return;
-    m.finishPut(key, std::isnan(value) ? sqlite3_bind_null(m.put, 3)
-                                       : sqlite3_bind_double(m.put, 3, value));
+    m.write(key, value);
 }
 
 std::string SqliteStore::getString(const std::string& key, const std::string& def) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.getString(key, def);
+    if (const Written* w = m.waitingValue(key))
+        return std::holds_alternative<std::string>(*w) ? std::get<std::string>(*w) : def;
     StatementUse use{m.get};
     if (m.lookup(key) != static_cast<int>(ValueType::String)) return def;
     if (sqlite3_column_type(m.get, 1) != SQLITE_TEXT) {
@@ -651,15 +969,13 @@ std::string SqliteStore::getString(const std::string& key, const std::string& de
 void SqliteStore::setString(const std::string& key, const std::string& value) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.setString(key, value);
-    StatementUse use{m.put};
-    if (!m.beginPut(key, ValueType::String)) return;
-    m.finishPut(key, sqlite3_bind_text64(m.put, 3, value.data(), value.size(), SQLITE_STATIC,
-                                         SQLITE_UTF8));
+    m.write(key, value);
 }
 
 bool SqliteStore::hasKey(const std::string& key) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.hasKey(key);
+    if (const Written* w = m.waitingValue(key)) return !std::holds_alternative<std::monostate>(*w);
     StatementUse use{m.has};
     if (!m.bindKey(m.has, key)) {
         m.writeFailed("read", key);
@@ -674,18 +990,13 @@ bool SqliteStore::hasKey(const std::string& key) {
 void SqliteStore::deleteKey(const std::string& key) {
     Impl& m = *impl_;
     if (!m.db) return m.memory.deleteKey(key);
-    StatementUse use{m.del};
-    if (!m.bindKey(m.del, key) || stepPatiently(m.del) != SQLITE_DONE) m.writeFailed("delete", key);
+    m.write(key, std::monostate{});
 }
 
 void SqliteStore::deleteAll() {
     Impl& m = *impl_;
     if (!m.db) return m.memory.deleteAll();
-    StatementUse use{m.delAll};
-    if (stepPatiently(m.delAll) != SQLITE_DONE) {
-        log::error("progress store " + m.path + ": cannot delete all keys: " + sqlite3_errmsg(m.db));
-    }
-    m.warnedKeys.clear();
+    m.clearAll();
 }
 
 }  // namespace dd

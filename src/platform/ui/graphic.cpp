@@ -63,6 +63,19 @@ void Image::draw(const UiLayout& l, float groupAlpha, int layer) const {
     const Rect r = pressed(filledRect(l.rect));
     if (r.width == 0 || r.height == 0) return;
     if (!sprite.empty()) {
+        if (imageType == ImageType::Filled && fillAmount < 1) {
+            // A filled picture is revealed, not squeezed: the whole sprite, cut to the filled part.
+            if (!Draw2D::gathering()) return;
+            DrawCommand d;
+            d.type = DrawCommand::Type::Image;
+            d.rect = pressed(l.rect);
+            d.clip = r;
+            d.color = c;
+            d.texture = sprite;
+            d.layer = layer;
+            Draw2D::submit(d);
+            return;
+        }
         Draw2D::image(r, sprite, c, layer);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -149,6 +150,45 @@ TEST_F(AudioTest, EnablingPlaysOnAwakeAndDestroyingStops) {
     destroy(&src.gameObject());
     world.stepFrames(2);
     EXPECT_TRUE(dev->voices().empty());
+}
+
+// A placed source is heard from the first active listener in the order the objects were
+// made, whichever came on first; the next one takes over when it goes, and with none the
+// source plays at full loudness in the middle.
+TEST_F(AudioTest, PlacedSourcesAreHeardFromTheFirstActiveListener) {
+    auto ears = [](const char* name, Vector3 at) -> GameObject& {
+        GameObject& g = GameObject::create(name);
+        g.transform().setPosition(at);
+        return g;
+    };
+    GameObject& near = ears("Near", {0, 0, 0});   // made first, switched on last
+    GameObject& far = ears("Far", {40, 0, 0});
+    near.setActive(false);
+    near.addComponent<AudioListener>();
+    far.addComponent<AudioListener>();
+    AudioSource& src = makeSource();
+    src.transform().setPosition({4, 0, 0});
+    src.spatialBlend = 1;
+    src.minDistance = 1;
+    src.maxDistance = 100;
+    src.loop = true;
+    src.setClip(halfSecond);
+    src.play();
+    auto heard = [&] {
+        world.step(0.1f);
+        return dev->voices().empty() ? VoiceDef{} : dev->voices().front().def;
+    };
+    EXPECT_NEAR(heard().volume, 1.0f / 36, 1e-4f) << "from Far, 36 away";
+    near.setActive(true);
+    VoiceDef v = heard();
+    EXPECT_NEAR(v.volume, 0.25f, 1e-4f) << "from Near, made first";
+    EXPECT_NEAR(v.pan, 1, 1e-4f);
+    near.getComponent<AudioListener>()->setEnabled(false);
+    EXPECT_NEAR(heard().volume, 1.0f / 36, 1e-4f) << "Far again";
+    destroy(&far);
+    v = heard();
+    EXPECT_NEAR(v.volume, 1, 1e-4f) << "no listener left";
+    EXPECT_NEAR(v.pan, 0, 1e-4f);
 }
 
 TEST_F(AudioTest, EveryFootballSoundPathIsGenerated) {

@@ -16,6 +16,9 @@ namespace dd {
 namespace {
 
 const char* const kReachable[] = {
+    "Activity: ActivityComplete ActivityFailed Init OnActivityInit OnComplete OnFailed OnInit OnInitDelayTimer UI",
+    "ActivityManager: Activities Activity GetActivites GetRefferences Init Instance NexActivityUnlock NextActivity "
+    "saveManager",
     "AdsManager: InitializeInterstitialAds InitializeRewardedAds LoadInterstitial OnAdReceivedRewardEvent "
     "OnBannerAdClosedEvent OnBannerAdFailedToLoadEvent OnBannerAdFailedToOpenEvent OnBannerAdLoadedEvent "
     "OnBannerAdOpenedEvent OnInterstitialAdClosedEvent OnInterstitialAdErorEvent OnInterstitialAdOpenedEvent "
@@ -93,6 +96,12 @@ const char* const kReachable[] = {
     "justFinishSaving previousIsSaving reset setFlyDistance share",
     "GoalKeeperLevel: EventChangeLevel _animator _animatorClone _animatorControllerClones _animatorControllers "
     "_level _levels _previousLevel getMaxLevel setGKControlByHuman setGKPreviousLevel setLevel share",
+    "GameManager: ActivityComplete ActivityFailed Car CarCamera CarControls Controls ControlsOff ControlsOn "
+    "DontSkipLevel DoubleLevelCash DoubleRewardButton Env Init LevelWinText LosePanel MainMenu Next "
+    "ObjectivesPanel Pause PausePanel PlayerCamera PlayerRun Resume SetCarPositionAndRotation "
+    "SetDeathbyGameOver SetObjectivesText SetPlayerScale SetPositionAndRotation SkipLevel SkipPanel "
+    "TrafficSpawner WinPanel infoBtn instance loading minimap nextBtn objectivesText player restart "
+    "setMapOf skipBtn sliderBar",
     "GoalKeeperRecord: OnPreparedNextTurn OnShoot Replay StopReplay _animatorGK _deltaTimeRecord _index _timer "
     "_transGK armLeft armRight boneLeftRecord boneRightRecord positionGK share shouldCapture shouldReplay",
     "GoalKeeperSideMotion: OnChangeLevel _animator _levelGK _shouldMove baseSpeed share",

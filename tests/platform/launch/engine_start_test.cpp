@@ -5,15 +5,20 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/launch/engine.h"
 #include "platform/launch/options.h"
+#include "platform/store/prefs.h"
 
 namespace dd {
 namespace {
@@ -84,6 +89,66 @@ TEST(EngineStart, AStoreLockedByAnotherCopyStopsTheStartAndStaysUntouched) {
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
     fs::remove_all(data);
+}
+
+// The game's files are its player's own: the data folder 0700, the store and log 0600, every one
+// of them opened close-on-exec, and a program the game starts (the browser for a link) gets the
+// standard three descriptors and nothing else.
+TEST(EngineStart, KeepsItsFilesPrivateAndOutOfProgramsItStarts) {
+    log::setEcho(false);
+    const fs::path root = freshDir();
+    const fs::path data = root / "new" / "dadsday";
+    const fs::path listing = root / "fds.txt";
+    {
+        LaunchOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        Engine engine(o);
+        std::string error;
+        ASSERT_TRUE(engine.start(error)) << error;
+        Prefs::setInt("Coins", 5);
+        log::info("a line for the log file");
+
+        auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+        EXPECT_EQ(mode(root / "new"), fs::perms::owner_all);
+        EXPECT_EQ(mode(data), fs::perms::owner_all);
+        for (const char* f : {"progress.db", "progress.db-wal", "dadsday.log"})
+            EXPECT_EQ(mode(data / f), fs::perms::owner_read | fs::perms::owner_write) << f;
+
+        int ours = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const fs::path target = fs::read_symlink(e.path(), ec);
+            if (ec || target.string().rfind(data.string(), 0) != 0) continue;
+            ++ours;
+            const std::string info = readBytes("/proc/self/fdinfo/" + e.path().filename().string());
+            const auto at = info.find("flags:");
+            ASSERT_NE(at, std::string::npos);
+            const unsigned long flags = std::stoul(info.substr(at + 6), nullptr, 8);
+            EXPECT_TRUE(flags & 02000000) << target << " is not close-on-exec";  // O_CLOEXEC
+        }
+        EXPECT_GE(ours, 2);  // the log and the store at least
+
+        ASSERT_TRUE(Application::startProgram({"sh", "-c", "ls -l /proc/self/fd/ > '" + listing.string() + ".part' && mv '" +
+                                                               listing.string() + ".part' '" + listing.string() + "'"}));
+        for (int i = 0; i < 500 && !fs::exists(listing); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string seen = readBytes(listing);
+    ASSERT_FALSE(seen.empty());
+    std::istringstream lines(seen);
+    std::string line;
+    int descriptors = 0;
+    while (std::getline(lines, line)) {
+        const auto arrow = line.find(" -> ");
+        if (arrow == std::string::npos) continue;
+        const std::string name = line.substr(line.rfind(' ', arrow - 1) + 1, arrow - line.rfind(' ', arrow - 1) - 1);
+        const std::string target = line.substr(arrow + 4);
+        ++descriptors;
+        // Beyond the standard three, only the listing's own look at its folder.
+        if (name != "0" && name != "1" && name != "2") EXPECT_EQ(target.rfind("/proc/", 0), 0u) << line;
+    }
+    EXPECT_GE(descriptors, 3) << seen;
+    fs::remove_all(root);
 }
 
 // An advert mode is checked the same way whichever option gives it.

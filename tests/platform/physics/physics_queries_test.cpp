@@ -180,16 +180,57 @@ TEST_F(PhysicsTest, LaterQueriesInAFrameSeeEveryMoveAndSwitchSinceTheFirst) {
     }
     EXPECT_EQ(world.time().frameCount, 1) << "all within one frame";
 
-    // A static collider's authored size waits for the next full sync: the next frame's first
-    // query, or at once on asking.
-    GameObject& post = box("Post", {-12, 0, 5}, {1, 1, 1});
-    ASSERT_TRUE(hits(-12));
-    post.getComponent<BoxCollider>()->size = {4, 1, 1};
-    Physics::syncTransforms();
-    EXPECT_TRUE(hits(-10.5f));
-    post.getComponent<BoxCollider>()->size = {1, 1, 1};
-    world.step(0.001f);  // a frame without a physics step
-    EXPECT_FALSE(hits(-10.5f));
+}
+
+// The physics world passes over static colliders while nothing that could change one has
+// happened, frame after frame. Every kind of change to a settled static collider must still
+// reach the very next query, and the next step: a ball resting on a settled shelf falls when
+// the shelf goes.
+TEST_F(PhysicsTest, ASettledStaticCollidersChangedSettingsReachTheNextQueryAndStep) {
+    GameObject& post = box("Post", {0, 0, 5}, {1, 1, 1});
+    BoxCollider& c = *post.getComponent<BoxCollider>();
+    const TypeInfo* boxType = TypeRegistry::instance().find("BoxCollider");
+    ASSERT_NE(boxType, nullptr);
+    auto hits = [](float x) { return Physics::raycast({x, 0, 0}, {0, 0, 1}, 20.0f, 1 << 0); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float hitAt, missAt;
+    };
+    const Case cases[] = {
+        {"its size written", [&] { c.size = {4, 1, 1}; }, 1.5f, 2.5f},
+        {"its centre written", [&] { c.center = {3, 0, 0}; }, 4.5f, -1},
+        {"switched off", [&] { c.enabled = false; }, 100, 4.5f},
+        {"switched on", [&] { c.enabled = true; }, 4.5f, -1},
+        {"its size set by name", [&] { ASSERT_TRUE(boxType->field("size")->set(boxType->field("size")->self(&c), Value(Vector3{1, 1, 1}))); }, 3, 4.5f},
+        {"moved to a layer the ray skips", [&] { post.setLayer(8); }, 100, 3},
+        {"back on the default layer", [&] { post.setLayer(0); }, 3, 4.5f},
+        {"made a trigger", [&] { c.isTrigger = true; }, 100, 3},
+    };
+    Physics::setQueriesHitTriggers(false);
+    for (const Case& k : cases) {
+        steps(3);  // settled: these frames' steps pass over it
+        k.change();
+        if (k.hitAt < 100) EXPECT_TRUE(hits(k.hitAt)) << k.what;
+        EXPECT_FALSE(hits(k.missAt)) << k.what;
+    }
+    Physics::setQueriesHitTriggers(true);
+
+    GameObject& ground = GameObject::create("Ground");
+    ground.transform().setPosition({20, 0, 0});
+    auto& mesh = ground.addComponent<MeshCollider>();
+    mesh.setMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    GameObject& shelf = box("Shelf", {30, -0.5f, 0}, {2, 1, 2});
+    GameObject& b1 = ball("OnMesh", {20, 0.2f, 0}, 0.2f);
+    GameObject& b2 = ball("OnShelf", {30, 0.2f, 0}, 0.2f);
+    steps(60);
+    ASSERT_NEAR(b1.transform().position().y, 0.2f, 0.03f);
+    ASSERT_NEAR(b2.transform().position().y, 0.2f, 0.03f);
+    mesh.setMesh({{-1, -5, -1}, {1, -5, -1}, {1, -5, 1}, {-1, -5, 1}}, {0, 2, 1, 0, 3, 2});
+    shelf.getComponent<BoxCollider>()->enabled = false;
+    steps(30);
+    EXPECT_LT(b1.transform().position().y, -0.5f) << "the mesh it rested on was lowered";
+    EXPECT_LT(b2.transform().position().y, -0.5f) << "the shelf it rested on was switched off";
 }
 
 TEST_F(PhysicsTest, QueriesOfABatchSeeTheSceneAsAtItsFirstQuery) {

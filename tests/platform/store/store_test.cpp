@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -351,6 +352,12 @@ TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
                                  std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
         << aside[0];
     EXPECT_EQ(readBytes(aside[0]), original);
+    // The player is told the progress was reset and where the old file is.
+    EXPECT_EQ(s->movedAsideTo(), aside[0].string());
+    auto notices = s->takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, SqliteStore::Notice::Kind::Reset);
+    EXPECT_NE(notices[0].line().find(aside[0].string()), std::string::npos) << notices[0].line();
 
     EXPECT_FALSE(s->hasKey("Cash"));
     EXPECT_FALSE(s->hasKey("UnlockSkin1"));
@@ -414,6 +421,13 @@ TEST_P(UnusablePath, FallsBackToMemoryWithAnErrorAndMovesNothing) {
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1);
     EXPECT_EQ(capture.countLevel(LogLevel::Warning), 0);
     EXPECT_EQ(filesStartingWith(dir.path(), ""), before);
+    // The player is told once, with the reason and the folder.
+    auto notices = s->takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, SqliteStore::Notice::Kind::CannotSave);
+    EXPECT_NE(notices[0].line().find("Progress cannot be saved"), std::string::npos) << notices[0].line();
+    EXPECT_NE(notices[0].line().find("Folder: "), std::string::npos) << notices[0].line();
+    EXPECT_TRUE(s->takeNotices().empty());
 
     s->setInt("Coins", 70);
     s->setString("CurrentMode", "Family");
@@ -615,15 +629,52 @@ int asUnprivilegedChild(const std::function<int()>& f) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
+// A fresh folder the unprivileged child can enter. The test folder lies inside the checkout,
+// and a checkout under a folder only its owner may enter (a 0700 home, a mktemp -d folder) is
+// out of reach for anyone else; then the system's shared temporary folders are tried. Removed
+// when done; empty when no such folder can be made.
+class ReachableDir {
+public:
+    ReachableDir() {
+        for (const fs::path& base : {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp"), fs::path("/dev/shm")}) {
+            std::string tmpl = (base / "dd_store_unprivileged_XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) continue;
+            fs::permissions(tmpl, fs::perms::all);
+            if (asUnprivilegedChild([&] { return access(tmpl.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : 1; }) == 0) {
+                path_ = tmpl;
+                return;
+            }
+            std::error_code ec;
+            fs::remove_all(tmpl, ec);
+        }
+    }
+    ~ReachableDir() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(path_, ec)) fs::permissions(e.path(), fs::perms::all, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 struct Opening {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& file)> test;
+    bool unprivileged = false;  // part of the check runs as another user
 };
 void PrintTo(const Opening& p, std::ostream* os) { *os << p.name; }
 
 class StoreOpening : public SqliteStoreTest, public ::testing::WithParamInterface<Opening> {};
 
-TEST_P(StoreOpening, KeepsTheSavedProgressAndSaysWhy) { GetParam().test(dir.path(), file); }
+TEST_P(StoreOpening, KeepsTheSavedProgressAndSaysWhy) {
+    if (!GetParam().unprivileged) return GetParam().test(dir.path(), file);
+    ReachableDir reach;
+    if (reach.path().empty()) GTEST_SKIP() << "no folder another user can enter could be made for the unprivileged check";
+    GetParam().test(reach.path(), reach.path() / "prefs.db");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StoreOpening,
@@ -664,7 +715,8 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                     EXPECT_EQ(code, 0);
                     EXPECT_EQ(readBytes(file), before);
-                }},
+                },
+                true},
         Opening{"ReadOnlyFolder",
                 [](const fs::path& dir, const fs::path& file) {
                     SqliteStore::open(file.string())->setString("CurrentMode", "FootBall");
@@ -679,7 +731,8 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                     fs::permissions(dir, fs::perms::all);
                     EXPECT_EQ(code, 0);
-                }},
+                },
+                true},
         // Another copy holds the file while it creates it: this copy waits and then saves.
         Opening{"LockedDuringFirstCreation",
                 [](const fs::path& dir, const fs::path& file) {
@@ -720,6 +773,246 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
+// Writes the file does not take at once: nothing acknowledged is dropped while the game runs.
+
+// A file-system layer over SQLite's own whose folder holds at most `quota` bytes: a write that
+// would grow the folder past it fails as a full disk does (SQLITE_FULL).
+struct QuotaVfs {
+    static inline sqlite3_vfs* base = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_io_methods methods{};
+    static inline fs::path folder;
+    static inline std::uintmax_t quota = 0;
+
+    struct File {
+        sqlite3_file head;
+        sqlite3_file* real;  // the base layer's file, allocated after this one
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static std::uintmax_t used() {
+        std::uintmax_t total = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.is_regular_file(ec)) total += e.file_size(ec);
+        return total;
+    }
+    static int write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+        sqlite3_int64 size = 0;
+        real(f)->pMethods->xFileSize(real(f), &size);
+        const sqlite3_int64 growth = at + n - size;
+        if (growth > 0 && used() + static_cast<std::uintmax_t>(growth) > quota) return SQLITE_FULL;
+        return real(f)->pMethods->xWrite(real(f), data, n, at);
+    }
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+        File* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+        const int rc = base->xOpen(base, name, file->real, flags, outFlags);
+        if (rc != SQLITE_OK || !file->real->pMethods) {
+            f->pMethods = nullptr;
+            return rc;
+        }
+        const sqlite3_io_methods* m = file->real->pMethods;
+        methods = *m;
+        methods.xClose = [](sqlite3_file* g) { return real(g)->pMethods->xClose(real(g)); };
+        methods.xRead = [](sqlite3_file* g, void* d, int n, sqlite3_int64 at) { return real(g)->pMethods->xRead(real(g), d, n, at); };
+        methods.xWrite = write;
+        methods.xTruncate = [](sqlite3_file* g, sqlite3_int64 n) { return real(g)->pMethods->xTruncate(real(g), n); };
+        methods.xSync = [](sqlite3_file* g, int fl) { return real(g)->pMethods->xSync(real(g), fl); };
+        methods.xFileSize = [](sqlite3_file* g, sqlite3_int64* n) { return real(g)->pMethods->xFileSize(real(g), n); };
+        methods.xLock = [](sqlite3_file* g, int l) { return real(g)->pMethods->xLock(real(g), l); };
+        methods.xUnlock = [](sqlite3_file* g, int l) { return real(g)->pMethods->xUnlock(real(g), l); };
+        methods.xCheckReservedLock = [](sqlite3_file* g, int* o) { return real(g)->pMethods->xCheckReservedLock(real(g), o); };
+        methods.xFileControl = [](sqlite3_file* g, int op, void* a) { return real(g)->pMethods->xFileControl(real(g), op, a); };
+        methods.xSectorSize = [](sqlite3_file* g) { return real(g)->pMethods->xSectorSize(real(g)); };
+        methods.xDeviceCharacteristics = [](sqlite3_file* g) { return real(g)->pMethods->xDeviceCharacteristics(real(g)); };
+        methods.xShmMap = [](sqlite3_file* g, int i, int sz, int ext, void volatile** p) {
+            return real(g)->pMethods->xShmMap(real(g), i, sz, ext, p);
+        };
+        methods.xShmLock = [](sqlite3_file* g, int o, int n, int fl) { return real(g)->pMethods->xShmLock(real(g), o, n, fl); };
+        methods.xShmBarrier = [](sqlite3_file* g) { real(g)->pMethods->xShmBarrier(real(g)); };
+        methods.xShmUnmap = [](sqlite3_file* g, int d) { return real(g)->pMethods->xShmUnmap(real(g), d); };
+        methods.xFetch = [](sqlite3_file* g, sqlite3_int64 at, int n, void** p) { return real(g)->pMethods->xFetch(real(g), at, n, p); };
+        methods.xUnfetch = [](sqlite3_file* g, sqlite3_int64 at, void* p) { return real(g)->pMethods->xUnfetch(real(g), at, p); };
+        f->pMethods = &methods;
+        return SQLITE_OK;
+    }
+    static void install(const fs::path& dir, std::uintmax_t bytes) {
+        folder = dir;
+        quota = bytes;
+        if (base) return;
+        base = sqlite3_vfs_find(nullptr);
+        vfs = *base;
+        vfs.zName = "quota";
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
+        vfs.xOpen = open;
+        sqlite3_vfs_register(&vfs, 0);
+    }
+};
+
+// A full disk: the log is checkpointed on a schedule and whenever a write fails for space, so a
+// folder with 2 MB keeps every one of 20,000 small writes (the data is far smaller); where even
+// that is not enough, the values wait in memory, the player is told, and they are written once
+// there is room again.
+TEST_F(SqliteStoreTest, ANearlyFullDiskKeepsEveryWrite) {
+    QuotaVfs::install(dir.path(), 2u << 20);
+    SqliteStore::OpenOptions o;
+    o.vfs = "quota";
+    {
+        auto s = SqliteStore::open(file.string(), o);
+        ASSERT_TRUE(s->persistent());
+        for (int i = 1; i <= 20000; ++i) {
+            s->setInt("Coins", i);
+            s->setString("UnlockSkin" + std::to_string(i % 50), std::string(40, 'a' + i % 26));
+        }
+        EXPECT_EQ(s->waitingWrites(), 0u);
+        EXPECT_TRUE(s->takeNotices().empty());
+        EXPECT_EQ(capture.countLevel(LogLevel::Error), 0);
+    }
+    EXPECT_EQ(SqliteStore::open(file.string())->getInt("Coins"), 20000);
+
+    // No room at all: the store already fills the folder.
+    QuotaVfs::install(dir.path(), QuotaVfs::used());
+    auto s = SqliteStore::open(file.string(), o);
+    ASSERT_TRUE(s->persistent());
+    for (int i = 0; i < 300; ++i) s->setString("Big" + std::to_string(i), std::string(4000, 'z'));
+    s->setInt("Coins", 5);
+    EXPECT_GT(s->waitingWrites(), 0u);
+    EXPECT_EQ(s->getInt("Coins"), 5);
+    EXPECT_EQ(s->getString("Big7").size(), 4000u);
+    auto notices = s->takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, SqliteStore::Notice::Kind::CannotSave);
+    EXPECT_NE(notices[0].line().find("the disk is full"), std::string::npos) << notices[0].line();
+    EXPECT_EQ(capture.countLevel(LogLevel::Error), 1);  // one line, not one per write
+
+    QuotaVfs::install(dir.path(), 64u << 20);  // room again
+    for (int tries = 0; tries < 100 && s->waitingWrites() > 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        s->service();
+    }
+    EXPECT_EQ(s->waitingWrites(), 0u);
+    s.reset();
+    auto again = SqliteStore::open(file.string());
+    EXPECT_EQ(again->getInt("Coins"), 5);
+    EXPECT_EQ(again->getString("Big299").size(), 4000u);
+}
+
+// Another program (a backup tool, a sqlite3 shell) holding a write transaction on the file.
+class ForeignLock {
+public:
+    explicit ForeignLock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~ForeignLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Writes made while the file is locked return at once, read back as written (deletes and a
+// deleteAll included, in order), and reach the file once the lock goes; the player is told when
+// the wait grows long.
+TEST_F(SqliteStoreTest, WritesWaitOutAForeignLockAndNoneIsLost) {
+    SqliteStore::OpenOptions o;
+    o.tellAfterSeconds = 0;
+    auto s = SqliteStore::open(file.string(), o);
+    s->setInt("old", 1);
+    s->setInt("kept", 2);
+    ForeignLock lock(file);
+    s->setInt("Cash", 100);
+    s->deleteKey("kept");
+    s->deleteAll();
+    for (int i = 1; i <= 500; ++i) s->setInt("Coins", i);
+    s->setString("CurrentMode", "Archery");
+    s->setFloat("Sensitivity", 0.5f);
+    s->setInt("Cash", 300);
+    s->deleteKey("Cash");
+    s->service();
+    EXPECT_GT(s->waitingWrites(), 0u);
+    EXPECT_EQ(s->getInt("Coins"), 500);
+    EXPECT_FALSE(s->hasKey("old"));
+    EXPECT_FALSE(s->hasKey("Cash"));
+    EXPECT_EQ(s->getString("CurrentMode"), "Archery");
+    EXPECT_EQ(s->getFloat("Sensitivity"), 0.5f);
+    auto notices = s->takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].line().find("locked"), std::string::npos) << notices[0].line();
+
+    lock.release();
+    for (int tries = 0; tries < 100 && s->waitingWrites() > 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s->service();
+    }
+    EXPECT_EQ(s->waitingWrites(), 0u);
+    EXPECT_TRUE(capture.contains("saving again"));
+    s.reset();
+    auto again = SqliteStore::open(file.string());
+    EXPECT_EQ(again->getInt("Coins"), 500);
+    EXPECT_FALSE(again->hasKey("old"));
+    EXPECT_FALSE(again->hasKey("kept"));
+    EXPECT_FALSE(again->hasKey("Cash"));
+    EXPECT_EQ(again->getString("CurrentMode"), "Archery");
+}
+
+// Closing the game while a lock is held briefly still saves what waited.
+TEST_F(SqliteStoreTest, ClosingWaitsForALockToSaveWhatWaited) {
+    auto s = SqliteStore::open(file.string());
+    auto lock = std::make_unique<ForeignLock>(file);
+    s->setInt("Coins", 42);
+    ASSERT_GT(s->waitingWrites(), 0u);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock->release();
+    });
+    s.reset();
+    releaser.join();
+    EXPECT_EQ(SqliteStore::open(file.string())->getInt("Coins"), 42);
+}
+
+// What a start killed half way through creating the store leaves is removed by the next start;
+// the temporary copy of a start still running is not touched.
+TEST_F(SqliteStoreTest, LeftoversOfAKilledFirstStartAreRemoved) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = "prefs.db.new-" + std::to_string(gone) + "-77";
+    const std::string live = "prefs.db.new-" + std::to_string(getppid()) + "-78";
+    for (const std::string& f : {dead, dead + "-wal", dead + "-journal", live}) writeBytes(dir.path() / f, "x");
+    auto s = open();
+    EXPECT_TRUE(s->persistent());
+    EXPECT_FALSE(fs::exists(dir.path() / dead));
+    EXPECT_FALSE(fs::exists(dir.path() / (dead + "-wal")));
+    EXPECT_FALSE(fs::exists(dir.path() / (dead + "-journal")));
+    EXPECT_TRUE(fs::exists(dir.path() / live));
+}
+
+// Progress is the player's own: new folders 0700, the store and its log 0600, and an older
+// store made readable by everyone is made private when it is opened.
+TEST_F(SqliteStoreTest, FoldersAndFilesArePrivate) {
+    const fs::path nested = dir.path() / "new" / "data" / "prefs.db";
+    auto s = SqliteStore::open(nested.string());
+    s->setInt("Coins", 1);
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(dir.path() / "new"), fs::perms::owner_all);
+    EXPECT_EQ(mode(nested.parent_path()), fs::perms::owner_all);
+    EXPECT_EQ(mode(nested), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(nested.string() + "-wal"), fs::perms::owner_read | fs::perms::owner_write);
+    s.reset();
+
+    fs::permissions(nested, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    SqliteStore::open(nested.string())->setInt("Coins", 2);
+    EXPECT_EQ(mode(nested), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Two copies of the game started at once on a new data folder: both create the same database in
 // the same instant. Neither may end up keeping its progress in memory, and no write is lost.
 TEST_F(SqliteStoreTest, CopiesStartedAtOnceOnANewFolderLoseNoWrite) {
@@ -741,7 +1034,10 @@ TEST_F(SqliteStoreTest, CopiesStartedAtOnceOnANewFolderLoseNoWrite) {
                 auto s = SqliteStore::open(db.string());
                 s->setInt("copy" + std::to_string(c), 1);
                 s->setInt("Cash", 200);
-                _exit(s->persistent() ? 0 : 3);
+                // A write the other copies kept waiting is saved by the time the store closes.
+                const bool persistent = s->persistent();
+                s.reset();
+                _exit(persistent ? 0 : 3);
             }
             kids.push_back(pid);
         }

@@ -166,7 +166,7 @@ def write_screen(name, objects):
 
 # ---------- shared data ----------
 ENV_SCENES = ["HomeEnvironment", "TownEnvironment", "SchoolEnvironment", "OfficeEnvironment", "MarketEnvironment"]
-MISSIONS = ["MissionLevel1", "MissionLevel2", "MissionLevel3"]
+MISSIONS = ["MissionLevel%d" % i for i in range(1, 9)]  # written by tools/scenegen/mission/levels.py
 BUILD = (["Splash", "MainMenu", "ModeSelection", "LevelSelection", "CharacterSelection", "FootBallLevelSelection",
           "ArcheryLevelSelection", "SkinSelection", "FootBallGame", "ArcheryGamePlay", "ColourSelection"]
          + ENV_SCENES + ["GamePlayFamily", "GamePlay"] + MISSIONS)

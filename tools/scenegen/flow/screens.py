@@ -133,7 +133,7 @@ write_screen("SkinSelection", [
             button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 100)), WHITE, [], 48, NAVY),
         ]),
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,
-               [call("/SkinSelection", "SkinSelection", "SceneLoad")], 52, icon_name="play_arrow",
+               [call("/SkinSelection", "SkinSelection", "SceneLoad", "MissionSelection")], 52, icon_name="play_arrow",
                extra=[pat((0.5, 0), (0, 50), (360, 100))]),
         toast("Toast", (1, 1), (-155, -330), size=(240, 90), comps=[pat((1, 1), (-120, -330), (240, 90), (0.5, 0.5))]),
         loading_panel(SK + "/Loading"),
@@ -268,12 +268,7 @@ for n in ENV_SCENES:
 placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
             label_only=True, order=5, ours=True)
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
-# A mission level's own words and way home would lie over the mission interface that "GamePlay"
-# brings (its card names the mission, its panels lead back to the menu): none of its own.
-for i, n in enumerate(MISSIONS):
-    town_scene(n, "Mission %d" % (i + 1), "Sneak past the guards.", "Mission%d" % (i + 1),
-               [obj("SceneLoader", [{"type": "SceneLoader"}]), obj("Track", [{"type": "SceneLoadingTrack"}])], "#5d7a3a",
-               labels=False)
+# The mission levels are tools/scenegen/mission/levels.py's.
 
 # ---------------- build list ----------------
 path = os.path.join(ASSETS, "build.json")

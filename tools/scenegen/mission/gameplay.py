@@ -16,7 +16,8 @@ UI = "/GamePlayUI"
 HUB = "/ArcheryManager"
 RIG = "/FreeLookCameraRig"
 CAM = RIG + "/Pivot/Main Camera"
-LEVELS = ["MissionLevel1", "MissionLevel2", "MissionLevel3"]
+import levels
+LEVELS = [L["scene"] for L in levels.LEVELS]
 # where a stand-alone start puts the player (a crossing of the town's streets)
 SPAWN = {"position": [-71.85, 0.16, -46.2], "rotation": [0, 0, 0]}  # the town's /Town/Spawns/Player
 
@@ -34,7 +35,9 @@ def players():
     for name, shirt, skin in people.CHARACTERS:
         kids.append({"template": "Characters/Player_" + name, "name": name, "active": False,
                      "position": SPAWN["position"], "rotation": SPAWN["rotation"],
-                     "overrides": {"Player": {"ArrowPrefab": "/Templates/Arrow"}}})
+                     # the player's death fails the mission: the failed card at half speed
+                     "overrides": {"Player": {"ArrowPrefab": "/Templates/Arrow",
+                                              "OnDeath": [call(HUB, "UIManager", "MissionFailed")]}}})
     return obj("Players", [], kids)
 
 def rig():

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # The open world's people as templates under assets/templates/Characters/:
 #   Player_<Name>   one per character index (looks of the character screen), with bow and sword
-#   Guard_<Type>    the four guard types and "other": build, armour, sword, bar and lock button
+#   Guard_<Type>    the four guard types and "other": build, armour, sword, bar, lock button and
+#                   the awareness marks over the head
 #   Townsperson_<n> townsfolk that wander or walk routes and fidget when they stand
 # and the shared weapon, arrow and hit-effect models.
 #   python3 tools/scenegen/mission/people.py
@@ -134,7 +135,40 @@ def world_canvas(bar_color):
             obj("Icon", [comp("RectTransform", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [30, 30]}),
                          comp("Image", {"color": "#ffffff", "sprite": "Mission/Crosshair", "raycastTarget": False})]),
         ]),
+        awareness(),
     ])
+
+AWARE = "./Canvas/Awareness/"
+
+def awareness():
+    # over the ring: the awareness meter (an eye filling from the bottom on a dark badge), and in
+    # its place "!" on red when the guard finds the player, "?" on amber while it searches, a
+    # shrug on slate when it gives up; AwarenessMeter shows one at a time
+    size = 52
+    def rt(s=size):
+        return comp("RectTransform", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [s, s]})
+    def badge(name, color, sprite, icon=30, icon_color="#ffffff", kids=()):
+        return obj(name, [rt(), comp("Image", {"color": color, "cornerRadius": size / 2, "shade": 0.25, "raycastTarget": False,
+                                               "shadowBlur": 6, "shadowOffset": [0, -2]})], [
+            obj("Icon", [rt(icon), comp("Image", {"color": icon_color, "sprite": sprite, "raycastTarget": False})]),
+        ] + list(kids), active=False)
+    meter = obj("Meter", [rt(), comp("Image", {"color": rgba("#0b1626", 0.78), "cornerRadius": size / 2, "raycastTarget": False,
+                                               "shadowBlur": 6, "shadowOffset": [0, -2]})], [
+        obj("Dim", [rt(40), comp("Image", {"color": rgba("#ffffff", 0.22), "sprite": "Mission/Watch", "raycastTarget": False})]),
+        obj("Fill", [rt(40), comp("Image", {"color": "#ffd23f", "sprite": "Mission/Watch", "raycastTarget": False,
+                                             "type": "Filled", "fillMethod": "Vertical", "fillAmount": 0})]),
+    ], active=False)
+    return obj("Awareness", [comp("RectTransform", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 108],
+                                                    "sizeDelta": [size, size], "pivot": [0.5, 0.5]})], [
+        meter,
+        badge("Alert", "#e0533d", "Mission/Alert", 34),
+        badge("Searching", "#f0a630", "Mission/Question", 34),
+        badge("Shrug", "#5f6b7a", "Mission/Shrug", 40),
+    ])
+
+def awareness_meter():
+    return comp("AwarenessMeter", {"Meter": AWARE + "Meter", "Fill": AWARE + "Meter/Fill", "Alert": AWARE + "Alert",
+                                   "Searching": AWARE + "Searching", "Shrug": AWARE + "Shrug"})
 
 GUARDS = {  # type: tunic, skin, height scale, armour steel, bar colour, sight range, sight angle
     "Warrior": ("#8e2b2b", "#e5b58f", 1.0, STEEL, "#e0533d", 12, 90),
@@ -175,7 +209,8 @@ def guard_template(kind):
     ]
     girth = look.get("girth", 1.0)
     o = body("Guard_" + kind, tunic, skin, ENEMY, tag="Enemy", look=look, height=1.9 * build, radius=0.32 * girth,
-             extra=[agent, enemy, comp("MapMarker2", {"targetIcon": "./MapIcon", "isStandingObj": False})], children=children)
+             extra=[agent, enemy, awareness_meter(), comp("MapMarker2", {"targetIcon": "./MapIcon", "isStandingObj": False})],
+             children=children)
     return o
 
 # TOWNSFOLK (shirt, skin, look) and the selectable CHARACTERS come from assets/cast/looks.json.

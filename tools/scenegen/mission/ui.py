@@ -26,6 +26,7 @@ PATHS = {
     "archerModeBtn": ACT + "/ArcherMode",
     "SkipAnimationbutton": C + "/SkipAnimation",
     "NextLevelButton": C + "/MissionComplete/Card/Buttons/NextLevel",
+    "MissionInfoButton": C + "/MissionInfo/Card/Ok",
     "archerBtn": ARCH,
     "CrossAir": GP + "/Controls/CrossHair",
     "StealthKillButton": ACT + "/StealthKill",

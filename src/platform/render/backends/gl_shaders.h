@@ -2,7 +2,7 @@
 // the sun's shadow map, sky-and-ground ambient, highlights and fog), the shadow-map pass,
 // the sky with clouds, camera-facing effects, the interface pass (signed-distance rounded
 // boxes, borders and soft shadows in the same batch as text) and the full-screen grading.
-// Only gl_renderer.cpp includes it.
+// Only the pass files of the window back end include it.
 #pragma once
 
 namespace dd::glsl {
