@@ -26,7 +26,7 @@ steps=()
 step() {
   local now
   now=$(date +%s)
-  [ -n "${step_name:-}" ] && steps+=("$(printf '%-34s %3dm%02ds' "$step_name" $(( (now - step_start) / 60 )) $(( (now - step_start) % 60 )))")
+  [ -n "${step_name:-}" ] && steps+=("$(printf '%-54s %3dm%02ds' "$step_name" $(( (now - step_start) / 60 )) $(( (now - step_start) % 60 )))")
   step_name=$1
   step_start=$now
   [ "$1" = "done" ] || echo "== $1"
@@ -81,5 +81,5 @@ step "done"
 echo "== what each step took ($jobs jobs)"
 printf '  %s\n' "${steps[@]}"
 total=$(( $(date +%s) - started ))
-printf '  %-34s %3dm%02ds\n' "all" $(( total / 60 )) $(( total % 60 ))
+printf '  %-54s %3dm%02ds\n' "all" $(( total / 60 )) $(( total % 60 ))
 echo "all tests passed"
