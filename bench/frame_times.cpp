@@ -121,7 +121,7 @@ void describe(dd::Engine& engine) {
         for (auto& [n, e] : byMesh) v.push_back({e.first, n + " x" + std::to_string(e.second)});
         std::sort(v.rbegin(), v.rend());
         std::printf("  %s: %ld triangles;", what, total);
-        for (std::size_t i = 0; i < v.size() && i < 6; ++i) std::printf(" %s %ld;", v[i].second.c_str(), v[i].first);
+        for (std::size_t i = 0; i < v.size() && i < (std::getenv("DD_DUMP_ALL") ? 40 : 6); ++i) std::printf(" %s %ld;", v[i].second.c_str(), v[i].first);
         std::printf("\n");
     };
     if (!f.cameras.empty()) heaviest(f.cameras.back().opaque, "last camera");

@@ -1,13 +1,15 @@
 # The game's modules include only the modules below them (docs/architecture_notes.md, "Module
-# order"): platform < cast, ads, town < flow < story < characters < archery, and flow < football.
+# order"): platform < cast, ads, town < flow < story < characters < archery, flow < football,
+# and town < vehicles.
 # A platform file includes no game folder. Fails naming every include that goes against it.
 # -DSRC=<checkout>
 cmake_minimum_required(VERSION 3.20)
-set(game cast ads town flow story characters archery football)
+set(game cast ads town vehicles flow story characters archery football)
 set(below_platform "")
 set(below_cast "")
 set(below_ads "")
 set(below_town "")
+set(below_vehicles town)
 set(below_flow cast ads)
 set(below_story flow cast ads town)
 set(below_characters story flow cast ads town)

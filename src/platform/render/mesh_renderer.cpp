@@ -10,6 +10,7 @@ DD_REGISTER(RendererComponent) {
     t.field("sharedMaterials", &RendererComponent::sharedMaterials);
     t.field("castShadows", &RendererComponent::castShadows);
     t.field("receiveShadows", &RendererComponent::receiveShadows);
+    t.field("shadowsOnly", &RendererComponent::shadowsOnly);
     t.property("sharedMaterial", &RendererComponent::sharedMaterial, &RendererComponent::setSharedMaterial);
     t.property("material", &RendererComponent::material, &RendererComponent::setMaterial);
 }
