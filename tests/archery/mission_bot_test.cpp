@@ -8,7 +8,9 @@
 //          him (and the target with the sword);
 //   lose   walks up to the nearest guard and lets him do his work.
 // From a fresh store the sneaking bot plays every level with Next Level, to the last unlock;
-// each level is also won by fighting and lost. Game time, coins and sightings are printed.
+// each level is also won unseen on its own, won by fighting and lost, and one target is shot
+// from afar with the bow. Game time, coins and sightings are printed ("[missions] ..."); with
+// DD_BOT_TRACE set the bot also prints where it is and what the guards near it do, each second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +100,8 @@ struct Played {
     int coinsBefore = 0, coinsAfter = 0;
     /// How often a guard saw the player.
     int sightings = 0;
+    /// Arrows loosed.
+    int arrows = 0;
     /// Guards that fell, the target included.
     int guardsDown = 0;
     float health = 0;
@@ -450,6 +454,68 @@ public:
         return true;
     }
 
+    /// Within a bow shot of a guard, with nothing between them at chest height.
+    bool inBowShot(Enemy& target) {
+        const Vector3 from = me() + Vector3::up() * 1.5f, to = target.transform().position() + Vector3::up() * 1.2f;
+        const float d = Vector3::distance(from, to);
+        return d < 14 && !Physics::raycast(from, (to - from) / d, d, target.obstacleMask.value);
+    }
+    /// Shoots a guard from where he stands: archer mode, FIRE held with one finger while
+    /// another drags the look pad until the cross-hair's ray lands on the guard's chest, then
+    /// FIRE let go. False when it did not go down.
+    bool shoot(Enemy& target, float until) {
+        stop();
+        tap(kActions + "/ArcherMode");
+        wait(0.4f);
+        Player* fighter = player()->getComponent<Player>().get();
+        hold(kCanvas + "/GamePlayPanel/Controls/ArcherControls/Fire", true);
+        Vector2 finger{Screen::width() * 0.72f, Screen::height() * 0.62f};
+        engine_.fingerTouch(kLookFinger, 0, finger.x, finger.y);
+        frame();
+        bool loosed = false;
+        while (!target.isDead && now() < until && !over()) {
+            Ref<Camera> cam = Camera::main();
+            if (!cam) break;
+            const Vector3 c = cam->transform().position(), f = cam->transform().forward();
+            const Vector3 to = target.transform().position() + Vector3::up() * 1.2f - c;
+            const float yawError = mathf::deltaAngle(std::atan2(f.x, f.z) * mathf::Rad2Deg, std::atan2(to.x, to.z) * mathf::Rad2Deg);
+            const float pitchNow = std::atan2(f.y, flat(f).magnitude()) * mathf::Rad2Deg;
+            const float pitchError = std::atan2(to.y, flat(to).magnitude()) * mathf::Rad2Deg - pitchNow;
+            const bool onHim = fighter->AimPoint && flat(fighter->AimPoint->position() - target.transform().position()).magnitude() < 0.6f;
+            if (!loosed && std::fabs(yawError) < 0.6f && std::fabs(pitchError) < 1.0f && onHim && fighter->CanShoot) {
+                engine_.fingerTouch(kLookFinger, 2, finger.x, finger.y);
+                frame();
+                hold(kCanvas + "/GamePlayPanel/Controls/ArcherControls/Fire", false);
+                loosed = true;
+                ++arrows_;
+                for (float t = 0; t < 2 && !target.isDead; t += kDt) frame();
+                break;
+            }
+            // a turn of a quarter of a degree a pixel at this frame rate; half the error a frame
+            const float perPixel = kDt * 7.5f;
+            const float dx = std::clamp(yawError * 0.5f / perPixel, -30.0f, 30.0f);
+            const float dy = std::clamp(pitchError * 0.5f / perPixel, -30.0f, 30.0f);
+            finger += Vector2{dx, dy};
+            if (finger.x < Screen::width() * 0.45f || finger.x > Screen::width() * 0.98f || finger.y < Screen::height() * 0.05f ||
+                finger.y > Screen::height() * 0.95f) {
+                // at the edge of the pad: lift and put the finger down in the middle again
+                engine_.fingerTouch(kLookFinger, 2, finger.x, finger.y);
+                frame();
+                finger = {Screen::width() * 0.72f, Screen::height() * 0.62f};
+                engine_.fingerTouch(kLookFinger, 0, finger.x, finger.y);
+            } else {
+                engine_.fingerTouch(kLookFinger, 1, finger.x, finger.y);
+            }
+            frame();
+        }
+        if (!loosed) {
+            engine_.fingerTouch(kLookFinger, 2, finger.x, finger.y);
+            hold(kCanvas + "/GamePlayPanel/Controls/ArcherControls/Fire", false);
+        }
+        tap(kActions + "/ArcherMode");
+        return target.isDead;
+    }
+
     // ---- the training ---------------------------------------------------------------------
     void lesson(TutorialGoal& goal, Enemy* sleepy, float until) {
         click(kCanvas + "/MissionInfo/Card/Ok");  // LET'S GO arms the lesson
@@ -504,12 +570,15 @@ public:
 
     // ---- a whole level --------------------------------------------------------------------
     /// Plays the loaded level to its result (or to the limit of game time).
-    Played play(const LevelPlan& plan, float limit) {
+    /// How a sneaking bot finishes a target: from behind with the dagger, or with an arrow.
+    enum class Finish { TakeDown, Arrow };
+    Played play(const LevelPlan& plan, float limit, Finish finish = Finish::TakeDown) {
         Played out;
         out.coinsBefore = Prefs::getInt("Coins", 0);
         const float start = Time::time(), until = now() + limit;
         const float startClock = now();
         sightings_ = 0;
+        arrows_ = 0;
         seen_ = false;
         held_ = 0;
         outside_ = false;
@@ -542,7 +611,13 @@ public:
         while (!over() && now() < until) {
             switch (style_) {
                 case Style::Sneak:
-                    if (target) {
+                    if (target && finish == Finish::Arrow) {
+                        // the quiet way, then on until he is in bow shot with nothing between
+                        sneakTo(plan.sneak, plan.sneak.empty() ? me() : plan.sneak.back(), 1.5f, until);
+                        while (!over() && now() < until && !inBowShot(*target)) walkStep(target->transform().position(), 2.0f, true, target);
+                        shoot(*target, until);
+                        while (!over() && now() < until) frame();
+                    } else if (target) {
                         sneakTo(plan.sneak, target->transform().position() - flat(target->transform().forward()) * 3, 2.0f, until);
                         // seen on the way in: a sneak gone wrong is still played out, as a fight
                         if (!takeDown(*target, until))
@@ -589,6 +664,7 @@ public:
         out.timeScale = Time::timeScale();
         out.coinsAfter = Prefs::getInt("Coins", 0);
         out.sightings = sightings_;
+        out.arrows = arrows_;
         out.guardsDown = guardsDown();
         if (GameObject* p = player())
             if (Ref<Player> fighter = p->getComponent<Player>()) out.health = fighter->health;
@@ -602,6 +678,7 @@ private:
     long traceFrames_ = 0;
     bool seen_ = false;
     int sightings_ = 0;
+    int arrows_ = 0;
     float held_ = 0;
     float clock_ = 0;
     bool outside_ = false;
@@ -678,6 +755,31 @@ TEST(MissionBot, SneaksThroughEveryMissionFromAFreshStoreToTheLastUnlock) {
     }
     EXPECT_EQ(Prefs::getInt("UnlockLevel", 0), static_cast<int>(ladder.size()) - 1);
     EXPECT_EQ(Prefs::getInt("Coins", 0), paid);
+}
+
+TEST(MissionBot, ShootsATargetDownFromAfar) {
+    // "Night Market": up the quiet way to the north edge of the square, then one arrow at the
+    // fence over the stalls from a dozen metres.
+    const std::vector<LevelPlan> ladder = readLadder();
+    ASSERT_GE(ladder.size(), 3u);
+    const LevelPlan& plan = ladder[2];
+    BotEngine engine("MissionSelection");
+    std::string err;
+    ASSERT_TRUE(engine->start(err)) << err;
+    Prefs::setInt("UnlockLevel", plan.index);
+    Prefs::setInt("Level", plan.index);
+    ASSERT_TRUE(engine->loadFirstScene(err)) << err;
+    MissionBot bot(*engine, Style::Sneak);
+    bot.wait(0.3f);
+    ASSERT_TRUE(bot.click("/MissionCanvas/Footer/PlayButton"));
+    for (int i = 0; i < 300 && engine->activeScene() != plan.scene; ++i) bot.frame();
+    ASSERT_EQ(engine->activeScene(), plan.scene);
+    const Played p = bot.play(plan, 200, MissionBot::Finish::Arrow);
+    report(plan, Style::Sneak, p);
+    EXPECT_TRUE(p.won);
+    EXPECT_EQ(p.sightings, 0);
+    EXPECT_EQ(p.arrows, 1) << "one arrow, no take-down";
+    EXPECT_EQ(p.coinsAfter - p.coinsBefore, plan.reward);
 }
 
 class MissionBotLevel : public ::testing::TestWithParam<int> {
