@@ -73,6 +73,25 @@ struct Drawable {
     std::uint32_t levels = 0;
 };
 
+// The round primitives' lighter shapes stand in for them when small in a view (a sword's
+// pommel, a bow's tips), as any renderer's far mesh does.
+struct RoundPrimitives {
+    const Mesh* full[3];
+    Mesh* far[3];
+    RoundPrimitives() {
+        const PrimitiveType round[] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
+        for (int i = 0; i < 3; ++i) {
+            full[i] = Mesh::primitive(round[i]).get();
+            far[i] = Mesh::primitiveFar(round[i]).get();
+        }
+    }
+    Mesh* farOf(const Mesh* m) const {
+        for (int i = 0; i < 3; ++i)
+            if (m == full[i]) return far[i];
+        return nullptr;
+    }
+};
+
 // Whether a drawable of a group draws at the group's level (-1: none).
 bool inLevel(const Drawable& d, int level) { return level >= 0 && level < 32 && ((d.levels >> level) & 1u); }
 
@@ -258,6 +277,7 @@ FrameData RenderSystem::buildFrame() const {
     std::vector<int> groupLevel(groups.size());
 
     // Every drawn mesh once: bounds, model matrix, skin and instances.
+    const RoundPrimitives round;
     std::vector<Drawable> drawables;
     std::vector<RendererComponent*> effects;
     std::vector<Vector4> spheres;
@@ -287,6 +307,7 @@ FrameData RenderSystem::buildFrame() const {
             d.mesh = mr->mesh().get();
             if (!d.mesh || d.mesh->vertexCount() == 0) continue;
             Mesh* far = mr->farMesh.get();
+            if (!far) far = round.farOf(d.mesh);
             if (far && far->vertexCount() > 0 && far->subMeshCount() == d.mesh->subMeshCount()) {
                 d.farMesh = far;
                 d.farBelow = mr->farBelow;
