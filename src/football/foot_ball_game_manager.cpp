@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager.h"
 #include "flow/flow_util.h"
 #include "flow/prefs_manager.h"
 #include "platform/store/prefs.h"
@@ -96,6 +97,7 @@ void FootBallGameManager::ActivityComplete() {
 void FootBallGameManager::ActivityFailed() {
     if (ended_) return;
     ended_ = true;
+    AdsManager::levelFailed();
     playClip(LoseSound);
     showEnding("Happy");
     disableGoalJudge();
