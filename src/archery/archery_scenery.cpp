@@ -7,7 +7,8 @@
 #include <map>
 #include <string>
 
-#include "archery/prop_mesh.h"
+#include "archery/prop_material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -40,7 +41,7 @@ float noise(float x, float z, int seed) {
     return a + (b - a) * sz;
 }
 
-void bow(PropMesh& m, Color wood, Color string) {
+void bow(MeshBuilder& m, Color wood, Color string) {
     // The stave along local z (upright when the bow arm points ahead), bent away from the
     // archer (-y); the string joins the tips on his side.
     std::vector<Vector3> pts;
@@ -55,27 +56,27 @@ void bow(PropMesh& m, Color wood, Color string) {
     (void)string;  // the string is its own pair of segments (BowString)
 }
 
-void arrow(PropMesh& m, Color shaft, Color fletch) {
+void arrow(MeshBuilder& m, Color shaft, Color fletch) {
     // Along +z, the point at the front; about 0.8 long.
     m.tube({0, 0, -0.4f}, {0, 0, 0.34f}, 0.011f, 0.011f, shaft, 6);
     m.cone({0, 0, 0.33f}, {0, 0, 0.42f}, 0.022f, rgb(200, 205, 210), 8);
     for (int i = 0; i < 3; ++i) {
         const float a = i * 2.0944f;
         const Vector3 out{std::cos(a) * 0.03f, std::sin(a) * 0.03f, 0};
-        m.box(Vector3{0, 0, -0.33f} + out, {std::fabs(std::cos(a)) * 0.05f + 0.004f, std::fabs(std::sin(a)) * 0.05f + 0.004f, 0.11f},
+        m.turnedBox(Vector3{0, 0, -0.33f} + out, {std::fabs(std::cos(a)) * 0.05f + 0.004f, std::fabs(std::sin(a)) * 0.05f + 0.004f, 0.11f},
               fletch);
     }
 }
 
-void target(PropMesh& m, Color wood) {
+void target(MeshBuilder& m, Color wood) {
     // The stand: two legs and a back strut; the board itself is built on the "Board" child.
     m.tube({-0.45f, 0, 0.1f}, {-0.3f, 1.3f, 0}, 0.04f, 0.035f, wood, 8);
     m.tube({0.45f, 0, 0.1f}, {0.3f, 1.3f, 0}, 0.04f, 0.035f, wood, 8);
     m.tube({0, 0, -0.55f}, {0, 1.15f, -0.05f}, 0.035f, 0.03f, wood, 8);
-    m.box({0, 0.5f, 0.06f}, {0.8f, 0.07f, 0.07f}, shade(wood, 0.8f));
+    m.turnedBox({0, 0.5f, 0.06f}, {0.8f, 0.07f, 0.07f}, shade(wood, 0.8f));
 }
 
-void board(PropMesh& m) {
+void board(MeshBuilder& m) {
     const Color rings[] = {rgb(250, 250, 245), rgb(40, 40, 45), rgb(40, 120, 220), rgb(225, 40, 40), rgb(255, 210, 40)};
     const float r = 0.62f;
     m.tube({0, 0, -0.06f}, {0, 0, 0.0f}, r + 0.04f, r + 0.04f, rgb(214, 190, 120), 40);
@@ -84,7 +85,7 @@ void board(PropMesh& m) {
     m.ring({0, 0, 0.008f}, Vector3::forward(), 0, 0.03f, rgb(30, 30, 30), 12);
 }
 
-void tree(PropMesh& m, int seed, float size, Color leaves, Color fruit) {
+void tree(MeshBuilder& m, int seed, float size, Color leaves, Color fruit) {
     const Color bark = rgb(110, 76, 50);
     const float h = (2.0f + hash(seed, 1) * 0.8f) * size;
     m.tube({0, 0, 0}, {0.1f * (hash(seed, 2) - 0.5f), h, 0}, 0.2f * size, 0.13f * size, bark, 10);
@@ -109,27 +110,27 @@ void tree(PropMesh& m, int seed, float size, Color leaves, Color fruit) {
     }
 }
 
-void fence(PropMesh& m, float length, Color wood) {
+void fence(MeshBuilder& m, float length, Color wood) {
     const int posts = std::max(2, static_cast<int>(length / 2.0f) + 1);
     for (int i = 0; i < posts; ++i) {
         const float x = -length / 2 + length * i / (posts - 1);
-        m.box({x, 0.5f, 0}, {0.12f, 1.0f, 0.12f}, shade(wood, 0.85f));
-        m.box({x, 1.04f, 0}, {0.16f, 0.08f, 0.16f}, shade(wood, 0.7f));
+        m.turnedBox({x, 0.5f, 0}, {0.12f, 1.0f, 0.12f}, shade(wood, 0.85f));
+        m.turnedBox({x, 1.04f, 0}, {0.16f, 0.08f, 0.16f}, shade(wood, 0.7f));
     }
-    m.box({0, 0.75f, 0.07f}, {length, 0.1f, 0.04f}, wood);
-    m.box({0, 0.4f, 0.07f}, {length, 0.1f, 0.04f}, wood);
+    m.turnedBox({0, 0.75f, 0.07f}, {length, 0.1f, 0.04f}, wood);
+    m.turnedBox({0, 0.4f, 0.07f}, {length, 0.1f, 0.04f}, wood);
 }
 
-void hayBale(PropMesh& m, float size) {
+void hayBale(MeshBuilder& m, float size) {
     const Color straw = rgb(226, 190, 92);
-    m.box({0, 0.35f * size, 0}, Vector3{1.2f, 0.7f, 0.7f} * size, straw);
+    m.turnedBox({0, 0.35f * size, 0}, Vector3{1.2f, 0.7f, 0.7f} * size, straw);
     for (int i = 0; i < 8; ++i)
-        m.box({(hash(i, 5) - 0.5f) * 1.1f * size, 0.71f * size, (hash(i, 6) - 0.5f) * 0.6f * size},
+        m.turnedBox({(hash(i, 5) - 0.5f) * 1.1f * size, 0.71f * size, (hash(i, 6) - 0.5f) * 0.6f * size},
               Vector3{0.3f, 0.02f, 0.02f} * size, shade(straw, 1.1f), Quaternion::euler({0, hash(i, 7) * 180, 0}));
-    for (float x : {-0.3f, 0.3f}) m.box({x * size, 0.35f * size, 0}, Vector3{0.05f, 0.72f, 0.72f} * size, rgb(140, 96, 50));
+    for (float x : {-0.3f, 0.3f}) m.turnedBox({x * size, 0.35f * size, 0}, Vector3{0.05f, 0.72f, 0.72f} * size, rgb(140, 96, 50));
 }
 
-void bush(PropMesh& m, int seed, float size, Color leaves) {
+void bush(MeshBuilder& m, int seed, float size, Color leaves) {
     for (int i = 0; i < 5; ++i) {
         const float a = i * 1.3f + hash(seed, i);
         const float d = i == 0 ? 0 : 0.45f * size;
@@ -139,7 +140,7 @@ void bush(PropMesh& m, int seed, float size, Color leaves) {
     }
 }
 
-void barrel(PropMesh& m, Color fruit) {
+void barrel(MeshBuilder& m, Color fruit) {
     const Color wood = rgb(150, 100, 55);
     m.tube({0, 0, 0}, {0, 0.45f, 0}, 0.38f, 0.42f, wood, 18);
     m.tube({0, 0.45f, 0}, {0, 0.9f, 0}, 0.42f, 0.38f, wood, 18);
@@ -151,17 +152,17 @@ void barrel(PropMesh& m, Color fruit) {
     }
 }
 
-void mat(PropMesh& m) {
+void mat(MeshBuilder& m) {
     m.ring({0, 0.012f, 0}, Vector3::up(), 0, 1.3f, rgb(214, 178, 110), 40);
     m.ring({0, 0.014f, 0}, Vector3::up(), 1.1f, 1.3f, rgb(170, 120, 60), 40);
     m.ring({0, 0.015f, 0}, Vector3::up(), 0.5f, 0.56f, rgb(170, 120, 60), 40);
 }
 
-void hill(PropMesh& m, float size, Color grass) {
+void hill(MeshBuilder& m, float size, Color grass) {
     m.ellipsoid({0, 0, 0}, Vector3{1.0f, 0.35f, 0.6f} * size, [=](float, float v) { return shade(grass, 1.08f - 0.3f * v); }, 20, 8);
 }
 
-void flowers(PropMesh& m, int seed, float size) {
+void flowers(MeshBuilder& m, int seed, float size) {
     const Color petals[] = {rgb(255, 255, 255), rgb(255, 214, 64), rgb(240, 98, 146), rgb(186, 104, 200)};
     for (int i = 0; i < 14; ++i) {
         const Vector3 p{(hash(seed, i) - 0.5f) * 2 * size, 0, (hash(seed, i + 40) - 0.5f) * 2 * size};
@@ -171,12 +172,12 @@ void flowers(PropMesh& m, int seed, float size) {
     }
 }
 
-void meadow(PropMesh& m, float width, int seed, Color grass) {
+void meadow(MeshBuilder& m, float width, int seed, Color grass) {
     // A gently patched meadow of 1-unit cells; the range in front of the archer is mown in stripes.
     // Cells of four units: the patches are broad, and the ground is most of every frame's draw.
     const int n = std::max(1, static_cast<int>(width / 4));
     const float half = width / 2;
-    PropMesh::VertexColour fn = [&](float x, float z) {
+    std::function<Color(float, float)> fn = [&](float x, float z) {
         float k = 0.86f + 0.22f * noise(x * 0.08f, z * 0.08f, seed) + 0.08f * noise(x * 0.5f, z * 0.5f, seed + 3);
         if (std::fabs(x) < 18 && z > -6 && z < 38) k *= (static_cast<int>(std::floor(z / 4.0f + 100)) % 2) ? 1.0f : 0.92f;
         return shade(grass, k);
@@ -196,7 +197,7 @@ void ArcheryProp::Awake() {
                   color.b, accent.r, accent.g, accent.b, size, seed);
     static std::map<std::string, Ref<Mesh>> shared;
     Ref<Mesh>& made = shared[key];
-    PropMesh m;
+    MeshBuilder m;
     if (!made) switch (kind) {
         case ArcheryPropKind::Bow: bow(m, color, accent); break;
         case ArcheryPropKind::Arrow: arrow(m, color, accent); break;
@@ -205,7 +206,7 @@ void ArcheryProp::Awake() {
             m.tube({0, 0.22f, 0}, {0, 0.28f, 0}, 0.105f, 0.105f, shade(color, 0.6f), 12);
             // Arrows point down in the quiver, their fletching out of the top.
             for (int i = 0; i < 4; ++i) {
-                PropMesh::Matrix save = m.place;
+                Matrix4x4 save = m.place;
                 m.place = m.place * Matrix4x4::trs({(i % 2 - 0.5f) * 0.07f, 0.12f, (i / 2 - 0.5f) * 0.07f},
                                                    Quaternion::euler({90 + i * 4.0f, 0, i * 7.0f}), Vector3::one());
                 arrow(m, rgb(215, 170, 110), accent);
@@ -225,12 +226,12 @@ void ArcheryProp::Awake() {
         case ArcheryPropKind::Meadow: meadow(m, size, seed, color); break;
     }
     if (kind == ArcheryPropKind::Bow && !getComponent<BowString>()) gameObject().addComponent<BowString>().color = accent;
-    if (!made) made = m.finish(gameObject().name());
+    if (!made) made = m.build(gameObject().name());
     if (!filter) filter = Ref<MeshFilter>(gameObject().addComponent<MeshFilter>());
     filter->setMesh(made);
     Ref<MeshRenderer> r = getComponent<MeshRenderer>();
     if (!r) r = Ref<MeshRenderer>(gameObject().addComponent<MeshRenderer>());
-    r->setSharedMaterial(PropMesh::material());
+    r->setSharedMaterial(propMaterial());
 
     // The practice target's face hangs on its own point, which its animation tips open and shut.
     if (kind == ArcheryPropKind::Target) {
@@ -244,12 +245,12 @@ void ArcheryProp::Awake() {
         // every load of the range.
         static Ref<Mesh> boardMesh;
         if (!boardMesh) {
-            PropMesh b;
+            MeshBuilder b;
             board(b);
-            boardMesh = b.finish("TargetBoard");
+            boardMesh = b.build("TargetBoard");
         }
         face.addComponent<MeshFilter>().setMesh(boardMesh);
-        face.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
+        face.addComponent<MeshRenderer>().setSharedMaterial(propMaterial());
     }
 }
 
@@ -270,12 +271,12 @@ void BowString::Awake() {
         static std::map<std::string, Ref<Mesh>> strings;
         Ref<Mesh>& mesh = strings[color.toHex()];
         if (!mesh) {
-            PropMesh m;
+            MeshBuilder m;
             m.tube({0, 0, 0}, {0, 0, 1}, 0.006f, 0.006f, color, 5);
-            mesh = m.finish("BowString");
+            mesh = m.build("BowString");
         }
         go.addComponent<MeshFilter>().setMesh(mesh);
-        go.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
+        go.addComponent<MeshRenderer>().setSharedMaterial(propMaterial());
         *seg = Ref<Transform>(go.transform());
     }
     rest();

@@ -5,83 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/painter.h"
 #include "platform/render/texture.h"
 
 namespace dd {
 
 namespace {
-
-/// A small RGBA canvas with soft-edged shapes painted over each other (y up, like textures).
-struct Paint {
-    int w, h;
-    std::vector<Color> px;
-    Paint(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height, Color{0, 0, 0, 0}) {}
-
-    void blend(int x, int y, Color c, float cover) {
-        if (x < 0 || y < 0 || x >= w || y >= h || cover <= 0) return;
-        Color& d = px[static_cast<std::size_t>(y) * w + x];
-        const float a = c.a * std::min(cover, 1.0f);
-        const float out = a + d.a * (1 - a);
-        if (out <= 0) return;
-        d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
-        d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
-        d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
-        d.a = out;
-    }
-    /// Fills where the signed distance (pixels, negative inside) is below zero, with a one-pixel soft edge.
-    template <class F>
-    void shape(Color c, F dist) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) blend(x, y, c, std::clamp(0.5f - dist(x + 0.5f, y + 0.5f), 0.0f, 1.0f));
-    }
-    void ellipse(float cx, float cy, float rx, float ry, Color c) {
-        shape(c, [=](float x, float y) {
-            const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-            return (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
-        });
-    }
-    void disc(float cx, float cy, float r, Color c) { ellipse(cx, cy, r, r, c); }
-    void ring(float cx, float cy, float r, float thick, Color c) {
-        shape(c, [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - thick / 2; });
-    }
-    /// A segment of the given thickness with round ends.
-    void line(float x0, float y0, float x1, float y1, float thick, Color c) {
-        shape(c, [=](float x, float y) {
-            const float vx = x1 - x0, vy = y1 - y0;
-            const float t = std::clamp(((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-            return std::hypot(x - (x0 + vx * t), y - (y0 + vy * t)) - thick / 2;
-        });
-    }
-    void box(float x0, float y0, float x1, float y1, float radius, Color c) {
-        shape(c, [=](float x, float y) {
-            const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-            const float qx = std::fabs(x - cx) - ((x1 - x0) / 2 - radius), qy = std::fabs(y - cy) - ((y1 - y0) / 2 - radius);
-            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
-        });
-    }
-    /// A filled triangle.
-    void tri(float ax, float ay, float bx, float by, float cx, float cy, Color c) {
-        shape(c, [=](float x, float y) {
-            auto edge = [&](float px0, float py0, float px1, float py1) {
-                const float ex = px1 - px0, ey = py1 - py0, len = std::hypot(ex, ey);
-                return ((x - px0) * ey - (y - py0) * ex) / len;
-            };
-            const float s = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0 ? -1.0f : 1.0f;
-            return std::max({edge(ax, ay, bx, by) * s, edge(bx, by, cx, cy) * s, edge(cx, cy, ax, ay) * s});
-        });
-    }
-    void add(const std::string& name) const {
-        std::vector<std::uint8_t> rgba(px.size() * 4);
-        for (std::size_t i = 0; i < px.size(); ++i) {
-            const Color& c = px[i];
-            rgba[i * 4 + 0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
-            rgba[i * 4 + 1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
-            rgba[i * 4 + 2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
-            rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
-        }
-        Textures::add(name, w, h, std::move(rgba));
-    }
-};
 
 Color hex(unsigned v, float a = 1) {
     return Color::fromBytes(static_cast<std::uint8_t>((v >> 16) & 255), static_cast<std::uint8_t>((v >> 8) & 255),
@@ -101,7 +30,7 @@ const Look kLooks[] = {{0x2f6fd6, 0xf2c7a5, 0x5a3a22, 0}, {0xe0533d, 0xc98f6b, 0
 
 void portrait(int i) {
     const Look& l = kLooks[i];
-    Paint p(128, 128);
+    Painter p(128, 128, Color::clear());
     const Color body = hex(l.body), skin = hex(l.skin), hair = hex(l.hair);
     p.disc(64, 64, 62, hex(0xffffff));
     p.disc(64, 64, 57, hex(0xbfe6ff));
@@ -143,7 +72,7 @@ void portrait(int i) {
 }
 
 void fruitIcon() {
-    Paint p(64, 64);
+    Painter p(64, 64, Color::clear());
     p.disc(32, 28, 24, hex(0xe53935));
     p.ellipse(24, 36, 7, 9, hex(0xff8a80, 0.7f));
     p.line(32, 48, 35, 60, 4, hex(0x6d4c41));
@@ -158,7 +87,7 @@ void fruitIcon() {
 }
 
 void arrowIcon() {
-    Paint p(64, 64);
+    Painter p(64, 64, Color::clear());
     const Color shaft = hex(0xd7a86e), head = hex(0xe0e0e0), fletch = hex(0xff5252);
     p.line(10, 10, 50, 50, 4.5f, shaft);
     p.tri(58, 58, 44, 52, 52, 44, head);
@@ -169,7 +98,7 @@ void arrowIcon() {
 }
 
 void crosshair() {
-    Paint p(96, 96);
+    Painter p(96, 96, Color::clear());
     const Color dark = hex(0x000000, 0.45f), bright = hex(0xffffff);
     p.ring(48, 48, 30, 6, dark);
     p.ring(48, 48, 30, 3, bright);
@@ -184,7 +113,7 @@ void crosshair() {
 }
 
 void radar() {
-    Paint p(160, 160);
+    Painter p(160, 160, Color::clear());
     p.disc(80, 80, 78, hex(0x0b1a2c, 0.7f));
     p.ring(80, 80, 76, 3, hex(0xffffff, 0.8f));
     p.ring(80, 80, 50, 1.5f, hex(0xffffff, 0.25f));
@@ -193,14 +122,14 @@ void radar() {
     p.tri(80, 80, 34, 156, 126, 156, hex(0xffffff, 0.12f));
     p.tri(80, 92, 72, 74, 88, 74, hex(0xffd23f));
     p.add("Archery/Radar");
-    Paint d(32, 32);
+    Painter d(32, 32, Color::clear());
     d.disc(16, 16, 14, hex(0x000000, 0.5f));
     d.disc(16, 16, 11, hex(0xffffff));
     d.add("Archery/Dot");
 }
 
 void coin() {
-    Paint p(64, 64);
+    Painter p(64, 64, Color::clear());
     p.disc(32, 32, 30, hex(0xc99a06));
     p.disc(32, 33, 26, hex(0xffd23f));
     p.ring(32, 33, 20, 2.5f, hex(0xe8b400));
@@ -209,14 +138,14 @@ void coin() {
 }
 
 void pause() {
-    Paint p(64, 64);
+    Painter p(64, 64, Color::clear());
     p.box(18, 14, 28, 50, 3, hex(0xffffff));
     p.box(36, 14, 46, 50, 3, hex(0xffffff));
     p.add("Archery/Pause");
 }
 
 void drop() {
-    Paint p(32, 32);
+    Painter p(32, 32, Color::clear());
     for (int r = 15; r > 0; --r) p.disc(16, 16, static_cast<float>(r), hex(0xffffff, 0.12f));
     p.add("Archery/Drop");
 }

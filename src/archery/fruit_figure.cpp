@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-#include "archery/prop_mesh.h"
+#include "archery/prop_material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/anim/animator.h"
 #include "platform/core/type_builder.h"
 #include "platform/render/mesh_renderer.h"
@@ -59,16 +60,16 @@ class MeshParts {
 public:
     explicit MeshParts(Look look) : meshes_(builtLooks()[look]) {}
     /// A part under parent with the look's mesh of that name, filled by fill the first time.
-    void on(Transform& parent, const std::string& name, const std::function<void(PropMesh&)>& fill) {
+    void on(Transform& parent, const std::string& name, const std::function<void(MeshBuilder&)>& fill) {
         Ref<Mesh>& mesh = meshes_[name];
         if (!mesh) {
-            PropMesh m;
+            MeshBuilder m;
             fill(m);
-            mesh = m.finish(name);
+            mesh = m.build(name);
         }
         GameObject& go = point(parent, name, Vector3::zero());
         go.addComponent<MeshFilter>().setMesh(mesh);
-        go.addComponent<MeshRenderer>().setSharedMaterial(PropMesh::material());
+        go.addComponent<MeshRenderer>().setSharedMaterial(propMaterial());
     }
 
 private:
@@ -117,7 +118,7 @@ std::function<float(float, float)> skinBump(FruitKind k) {
 }
 
 /// Eyes, brows and a gritted mouth on the front of the body (front = +z).
-void face(PropMesh& m, float r, Vector3 c, Vector3 stretch) {
+void face(MeshBuilder& m, float r, Vector3 c, Vector3 stretch) {
     const Color white = rgb(255, 255, 255), ink = rgb(25, 20, 20), brow = rgb(40, 22, 18);
     const float zf = r * stretch.z * 0.9f;
     const float ey = c.y + r * 0.18f;
@@ -127,16 +128,16 @@ void face(PropMesh& m, float r, Vector3 c, Vector3 stretch) {
         m.ellipsoid({ex - side * r * 0.03f, ey - r * 0.03f, c.z + zf + r * 0.1f}, {r * 0.09f, r * 0.11f, r * 0.05f}, ink, 10, 6);
         m.ellipsoid({ex - side * r * 0.06f, ey + r * 0.02f, c.z + zf + r * 0.14f}, {r * 0.03f, r * 0.03f, r * 0.02f}, white, 6, 4);
         // Brows slant down towards the nose: an angry fruit.
-        m.box({ex, ey + r * 0.3f, c.z + zf + r * 0.04f}, {r * 0.34f, r * 0.08f, r * 0.08f}, brow,
+        m.turnedBox({ex, ey + r * 0.3f, c.z + zf + r * 0.04f}, {r * 0.34f, r * 0.08f, r * 0.08f}, brow,
               Quaternion::euler({0, 0, side * 22.0f}));
     }
     const float my = c.y - r * 0.26f;
     m.ellipsoid({0, my, c.z + zf - r * 0.02f}, {r * 0.3f, r * 0.12f, r * 0.1f}, rgb(90, 18, 18), 14, 8);
-    m.box({0, my + r * 0.02f, c.z + zf + r * 0.06f}, {r * 0.42f, r * 0.07f, r * 0.04f}, white);
+    m.turnedBox({0, my + r * 0.02f, c.z + zf + r * 0.06f}, {r * 0.42f, r * 0.07f, r * 0.04f}, white);
 }
 
 /// What grows on top: a stalk and leaf, a crown of leaves, or a curly stem.
-void crown(PropMesh& m, FruitKind k, float r, Vector3 top) {
+void crown(MeshBuilder& m, FruitKind k, float r, Vector3 top) {
     const Color stalk = rgb(110, 72, 40), leaf = rgb(76, 175, 80), dark = rgb(46, 125, 50);
     switch (k) {
         case FruitKind::Strawberry:
@@ -192,7 +193,7 @@ void FruitFigure::Awake() {
     Transform& spine = point(hips, "Spine", Vector3::zero()).transform();
     const Vector3 centre{0, r * sh.stretch.y * 0.85f, 0};
     const FruitKind k = kind;
-    parts.on(spine, "BodyMesh", [&](PropMesh& m) {
+    parts.on(spine, "BodyMesh", [&](MeshBuilder& m) {
         m.ellipsoid(centre, Vector3{r * sh.stretch.x, r * sh.stretch.y, r * sh.stretch.z}, skinPaint(k), 28, 18,
                     skinBump(k));
         face(m, r, centre, sh.stretch);
@@ -202,12 +203,12 @@ void FruitFigure::Awake() {
         const std::string s = side < 0 ? "Left" : "Right";
         Transform& upper = point(spine, s + "UpperArm", {side * r * sh.stretch.x * 0.92f, centre.y, 0}).transform();
         parts.on(upper, s + "UpperArmMesh",
-                 [&](PropMesh& a) { a.tube(Vector3::zero(), {0, -0.2f * size, 0}, 0.035f * size, 0.03f * size, limb, 8); });
+                 [&](MeshBuilder& a) { a.tube(Vector3::zero(), {0, -0.2f * size, 0}, 0.035f * size, 0.03f * size, limb, 8); });
         Transform& lower = point(upper, s + "LowerArm", {0, -0.2f * size, 0}).transform();
         parts.on(lower, s + "LowerArmMesh",
-                 [&](PropMesh& b) { b.tube(Vector3::zero(), {0, -0.16f * size, 0}, 0.03f * size, 0.03f * size, limb, 8); });
+                 [&](MeshBuilder& b) { b.tube(Vector3::zero(), {0, -0.16f * size, 0}, 0.03f * size, 0.03f * size, limb, 8); });
         Transform& hand = point(lower, s + "Hand", {0, -0.16f * size, 0}).transform();
-        parts.on(hand, s + "HandMesh", [&](PropMesh& h) {
+        parts.on(hand, s + "HandMesh", [&](MeshBuilder& h) {
             h.ellipsoid(Vector3::zero(), Vector3{0.075f, 0.07f, 0.07f} * size, glove, 10, 7);
             h.ellipsoid({side * -0.05f * size, 0.02f * size, 0.03f * size}, Vector3{0.03f, 0.03f, 0.03f} * size, glove, 6, 4);
         });
@@ -215,14 +216,14 @@ void FruitFigure::Awake() {
         const float lx = side * r * 0.32f;
         Transform& thigh = point(hips, s + "UpperLeg", {lx, 0, 0}).transform();
         parts.on(thigh, s + "UpperLegMesh",
-                 [&](PropMesh& l) { l.tube(Vector3::zero(), {0, -leg * 0.5f, 0}, 0.045f * size, 0.04f * size, limb, 8); });
+                 [&](MeshBuilder& l) { l.tube(Vector3::zero(), {0, -leg * 0.5f, 0}, 0.045f * size, 0.04f * size, limb, 8); });
         Transform& shin = point(thigh, s + "LowerLeg", {0, -leg * 0.5f, 0}).transform();
         parts.on(shin, s + "LowerLegMesh",
-                 [&](PropMesh& m) { m.tube(Vector3::zero(), {0, -leg * 0.42f, 0}, 0.04f * size, 0.04f * size, limb, 8); });
+                 [&](MeshBuilder& m) { m.tube(Vector3::zero(), {0, -leg * 0.42f, 0}, 0.04f * size, 0.04f * size, limb, 8); });
         Transform& foot = point(shin, s + "Foot", {0, -leg * 0.42f, 0}).transform();
-        parts.on(foot, s + "FootMesh", [&](PropMesh& f) {
+        parts.on(foot, s + "FootMesh", [&](MeshBuilder& f) {
             f.ellipsoid({0, 0.01f * size, 0.06f * size}, Vector3{0.085f, 0.06f, 0.14f} * size, shoe, 12, 8);
-            f.box({0, -0.035f * size, 0.06f * size}, Vector3{0.16f, 0.03f, 0.27f} * size, sole);
+            f.turnedBox({0, -0.035f * size, 0.06f * size}, Vector3{0.16f, 0.03f, 0.27f} * size, sole);
         });
     }
 
@@ -230,7 +231,7 @@ void FruitFigure::Awake() {
         // Laid flat by UprightYaw whatever way the squashed model is turned to face the camera.
         GameObject& splat = point(sq->transform(), "Splat", Vector3::zero());
         splat.addComponent<UprightYaw>();
-        parts.on(splat.transform(), "SplatMesh", [&](PropMesh& m) {
+        parts.on(splat.transform(), "SplatMesh", [&](MeshBuilder& m) {
             const Color juice = juiceColor(k), skin = skinColor(k);
             m.ring({0, 0.02f, 0}, Vector3::up(), 0, r * 1.5f, mix(juice, rgb(0, 0, 0), 0.15f), 40);
             for (int i = 0; i < 7; ++i) {
@@ -243,8 +244,8 @@ void FruitFigure::Awake() {
             // The eyes, crossed out.
             for (int side = -1; side <= 1; side += 2) {
                 const Vector3 e{side * r * 0.35f, r * 0.43f, r * 0.3f};
-                m.box(e, {r * 0.32f, r * 0.05f, r * 0.06f}, rgb(25, 20, 20), Quaternion::euler({0, 45, 0}));
-                m.box(e, {r * 0.32f, r * 0.05f, r * 0.06f}, rgb(25, 20, 20), Quaternion::euler({0, -45, 0}));
+                m.turnedBox(e, {r * 0.32f, r * 0.05f, r * 0.06f}, rgb(25, 20, 20), Quaternion::euler({0, 45, 0}));
+                m.turnedBox(e, {r * 0.32f, r * 0.05f, r * 0.06f}, rgb(25, 20, 20), Quaternion::euler({0, -45, 0}));
             }
             for (int i = 0; i < 4; ++i) {
                 const float a = i * 1.7f + 0.8f;

@@ -45,18 +45,10 @@ Ref<Mesh> skinnedMesh(const FigureDef& def, int lod) {
     if (auto it = cache->find(key); it != cache->end() && it->second) return it->second;
     Built built = buildBody(def, lod == 0 ? 1.0f : 0.5f);
     Builder& b = built.b;
-    Ref<Mesh> m = Mesh::create(lod == 0 ? "FigureBody" : "FigureBodyFar");
-    m->setVertices(b.v);
-    m->setNormals(smoothNormals(b));
-    m->setUV(b.uv);
-    m->setColors(b.col);
-    m->setBoneWeights(b.w);
+    Ref<Mesh> m = b.build(lod == 0 ? "FigureBody" : "FigureBodyFar");
     std::vector<Matrix4x4> bind;
     for (int i = 0; i < BoneCount; ++i) bind.push_back(Matrix4x4::translate(-built.k.at[i]));
     m->setBindPoses(bind);
-    m->setSubMeshCount(Figures::SlotCount);
-    for (int i = 0; i < Figures::SlotCount; ++i) m->setTriangles(b.sub[i], i);
-    m->recalculateBounds();
     (*cache)[key] = m;
     return m;
 }

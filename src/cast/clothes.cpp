@@ -23,11 +23,11 @@ void buildSkirt(Builder& b, const Skeleton& k, const TorsoShape& ts, float waist
     // The inside of the skirt, so it never shows its back faces.
     std::vector<Ring> inner = skirt;
     for (auto& r : inner) r.rx -= 0.006f * s, r.rz -= 0.006f * s;
-    const std::size_t before = b.sub[Figures::Bottom].size();
+    const std::size_t before = b.triangles(Figures::Bottom).size();
     loft(
         b, inner, {1, 0, 0}, {0, 0, 1}, 18, [](int) { return Figures::Bottom; }, false, false);
-    for (std::size_t i = before; i + 2 < b.sub[Figures::Bottom].size(); i += 3)
-        std::swap(b.sub[Figures::Bottom][i + 1], b.sub[Figures::Bottom][i + 2]);
+    for (std::size_t i = before; i + 2 < b.triangles(Figures::Bottom).size(); i += 3)
+        std::swap(b.triangles(Figures::Bottom)[i + 1], b.triangles(Figures::Bottom)[i + 2]);
 }
 
 // A breastplate over the torso from the waist to the shoulders, with a flared rim.
@@ -59,7 +59,7 @@ void buildCape(Builder& b, const Skeleton& k, const TorsoShape& ts, float s) {
     const float top = ts.y[7] + 0.01f * s, bottom = k.at[LLowerLeg].y + 0.02f * s;
     for (int sheet = 0; sheet < 2; ++sheet) {
         const int rows = 6, cols = 8;
-        const int base = static_cast<int>(b.v.size());
+        const int base = static_cast<int>(b.positions().size());
         for (int i = 0; i <= rows; ++i) {
             const float f = static_cast<float>(i) / rows;
             const float y = mathf::lerp(top, bottom, f);

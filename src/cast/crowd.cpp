@@ -133,43 +133,39 @@ Ref<Mesh> Figures::crowdMesh(const FigureDef& def, bool armsUp) {
     // Every slot gets its own copies of the vertices it shares with a neighbour (a hem ring),
     // so each region keeps its colour right up to its edge.
     {
-        const std::size_t n = b.v.size();
+        const std::size_t n = b.positions().size();
         std::vector<int> owner(n, -1);
         for (int sl = 0; sl < SlotCount; ++sl)
-            for (int& i : b.sub[sl]) {
+            for (int& i : b.triangles(sl)) {
                 if (owner[i] < 0 || owner[i] == sl) {
                     owner[i] = sl;
                     continue;
                 }
                 // Already taken by another slot: use (or make) this slot's copy.
-                b.v.push_back(b.v[i]);
-                b.uv.push_back(b.uv[i]);
-                b.col.push_back(b.col[i]);
-                b.w.push_back(b.w[i]);
+                i = b.duplicate(i);
                 owner.push_back(sl);
-                i = static_cast<int>(b.v.size()) - 1;
             }
     }
-    std::vector<Color> col(b.v.size(), Color::white());
+    std::vector<Color> col(b.positions().size(), Color::white());
     for (int sl = 0; sl < SlotCount; ++sl)
-        for (int i : b.sub[sl]) col[i] = sl == Face ? b.col[i] : slotColor[sl];
-    std::vector<Vector3> pos(b.v.size());
-    for (std::size_t i = 0; i < b.v.size(); ++i) {
+        for (int i : b.triangles(sl)) col[i] = sl == Face ? b.colors()[i] : slotColor[sl];
+    std::vector<Vector3> pos(b.positions().size());
+    for (std::size_t i = 0; i < b.positions().size(); ++i) {
         Vector3 p = Vector3::zero();
         for (int j = 0; j < 2; ++j) {
-            const int bone = b.w[i].index[j];
-            if (b.w[i].weight[j] <= 0) continue;
-            p += world[bone].multiplyPoint3x4(b.v[i] - k.at[bone == Blink ? Head : bone]) * b.w[i].weight[j];
+            const int bone = b.weights()[i].index[j];
+            if (b.weights()[i].weight[j] <= 0) continue;
+            p += world[bone].multiplyPoint3x4(b.positions()[i] - k.at[bone == Blink ? Head : bone]) * b.weights()[i].weight[j];
         }
         pos[i] = p;
     }
-    b.v = pos;
+    b.positions() = pos;
     std::vector<int> all;
-    for (auto& list : b.sub) all.insert(all.end(), list.begin(), list.end());
+    for (const auto& list : b.submeshes()) all.insert(all.end(), list.begin(), list.end());
     Ref<Mesh> m = Mesh::create(armsUp ? "CrowdCheer" : "CrowdIdle");
-    m->setVertices(b.v);
-    m->setNormals(smoothNormals(b));
-    m->setUV(b.uv);
+    m->setVertices(b.positions());
+    m->setNormals(b.smoothNormals());
+    m->setUV(b.uvs());
     m->setColors(col);
     m->setTriangles(all);
     m->recalculateBounds();

@@ -1,13 +1,14 @@
-// Building a figure's mesh: vertices weighted to at most two bones, triangles sorted into
-// the body renderer's material slots, and the shapes every part is made of — lofts of
-// rounded rings (limbs, torso, fingers of hair) and ellipsoids (heads, eyes). Private to the
-// cast; depends on body_shape.h.
+// Building a figure's mesh on the render module's MeshBuilder: vertices weighted to at most two
+// bones, triangles sorted into the body renderer's material slots, and the shapes every part is
+// made of — lofts of rounded rings (limbs, torso, brows, hair) and ellipsoids (heads, eyes).
+// Private to the cast; depends on body_shape.h and render's mesh builder.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "cast/body_shape.h"
+#include "platform/render/mesh_builder.h"
 
 namespace dd::cast {
 
@@ -16,21 +17,16 @@ struct Mix {
     float t = 0;  // share of b
 };
 
-struct Builder {
+// The render module's mesh builder with a figure's level of detail: vertices weighted to at
+// most two bones, triangles in the body renderer's fixed slots.
+struct Builder : MeshBuilder {
     float detail = 1;  // below 1: the far mesh, with fewer segments round every part
     bool crowd = false;  // a face in the crowd: no features, no hands, the fewest segments
+    Builder() { fixSurfaces(Figures::SlotCount); }
     int seg(int n, int least = 4) const { return std::max(least, static_cast<int>(std::lround(n * detail))); }
     bool far() const { return detail < 1; }
-    std::vector<Vector3> v;
-    std::vector<Vector2> uv;
-    std::vector<Color> col;
-    std::vector<BoneWeight> w;
-    std::vector<int> sub[Figures::SlotCount];
 
     int add(Vector3 p, Vector2 t, Mix m, Color c = Color::white()) {
-        v.push_back(p);
-        uv.push_back(t);
-        col.push_back(c);
         BoneWeight bw;
         bw.index[0] = m.a;
         bw.index[1] = m.b;
@@ -40,15 +36,10 @@ struct Builder {
             bw.weight[0] = 1;
             bw.weight[1] = 0;
         }
-        w.push_back(bw);
-        return static_cast<int>(v.size()) - 1;
+        return vertex(p, t, bw, c);
     }
     // A triangle whose front faces along `out` (the winding rule of the primitive meshes).
-    void tri(int slot, int a, int b, int c, Vector3 out) {
-        const Vector3 face = Vector3::cross(v[b] - v[a], v[c] - v[a]);
-        if (Vector3::dot(face, out) < 0) std::swap(b, c);
-        sub[slot].insert(sub[slot].end(), {a, b, c});
-    }
+    void tri(int slot, int a, int b, int c, Vector3 out) { triangle(slot, a, b, c, out); }
 };
 
 // One cross-section of a loft: a rounded ring round `c` in the plane of axes ax and az.
@@ -84,7 +75,7 @@ void loft(Builder& b, const std::vector<Ring>& all, Vector3 ax, Vector3 az, int 
     const int n = static_cast<int>(rings.size());
     std::vector<int> first(n);
     for (int i = 0; i < n; ++i) {
-        first[i] = static_cast<int>(b.v.size());
+        first[i] = static_cast<int>(b.positions().size());
         for (int j = 0; j <= seg; ++j) {
             const float u = static_cast<float>(j) / seg;
             b.add(ringPoint(rings[i], ax, az, phase + u * 2 * kPi), {u, rings[i].v}, rings[i].m);
@@ -94,7 +85,7 @@ void loft(Builder& b, const std::vector<Ring>& all, Vector3 ax, Vector3 az, int 
         const int slot = slotOf(i);
         for (int j = 0; j < seg; ++j) {
             const int a = first[i] + j, c = first[i + 1] + j;
-            const Vector3 mid = (b.v[a] + b.v[c + 1]) * 0.5f;
+            const Vector3 mid = (b.positions()[a] + b.positions()[c + 1]) * 0.5f;
             const Vector3 axis = (rings[i].c + rings[i + 1].c) * 0.5f;
             b.tri(slot, a, a + 1, c + 1, mid - axis);
             b.tri(slot, a, c + 1, c, mid - axis);
@@ -115,7 +106,7 @@ template <class Radius, class SlotAt>
 void ellipsoid(Builder& b, Vector3 c, int lon, int lat, Radius radius, SlotAt slotAt, Mix m, Color col = Color::white()) {
     lon = b.seg(lon, 6);
     lat = b.seg(lat, 4);
-    const int base = static_cast<int>(b.v.size());
+    const int base = static_cast<int>(b.positions().size());
     for (int i = 0; i <= lat; ++i) {
         const float th = kPi * i / lat;
         for (int j = 0; j <= lon; ++j) {
@@ -129,7 +120,7 @@ void ellipsoid(Builder& b, Vector3 c, int lon, int lat, Radius radius, SlotAt sl
     for (int i = 0; i < lat; ++i)
         for (int j = 0; j < lon; ++j) {
             const int a = base + i * (lon + 1) + j, d = a + lon + 1;
-            const Vector3 mid = (b.v[a] + b.v[d + 1]) * 0.5f;
+            const Vector3 mid = (b.positions()[a] + b.positions()[d + 1]) * 0.5f;
             const int slot = slotAt(kPi * (i + 0.5f) / lat, 2 * kPi * (j + 0.5f) / lon);
             if (i > 0) b.tri(slot, a, a + 1, d + 1, mid - c);
             if (i + 1 < lat) b.tri(slot, a, d + 1, d, mid - c);
@@ -138,9 +129,5 @@ void ellipsoid(Builder& b, Vector3 c, int lon, int lat, Radius radius, SlotAt sl
 
 /// A plain ellipsoid of radii r in one slot.
 void blob(Builder& b, int slot, Vector3 c, Vector3 r, Mix m, int lon = 8, int lat = 6, Color col = Color::white());
-
-/// Smooth normals: face normals summed over every vertex at the same position, so seams and
-/// hems do not show.
-std::vector<Vector3> smoothNormals(const Builder& b);
 
 }  // namespace dd::cast

@@ -8,7 +8,7 @@ void headCap(Builder& b, const HeadFrame& head, float thick, float frontTh, floa
     const Vector3 hc = head.hc;
     auto surf = [&](float th, float ph, float out) { return head.surface(th, ph, out); };
     const int lon = b.seg(22, 8), rows = b.crowd ? 2 : b.seg(8, 4);
-    const int base = static_cast<int>(b.v.size());
+    const int base = static_cast<int>(b.positions().size());
     for (int i = 0; i <= rows; ++i) {
         const float t = static_cast<float>(i) / rows;
         for (int j = 0; j <= lon; ++j) {
@@ -23,14 +23,14 @@ void headCap(Builder& b, const HeadFrame& head, float thick, float frontTh, floa
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < lon; ++j) {
             const int a = base + i * (lon + 1) + j, d = a + lon + 1;
-            const Vector3 mid = (b.v[a] + b.v[d + 1]) * 0.5f;
+            const Vector3 mid = (b.positions()[a] + b.positions()[d + 1]) * 0.5f;
             b.tri(slot, a, a + 1, d + 1, mid - hc);
             b.tri(slot, a, d + 1, d, mid - hc);
         }
     // The underside of the rim, so the edge has thickness (not worth it in a crowd).
     if (b.crowd) return;
     const int rim = base + rows * (lon + 1);
-    const int baseIn = static_cast<int>(b.v.size());
+    const int baseIn = static_cast<int>(b.positions().size());
     for (int j = 0; j <= lon; ++j) {
         const float ph = 2 * kPi * j / lon;
         const float c = std::cos(ph);
@@ -38,8 +38,8 @@ void headCap(Builder& b, const HeadFrame& head, float thick, float frontTh, floa
         b.add(surf(edge, ph, -0.002f * s), {static_cast<float>(j) / lon, 0}, {Head, Head, 0});
     }
     for (int j = 0; j < lon; ++j) {
-        const Vector3 mid = (b.v[rim + j] + b.v[baseIn + j + 1]) * 0.5f;
-        const Vector3 down = (b.v[rim + j] - b.v[base + (rows - 1) * (lon + 1) + j]).normalized();
+        const Vector3 mid = (b.positions()[rim + j] + b.positions()[baseIn + j + 1]) * 0.5f;
+        const Vector3 down = (b.positions()[rim + j] - b.positions()[base + (rows - 1) * (lon + 1) + j]).normalized();
         b.tri(slot, rim + j, rim + j + 1, baseIn + j + 1, down + (mid - hc).normalized() * 0.2f);
         b.tri(slot, rim + j, baseIn + j + 1, baseIn + j, down + (mid - hc).normalized() * 0.2f);
     }
@@ -94,13 +94,13 @@ void buildHair(Builder& b, const Skeleton& k, const HeadFrame& head, const Look&
         }
         // Only the back half of each ring: a shell open at the front.
         const int seg = b.seg(12, 6);
-        const int base = static_cast<int>(b.v.size());
+        const int base = static_cast<int>(b.positions().size());
         for (const Ring& r : fall)
             for (int j = 0; j <= seg; ++j) {
                 const float ph = kPi + (static_cast<float>(j) / seg * 2 - 1) * kPi * 0.56f;  // round the back
                 b.add(r.c + Vector3{std::sin(ph) * r.rx, 0, std::cos(ph) * r.rz}, {static_cast<float>(j) / seg, 0}, r.m);
             }
-        const int baseIn = static_cast<int>(b.v.size());
+        const int baseIn = static_cast<int>(b.positions().size());
         for (const Ring& r : fall)
             for (int j = 0; j <= seg; ++j) {
                 const float ph = kPi + (static_cast<float>(j) / seg * 2 - 1) * kPi * 0.56f;
@@ -110,7 +110,7 @@ void buildHair(Builder& b, const Skeleton& k, const HeadFrame& head, const Look&
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < seg; ++j) {
                 const int a = base + i * (seg + 1) + j, d = a + seg + 1;
-                const Vector3 out = (b.v[a] - fall[i].c);
+                const Vector3 out = (b.positions()[a] - fall[i].c);
                 b.tri(Figures::Hair, a, a + 1, d + 1, out);
                 b.tri(Figures::Hair, a, d + 1, d, out);
                 const int ai = baseIn + i * (seg + 1) + j, di = ai + seg + 1;
@@ -143,7 +143,7 @@ void buildHair(Builder& b, const Skeleton& k, const HeadFrame& head, const Look&
     }
     if (look.beard) {
         const int lon = 12, rows = 4;
-        const int base = static_cast<int>(b.v.size());
+        const int base = static_cast<int>(b.positions().size());
         for (int i = 0; i <= rows; ++i)
             for (int j = 0; j <= lon; ++j) {
                 const float th = mathf::lerp(kPi * 0.6f, kPi * 0.86f, static_cast<float>(i) / rows);
@@ -154,8 +154,8 @@ void buildHair(Builder& b, const Skeleton& k, const HeadFrame& head, const Look&
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < lon; ++j) {
                 const int a = base + i * (lon + 1) + j, d = a + lon + 1;
-                b.tri(Figures::Hair, a, a + 1, d + 1, b.v[a] - hc);
-                b.tri(Figures::Hair, a, d + 1, d, b.v[a] - hc);
+                b.tri(Figures::Hair, a, a + 1, d + 1, b.positions()[a] - hc);
+                b.tri(Figures::Hair, a, d + 1, d, b.positions()[a] - hc);
             }
     }
 }

@@ -86,10 +86,10 @@ void buildHead(Builder& b, const Proportions& p, const Skeleton& k, const Look& 
         smile.push_back(r);
     }
     if (!b.crowd) {
-        const std::size_t from = b.v.size();
+        const std::size_t from = b.positions().size();
         loft(
             b, smile, {0, 1, 0}, {0, 0, 1}, 6, [](int) { return Figures::Face; }, true, true);
-        for (std::size_t i = from; i < b.v.size(); ++i) b.col[i] = mouth;
+        for (std::size_t i = from; i < b.positions().size(); ++i) b.colors()[i] = mouth;
     }
     buildHair(b, k, head, look);
     if (look.helmet) buildHelmet(b, head);

@@ -10,7 +10,7 @@ void buildNumbers(Builder& b, const Skeleton& k, const TorsoShape& ts, float s) 
         const float halfH = (back ? 0.115f : 0.06f) * s, halfAng = back ? 0.55f : 0.3f;
         const float centreAng = back ? -kPi / 2 : kPi / 2 + (0.0f);
         const int n = 4;
-        const int base = static_cast<int>(b.v.size());
+        const int base = static_cast<int>(b.positions().size());
         for (int i = 0; i <= n; ++i)
             for (int j = 0; j <= n; ++j) {
                 const float fy = static_cast<float>(i) / n, fx = static_cast<float>(j) / n;

@@ -188,10 +188,10 @@ void buildLeg(Builder& b, const Proportions& p, const Skeleton& k, const Look& l
         ring.m = {foot, foot, 0};
         shoe.push_back(ring);
     }
-    const std::size_t start = b.v.size();
+    const std::size_t start = b.positions().size();
     loft(
         b, shoe, {x, 0, 0}, {0, 1, 0}, 10, [](int) { return Figures::Shoes; }, true, true);
-    for (std::size_t i = start; i < b.v.size(); ++i) b.v[i].y = std::max(b.v[i].y, 0.003f * s);
+    for (std::size_t i = start; i < b.positions().size(); ++i) b.positions()[i].y = std::max(b.positions()[i].y, 0.003f * s);
 }
 
 }  // namespace dd::cast

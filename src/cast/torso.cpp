@@ -60,11 +60,11 @@ Vector3 torsoSurface(const TorsoShape& ts, float y, float phi, float offset) {
 namespace {
 
 void bendWithLimbs(Builder& b, const Skeleton& k, std::size_t from, float s) {
-    for (std::size_t i = from; i < b.v.size(); ++i) {
-        const Vector3 p = b.v[i];
+    for (std::size_t i = from; i < b.positions().size(); ++i) {
+        const Vector3 p = b.positions()[i];
         const int side = p.x < 0 ? 0 : 1;
         const Vector3 sh = k.at[LUpperArm + side * 3], hip = k.at[LUpperLeg + side * 3];
-        BoneWeight& w = b.w[i];
+        BoneWeight& w = b.weights()[i];
         if (p.y > sh.y - 0.14f * s && std::fabs(p.x) > std::fabs(sh.x) * 0.45f) {
             const float share = 0.7f * std::clamp((std::fabs(p.x) - std::fabs(sh.x) * 0.45f) / (std::fabs(sh.x) * 0.6f), 0.0f, 1.0f) *
                                 std::clamp(1 - (sh.y - p.y) / (0.14f * s), 0.0f, 1.0f);
@@ -112,7 +112,7 @@ void buildTorso(Builder& b, const Proportions& p, const Skeleton& k, const Torso
         }
     }
     // Rings 0..2 and the hem (3) are the trousers' waist; the rest is the shirt. A skirt hides the waist too.
-    const std::size_t firstVertex = b.v.size();
+    const std::size_t firstVertex = b.positions().size();
     loft(
         b, rings, {1, 0, 0}, {0, 0, 1}, 16, [&](int i) { return i < 3 ? Figures::Bottom : Figures::Top; }, true, false,
         -kPi / 2);

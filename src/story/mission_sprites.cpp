@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/type_builder.h"
+#include "platform/render/painter.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 
@@ -27,130 +28,11 @@ DD_REGISTER(TurnedSprite) {
 
 namespace {
 
-// ---- signed distances (negative inside), in the icon's square [-1, 1] with y up ----------
-
-using Sdf = std::function<float(Vector2)>;
+// Shapes are signed distances in the icon's square [-1, 1] with y up (negative inside).
+using namespace sdf;
 using V = Vector2;
 
 float len(V v) { return v.magnitude(); }
-
-Sdf circle(V c, float r) {
-    return [=](V p) { return len(p - c) - r; };
-}
-Sdf ring(V c, float r, float w) {
-    return [=](V p) { return std::fabs(len(p - c) - r) - w * 0.5f; };
-}
-Sdf segment(V a, V b, float r) {
-    return [=](V p) {
-        const V pa = p - a, ba = b - a;
-        const float h = mathf::clamp01(V::dot(pa, ba) / V::dot(ba, ba));
-        return len(pa - ba * h) - r;
-    };
-}
-Sdf box(V c, V half, float r) {
-    return [=](V p) {
-        const V q{std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
-        return len({std::max(q.x, 0.0f), std::max(q.y, 0.0f)}) + std::min(std::max(q.x, q.y), 0.0f) - r;
-    };
-}
-Sdf polygon(std::vector<V> v) {
-    return [v](V p) {
-        float d = V::dot(p - v[0], p - v[0]);
-        float s = 1;
-        for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-            const V e = v[j] - v[i], w = p - v[i];
-            const V b = w - e * mathf::clamp01(V::dot(w, e) / V::dot(e, e));
-            d = std::min(d, V::dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-        }
-        return s * std::sqrt(d);
-    };
-}
-Sdf unite(Sdf a, Sdf b) {
-    return [=](V p) { return std::min(a(p), b(p)); };
-}
-Sdf unite(std::initializer_list<Sdf> parts) {
-    std::vector<Sdf> all(parts);
-    return [all](V p) {
-        float d = 1e9f;
-        for (const Sdf& s : all) d = std::min(d, s(p));
-        return d;
-    };
-}
-Sdf subtract(Sdf a, Sdf b) {
-    return [=](V p) { return std::max(a(p), -b(p)); };
-}
-Sdf intersect(Sdf a, Sdf b) {
-    return [=](V p) { return std::max(a(p), b(p)); };
-}
-/// The half plane on the side of the line through a along dir to which normal points.
-Sdf halfPlane(V a, V normal) {
-    const V n = normal.normalized();
-    return [=](V p) { return -V::dot(p - a, n); };
-}
-
-// ---- painting -------------------------------------------------------------------------------
-
-struct Painter {
-    int w, h;
-    std::vector<Color> px;
-    explicit Painter(int n) : Painter(n, n) {}
-    Painter(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height, Color(1, 1, 1, 0)) {}
-
-    // Icon space: [-1, 1] across the shorter side, y up.
-    V at(int x, int y) const {
-        const float s = 2.0f / static_cast<float>(std::min(w, h));
-        return {(x + 0.5f - w * 0.5f) * s, (y + 0.5f - h * 0.5f) * s};
-    }
-    float pixel() const { return 2.0f / static_cast<float>(std::min(w, h)); }
-
-    void fill(const Sdf& d, const std::function<Color(V)>& colour) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const V p = at(x, y);
-                const float cov = mathf::clamp01(0.5f - d(p) / pixel());
-                if (cov <= 0) continue;
-                Color c = colour(p);
-                Color& dst = px[static_cast<std::size_t>(y) * w + x];
-                const float a = c.a * cov;
-                const float outA = a + dst.a * (1 - a);
-                if (outA > 0) {
-                    dst.r = (c.r * a + dst.r * dst.a * (1 - a)) / outA;
-                    dst.g = (c.g * a + dst.g * dst.a * (1 - a)) / outA;
-                    dst.b = (c.b * a + dst.b * dst.a * (1 - a)) / outA;
-                }
-                dst.a = outA;
-            }
-    }
-    void fill(const Sdf& d, Color c = Color::white()) {
-        fill(d, [c](V) { return c; });
-    }
-    /// A soft blob: alpha falls from a at the shape's edge to 0 at `soft` units outside.
-    void glow(const Sdf& d, float soft, Color c) {
-        fill([d, soft](V p) { return d(p) - soft; },
-             [d, soft, c](V p) { return c.withAlpha(c.a * mathf::clamp01(1 - d(p) / soft) * mathf::clamp01(1 - d(p) / soft)); });
-    }
-    void cut(const Sdf& d) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float cov = mathf::clamp01(0.5f - d(at(x, y)) / pixel());
-                px[static_cast<std::size_t>(y) * w + x].a *= 1 - cov;
-            }
-    }
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out(px.size() * 4);
-        for (std::size_t i = 0; i < px.size(); ++i) {
-            const Color& c = px[i];
-            out[i * 4 + 0] = static_cast<std::uint8_t>(std::lround(mathf::clamp01(c.r) * 255));
-            out[i * 4 + 1] = static_cast<std::uint8_t>(std::lround(mathf::clamp01(c.g) * 255));
-            out[i * 4 + 2] = static_cast<std::uint8_t>(std::lround(mathf::clamp01(c.b) * 255));
-            out[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(mathf::clamp01(c.a) * 255));
-        }
-        return out;
-    }
-    void add(const std::string& name) const { Textures::add(name, w, h, bytes()); }
-};
 
 constexpr int kIcon = 128;
 

@@ -295,6 +295,14 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     // components, destroys), so the look up the hierarchy waits for such a change.
     const std::uint64_t structure = owner ? owner->structureVersion() : 0;
     const bool restructured = !owner || structure != r.structureSeen;
+    // Nothing it is built from can have changed: no structure change and no setting of any
+    // collider written since it was last looked at, and it has not moved (or is out of the
+    // simulation, where its place does not matter). A body's colliders come here before
+    // every step and query.
+    const std::uint64_t edits = Collider::settingsEdits();
+    const bool settled = r.editsSeen == edits && !restructured && !topologyDirty;
+    if (settled && (r.place == ColliderRec::Place::None || (!moved && !r.forceReplace))) return;
+    const bool settingsSeen = r.built && r.editsSeen == edits && !r.forceReplace;
     BodyRec* body = (restructured || topologyDirty || !r.built) ? bodyRecOf(c) : r.body;
     r.structureSeen = structure;
     const bool bodyActive = !body || body->rb->gameObject().activeInHierarchy();
@@ -302,11 +310,13 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     if (!want) {
         if (r.place != ColliderRec::Place::None) unplace(r);
         r.body = body;
+        r.editsSeen = edits;
         return;
     }
     c.transform().setWatched(body == nullptr);
     if (restructured || body != r.body || !r.built) updateListens(r, go, body);
-    const Collider::Shape s = c.shape();
+    r.editsSeen = edits;
+    const Collider::Shape s = settingsSeen ? r.desc : c.shape();
     const Vector3 scale = (moved || !r.built) ? absScale(t.lossyScale()) : r.scale;
     const bool shapeChanged = !r.built || !s.sameAs(r.desc) || !near(scale, r.scale) ||
                               (s.kind == Collider::Shape::Kind::Mesh && body != r.body);
