@@ -241,6 +241,9 @@ public:
     /// world's static colliders) can tell with one read that none of them moved.
     void setWatched(bool on) { watched_ = on; }
     static std::uint64_t watchedChanges() { return watchedChanges_; }
+    /// Counts the changes of every transform since the run began: when it has not moved,
+    /// no transform anywhere has.
+    static std::uint64_t changes() { return stamps_; }
 
 private:
     friend class GameObject;
