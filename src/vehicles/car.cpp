@@ -95,7 +95,15 @@ void Car::OnCollisionEnter(const Collision& collision) {
 }
 
 void Car::GetIn() {
-    if (GameObject* d = driver.get()) d->setActive(false);
+    // The driver rides along at the wheel: whatever follows him (the map's icon, the traffic
+    // that keeps round him) follows the car.
+    if (GameObject* d = driver.get()) {
+        driverParent_ = d->transform().parent() ? Ref<Transform>(*d->transform().parent()) : Ref<Transform>();
+        d->setActive(false);
+        d->transform().setParent(&transform(), false);
+        d->transform().setLocalPosition({-0.4f, 0.2f, 0.1f});
+        d->transform().setLocalRotation(Quaternion::identity());
+    }
     driving = true;
     OnGetIn.invoke();
 }
@@ -105,6 +113,7 @@ void Car::GetOut() {
     driving = false;
     throttle = brake = steer = 0;
     if (GameObject* d = driver.get()) {
+        if (d->transform().parent() == &transform()) d->transform().setParent(driverParent_.get(), true);
         if (Transform* at = exitPoint.get()) {
             d->transform().setPosition(at->position());
             d->transform().setRotation(at->rotation());

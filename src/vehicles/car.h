@@ -53,7 +53,7 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
 
-    /// The driver gets in (hidden) and the car takes its controls.
+    /// The driver gets in (hidden, riding at the wheel) and the car takes its controls.
     void GetIn();
     /// The car stops and the driver gets out at exitPoint.
     void GetOut();
@@ -62,6 +62,7 @@ public:
 
 private:
     Ref<Rigidbody> body_;
+    Ref<Transform> driverParent_;
     float speed_ = 0;
 };
 
