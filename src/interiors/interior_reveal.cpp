@@ -36,6 +36,8 @@ void InteriorReveal::show(bool inside) {
 
 void InteriorReveal::Start() { Update(); }
 
+void InteriorReveal::FixedUpdate() { Update(); }
+
 void InteriorReveal::Update() {
     // The player is found once, while he is about; after that he is followed hidden or not.
     if (!subject_)

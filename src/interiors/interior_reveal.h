@@ -21,6 +21,9 @@ public:
     Vector3 porchSize = Vector3::zero();
 
     void Start() override;
+    /// Checked before every physics step too: the player the story just put indoors must not
+    /// meet the building's walls in the step that follows.
+    void FixedUpdate() override;
     void Update() override;
     /// Whether a point is inside (the footprint or the porch).
     bool contains(const Vector3& p) const;

@@ -78,7 +78,8 @@ void RoomWalls::buildMesh(MeshBuilder& b) const {
     if (floor) {
         b.surface = floorSurface;
         b.color = floorColor;
-        b.box({-w / 2, -0.04f, -d / 2}, {w / 2, 0, d / 2}, F::Top);
+        // A hair above the ground it stands on, so the floor wins over the lawn beneath.
+        b.box({-w / 2, -0.04f, -d / 2}, {w / 2, 0.02f, d / 2}, F::Top);
     }
     b.shadeHeight = 1.2f;
     b.groundShade = 0.8f;

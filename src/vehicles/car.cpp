@@ -83,8 +83,14 @@ void Car::OnCollisionEnter(const Collision& collision) {
     // The road under the wheels is no crash; only what the car runs into is.
     for (const ContactPoint& c : collision.contacts)
         if (c.normal.y > 0.6f) return;
+    // What counts is how hard the car runs into the thing, not how fast it slides along it: a
+    // scrape down a parked car's side is a knock, a nose into its door a crash.
+    Vector3 n = Vector3::zero();
+    for (const ContactPoint& c : collision.contacts) n = n + c.normal;
+    n.y = 0;
     const Vector3 rel = collision.relativeVelocity;
-    const float impact = std::sqrt(rel.x * rel.x + rel.z * rel.z);
+    const float impact = n.sqrMagnitude() > 1e-6f ? std::fabs(Vector3::dot(rel, n.normalized()))
+                                                   : std::sqrt(rel.x * rel.x + rel.z * rel.z);
     speed_ *= 0.3f;
     if (!driving || impact < crashSpeed) return;
     crashes += 1;

@@ -72,9 +72,9 @@ POSES["sit_talk"]["Spine"] = ch(base=[-2, 0, 0], swing=[0, 6, 0], cycles=1)
 POSES["sleep"] = {
     "Spine": ch(swing=[2, 0, 0], cycles=0.25),
     "Head": ch(base=[0, 30, 0], swing=[1.5, 0, 0], cycles=0.25),
-    "LeftUpperArm": ch(base=[-10, 0, -12]), "RightUpperArm": ch(base=[-30, 0, 20]),
-    "LeftLowerArm": ch(base=[-30, 0, 0]), "RightLowerArm": ch(base=[-70, 0, 0]),
-    "LeftUpperLeg": ch(base=[-8, 0, -3]), "RightUpperLeg": ch(base=[-14, 0, 4]),
+    "LeftUpperArm": ch(base=[-4, 0, -8]), "RightUpperArm": ch(base=[-6, 0, 8]),
+    "LeftLowerArm": ch(base=[-12, 0, 0]), "RightLowerArm": ch(base=[-20, 0, 0]),
+    "LeftUpperLeg": ch(base=[-4, 0, -3]), "RightUpperLeg": ch(base=[-8, 0, 4]),
     "LeftLowerLeg": ch(base=[12, 0, 0]), "RightLowerLeg": ch(base=[20, 0, 0]),
 }
 # on the phone: the right hand at the ear, the left one talking

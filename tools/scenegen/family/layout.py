@@ -20,7 +20,7 @@ ROOMS_HOME = {
                                       (1, 1.5, 1.0, 2.1, 0), (1, -2.8, 1.0, 2.1, 0)]),
     "Dining": ((-5.95, -2.4, 0.2, 4.5), [(1, -0.05, 1.0, 2.1, 0), (3, 0.0, 1.3, 1.2, 0.9)]),
     "GrannysRoom": ((-5.95, -2.4, -4.5, 0.2), [(1, -0.05, 1.0, 2.1, 0), (2, 0.3, 1.2, 1.2, 0.9), (3, -0.6, 1.1, 1.2, 0.9)]),
-    "Bedroom": ((0.4, 5.95, -4.5, -0.6), [(3, -0.25, 1.0, 2.1, 0), (2, 0.4, 1.4, 1.2, 0.9), (1, 0.4, 1.1, 1.2, 0.9)]),
+    "Bedroom": ((0.4, 5.95, -4.5, -0.6), [(3, -0.25, 1.0, 2.1, 0), (2, -1.2, 1.4, 1.2, 0.9)]),
     "KidsRoom": ((0.4, 5.95, -0.6, 4.5), [(3, -0.45, 1.0, 2.1, 0), (0, 0.8, 1.4, 1.2, 0.9), (1, 0.0, 1.1, 1.2, 0.9)]),
 }
 HOME_DOOR = home(-1.2, 5.4)       # on the path, just outside the front door
@@ -41,6 +41,7 @@ ROOMS_SCHOOL = {
 }
 SCHOOL_GATE = [45.6, G, 0.0]      # the gate on the west side of the school grounds
 SCHOOL_PARK = [41.6, 0.0, -3.0]   # where the car pulls up, by the kerb of the street at x = 40
+SCHOOL_PARK_SOUTH = [38.4, 0.0, -3.0]  # across the street, facing south: the way home
 SCHOOL_ENTRANCE = [94.3, G, 0.0]  # outside the front door
 CLASS_DOOR = [98.6, G, 6.0]       # the family's classroom's door, in the corridor
 PITCH = [72.0, G, 14.0]           # where a ball game goes on after school

@@ -104,7 +104,7 @@ def home_interior():
           piece("Bedside", H(2.3, -4.1), 0, "#9a6a42", "#b88a5c"), piece("Bedside", H(4.5, -4.1), 0, "#9a6a42", "#b88a5c"),
           piece("Wardrobe", H(5.55, -1.8), -90, "#8a5a35", "#a87448", name="Wardrobe"),
           piece("Rug", H(3.2, -1.5), 0, "#c04e5a", "#e8c07a", solid=False),
-          piece("Lamp", H(0.9, -4.0), 0), piece("Picture", H(3.4, -4.34), 0, "#6d4a2b", "#7ec8f0", solid=False),
+          piece("Lamp", H(0.9, -4.0), 0), piece("Picture", H(5.8, -3.3), -90, "#6d4a2b", "#7ec8f0", solid=False),
           piece("Dresser", H(1.0, -1.3), 90, "#9a6a42", "#b88a5c")]
     # the kids' room: two beds against the side wall, a desk, a bookcase, a rug with toys
     f += [piece("Bed", H(4.85, 0.6), -90, "#2f80ed", "#ffd23f", name="SonsBed"),
@@ -121,10 +121,13 @@ def home_interior():
           piece("Rug", H(-4.3, -2.1), 0, "#7d5546", "#e8c07a", solid=False),
           piece("Clock", H(-4.2, 0.04), 180, "#f6f3ec", solid=False), piece("Plant", H(-2.9, -4.1), 0, "#4f8a3c")]
     # the dining room and kitchen: the table with five chairs, the counters along the front wall
-    f += [piece("Table", H(-4.0, 2.5), 0, "#9a6a42", "#ffffff", name="DiningTable"),
-          piece("Chair", H(-4.45, 1.6), 0, "#7a5136", name="ChairDad"), piece("Chair", H(-3.55, 1.6), 0, "#7a5136", name="ChairMum"),
-          piece("Chair", H(-4.45, 3.4), 180, "#7a5136", name="ChairSon"), piece("Chair", H(-3.55, 3.4), 180, "#7a5136", name="ChairDaughter"),
-          piece("Chair", H(-2.95, 2.5), -90, "#7a5136", name="ChairGranny"),
+    # (the table stands clear of the hall's doorway: a metre to get past its end)
+    f += [piece("Table", H(-4.3, 2.5), 0, "#9a6a42", "#ffffff", (1.4, 0, 0), name="DiningTable"),
+          piece("Chair", H(-4.65, 1.6), 0, "#7a5136", name="ChairDad", solid=False),
+          piece("Chair", H(-3.95, 1.6), 0, "#7a5136", name="ChairMum", solid=False),
+          piece("Chair", H(-4.65, 3.4), 180, "#7a5136", name="ChairSon", solid=False),
+          piece("Chair", H(-3.95, 3.4), 180, "#7a5136", name="ChairDaughter", solid=False),
+          piece("Chair", H(-5.35, 2.5), 90, "#7a5136", name="ChairGranny", solid=False),
           piece("KitchenCounter", H(-5.0, 4.05), 180, "#f2efe6", "#8a8f96", (1.7, 0, 0), name="Counter"),
           piece("Sink", H(-3.7, 4.05), 180, "#f2efe6", "#8a8f96"), piece("Cooker", H(-2.95, 4.05), 180, "#f2efe6", "#8a8f96"),
           piece("Fridge", H(-5.55, 0.75), 90, "#f4f6f8", name="Fridge")]
@@ -177,7 +180,7 @@ def school_interior():
 
 
 def school_scene():
-    rv = reveal(SCHOOL_BUILDING, "/SchoolInterior", SCHOOL_BOX, ((94.3, 0.0), (2.6, 3.6)), height=12)
+    rv = reveal(SCHOOL_BUILDING, "/SchoolInterior", SCHOOL_BOX, ((94.0, 0.0), (4.0, 6.0)), height=12)
     env_scene("SchoolEnvironment", [school_interior()], SCHOOL_BUILDING, rv)
 
 
@@ -223,7 +226,7 @@ def office_interior():
 
 
 def office_scene():
-    rv = reveal(OFFICE_BUILDING, "/OfficeInterior", OFFICE_BOX, ((0.0, 68.8), (4.0, 2.6)), height=30)
+    rv = reveal(OFFICE_BUILDING, "/OfficeInterior", OFFICE_BOX, ((0.0, 68.4), (6.0, 3.6)), height=30)
     env_scene("OfficeEnvironment", [office_interior()], OFFICE_BUILDING, rv)
 
 
