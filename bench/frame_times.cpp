@@ -27,6 +27,7 @@
 #include "platform/launch/engine.h"
 #include "platform/render/camera.h"
 #include "cast/figures.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 
@@ -43,16 +44,40 @@ struct Stats {
     double cpuMs = 0;
 };
 
+std::uint64_t overlayHash(const std::vector<dd::DrawCommand>& cmds) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mixIn = [&](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    for (const dd::DrawCommand& c : cmds) {
+        mixIn(&c.type, sizeof c.type);
+        mixIn(&c.rect, sizeof c.rect);
+        mixIn(&c.color, sizeof c.color);
+        mixIn(c.text.data(), c.text.size());
+        mixIn(c.texture.data(), c.texture.size());
+        mixIn(&c.radius, sizeof c.radius);
+    }
+    return h;
+}
+
 Stats measure(dd::Engine& engine, int frames) {
     using Clock = std::chrono::steady_clock;
     Stats s;
     s.ms.reserve(frames);
     const double cpu0 = cpuSeconds();
+    std::uint64_t last = 0;
+    int changed = 0;
     for (int i = 0; i < frames; ++i) {
         const auto t0 = Clock::now();
         engine.stepFrame(1.0f / 60.0f);
         s.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (dd::RenderSystem* rs = engine.world().system<dd::RenderSystem>()) {
+            const std::uint64_t h = overlayHash(rs->lastOverlay());
+            changed += h != last;
+            last = h;
+        }
     }
+    if (std::getenv("DD_UI_CHANGES")) std::printf("  interface changed in %d of %d frames\n", changed, frames);
     s.cpuMs = (cpuSeconds() - cpu0) * 1000.0 / frames;
     return s;
 }
@@ -121,13 +146,24 @@ void describe(dd::Engine& engine) {
         for (auto& [n, e] : byMesh) v.push_back({e.first, n + " x" + std::to_string(e.second)});
         std::sort(v.rbegin(), v.rend());
         std::printf("  %s: %ld triangles;", what, total);
-        for (std::size_t i = 0; i < v.size() && i < 6; ++i) std::printf(" %s %ld;", v[i].second.c_str(), v[i].first);
+        for (std::size_t i = 0; i < v.size() && i < (std::getenv("DD_DUMP_ALL") ? 40 : 6); ++i) std::printf(" %s %ld;", v[i].second.c_str(), v[i].first);
         std::printf("\n");
     };
     if (!f.cameras.empty()) heaviest(f.cameras.back().opaque, "last camera");
     for (const dd::CameraView& v : f.cameras)
         if (v.opaque.size() > 100) heaviest(v.opaque, "a big camera");
     heaviest(f.shadow.casters, "shadow map");
+    // DD_DUMP_MESH=NAME: the objects that draw that mesh in the big cameras.
+    if (const char* which = std::getenv("DD_DUMP_MESH"))
+        for (const dd::CameraView& v : f.cameras)
+            for (const dd::MeshDraw& d : v.opaque)
+                if (d.mesh->name() == which)
+                    for (dd::RendererComponent* r : dd::RendererComponent::all())
+                        if (r->instanceId() == d.owner) {
+                            std::string path = r->gameObject().name();
+                            for (dd::Transform* t = r->transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+                            std::printf("  %s drawn by %s\n", which, path.c_str());
+                        }
     const auto& o = rs->lastOverlay();
     double blended = 0;
     std::set<std::string> textures;

@@ -11,7 +11,7 @@ build="${1:-$root/build/test}"
 shift || true
 scripts=("$@")
 if [ ${#scripts[@]} -eq 0 ]; then
-  scripts=("$root"/tests/scenarios/mission_{walk_jump,guards,lockon,archery,stealth_death,look_release,guard_fight,takedown,awareness}.dds)
+  scripts=("$root"/tests/scenarios/mission_{walk_jump,guards,lockon,archery,stealth_death,look_release,guard_fight,guard_memory,takedown,awareness}.dds)
 fi
 seeds=${SEEDS:-$(seq 1 30)}
 jobs=${DD_JOBS:-4}

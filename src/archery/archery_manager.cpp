@@ -64,6 +64,7 @@ void ArcheryManager::Start() {
     const int who = character();
     Time::setTimeScale(1);
     ObjectivesText->text = objectivesText(LevelTargets[lvl], ArrowsLength[lvl]);
+    if (ObjectiveFruitRow* row = ObjectiveFruits.get()) row->Show(LevelTargets[lvl]);
     ObjectivesPanel->setActive(true);
     if (Slider* bar = HealthSlider.get()) {
         if (bar->transform().childCount() > 0)
@@ -267,6 +268,7 @@ DD_REGISTER(ArcheryManager) {
     t.field("count", &ArcheryManager::count);
     t.field("ObjectivesText", &ArcheryManager::ObjectivesText);
     t.field("ObjectivesPanel", &ArcheryManager::ObjectivesPanel);
+    t.field("ObjectiveFruits", &ArcheryManager::ObjectiveFruits);
     t.field("MiniMap", &ArcheryManager::MiniMap);
     t.field("PlayerHealth", &ArcheryManager::PlayerHealth);
     t.field("sliderBar", &ArcheryManager::sliderBar);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archery/objective_fruit_row.h"
 #include "flow/control_links.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/game_object.h"
@@ -58,6 +59,8 @@ public:
     int count = 0;
     Ref<Text> ObjectivesText;
     Ref<GameObject> ObjectivesPanel;
+    /// The level card's fruit icons, one per fruit to smash (optional).
+    Ref<ObjectiveFruitRow> ObjectiveFruits;
     Ref<CanvasGroup> MiniMap;
     float PlayerHealth = 100;
     /// The loading screen's bar (follows the load's progress).

@@ -245,7 +245,8 @@ bool Enemy::searching() const { return !isDead && Detect && Lost && visibleTarge
 bool Enemy::inPlayersView() const {
     CharacterHub* hub = CharacterHub::live();
     Ref<CameraLockOn> lock = hub ? hub->lockOn() : Ref<CameraLockOn>();
-    if (!lock || !lock->gameObject().activeInHierarchy()) return true;
+    // Without a searching lock-on there is no view to go by: the state table alone decides.
+    if (!lock || !lock->enabled() || !lock->gameObject().activeInHierarchy()) return true;
     return inView_;
 }
 

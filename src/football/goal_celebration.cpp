@@ -20,6 +20,8 @@ DD_REGISTER(GoalCelebration) {
     t.field("_camera", &GoalCelebration::_camera);
     t.field("_goalBanner", &GoalCelebration::_goalBanner);
     t.field("_missBanner", &GoalCelebration::_missBanner);
+    t.field("_concededBanner", &GoalCelebration::_concededBanner);
+    t.field("_saveBanner", &GoalCelebration::_saveBanner);
     t.field("_cutFade", &GoalCelebration::_cutFade);
     t.field("distance", &GoalCelebration::distance);
     t.field("height", &GoalCelebration::height);
@@ -64,9 +66,17 @@ void GoalCelebration::Start() {
     reset_ = CameraManager::EventReset.connect([this] { OnNewTurn(); });
     shoot_ = Shoot::EventShoot.connect([this] { shot_ = true; });
     show(_camera, false);
-    show(_goalBanner, false);
-    show(_missBanner, false);
+    hideBanners();
     if (Image* f = _cutFade.get()) f->color.a = 0;
+}
+
+bool GoalCelebration::playerKeeping() {
+    SwitchCamera* view = SwitchCamera::share.get();
+    return view && !view->IsFront();
+}
+
+void GoalCelebration::hideBanners() {
+    for (const Ref<GameObject>* b : {&_goalBanner, &_missBanner, &_concededBanner, &_saveBanner}) show(*b, false);
 }
 
 void GoalCelebration::OnDestroy() {
@@ -90,10 +100,13 @@ void GoalCelebration::OnFinishShoot(bool isGoal, Area) {
     // The card has said its piece once a shot is decided.
     if (FootBallGameManager* gm = FootBallGameManager::instance.get())
         if (GameObject* card = gm->TutorialsPanel.get()) card->setActive(false);
-    show(isGoal ? _goalBanner : _missBanner, true);
-    if (!isGoal) return;
-    // Only the player's own goals are celebrated: behind the goal he is the keeper.
-    if (SwitchCamera* view = SwitchCamera::share.get(); view && !view->IsFront()) return;
+    // Behind the goal he is the keeper: the computer's goal is conceded, its miss his save.
+    const bool keeping = playerKeeping();
+    const Ref<GameObject>& banner = isGoal ? (keeping && _concededBanner ? _concededBanner : _goalBanner)
+                                           : (keeping && _saveBanner ? _saveBanner : _missBanner);
+    show(banner, true);
+    // Only the player's own goals are celebrated.
+    if (!isGoal || keeping) return;
     Transform* k = kicker();
     CameraManager* cm = CameraManager::share.get();
     GameObject* cam = _camera.get();
@@ -122,8 +135,7 @@ void GoalCelebration::OnNewTurn() {
     if (celebrating_) setCheer(false);
     celebrating_ = false;
     show(_camera, false);
-    show(_goalBanner, false);
-    show(_missBanner, false);
+    hideBanners();
     if (shot_ && _cutFade) fade_ = 0;
     shot_ = false;
 }

@@ -1,7 +1,8 @@
 // GoalCelebration: what a goal looks like. The how-to-play card goes away once a shot is
 // decided; on a goal a "GOAL!" banner drops in, the kicker cheers and a celebration camera
 // glides from the match camera to a spot in front of him; a save or a miss shows its own
-// banner. The next turn puts everything back, under a short fade that hides the camera's
+// banner. While the player keeps goal the computer's goal is his loss, not a cheer: it gets a
+// banner of its own, and so does his save. The next turn puts everything back, under a short fade that hides the camera's
 // jump behind the new ball. When the level ends, the activity's ending camera, which sits
 // above this one, takes over, under the same fade. Depends on core, render, anim, ui, the shot, the goal judge,
 // the camera manager and the football activity.
@@ -21,6 +22,10 @@ public:
     /// Shown on a goal, and on a save or miss.
     Ref<GameObject> _goalBanner;
     Ref<GameObject> _missBanner;
+    /// While the player keeps goal: shown when the computer scores past him, and when he keeps
+    /// its shot out. Without them the goal and miss banners stand in.
+    Ref<GameObject> _concededBanner;
+    Ref<GameObject> _saveBanner;
     /// Full-screen image flashed at a new turn after a shot.
     Ref<Image> _cutFade;
     /// Where the camera ends up: metres in front of the kicker, its height, and how long it glides.
@@ -42,6 +47,8 @@ public:
     void OnFinishShoot(bool isGoal, Area area);
     void OnNewTurn();
     bool celebrating() const { return celebrating_; }
+    /// True while the player keeps goal against the computer's shot (the view behind the keeper).
+    static bool playerKeeping();
     /// True when the camera on screen is the celebration or ending camera and a kicker (the
     /// player's footballer or his ending twin) stands inside its view, head and feet.
     bool kickerInView() const;
@@ -49,6 +56,7 @@ public:
 private:
     Transform* kicker() const;
     void setCheer(bool on);
+    void hideBanners();
     Connection finish_, reset_, shoot_;
     bool celebrating_ = false;
     bool shot_ = false;

@@ -45,3 +45,24 @@ void TownBench::buildMesh(MeshBuilder& b) const {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+// From afar: a seat, a back and two ends.
+bool TownBench::buildLightMesh(MeshBuilder& b) const {
+    using F = MeshBuilder::Face;
+    const float L = std::max(length, 0.6f), x = L / 2;
+    b.surface = Surface::Metal;
+    b.color = metalColor;
+    for (float s : {-1.0f, 1.0f}) {
+        const float ex = s * (x - 0.15f);
+        b.box({ex - 0.04f, 0, -0.26f}, {ex + 0.04f, 0.64f, 0.24f}, F::Left | F::Right);
+    }
+    b.surface = Surface::Wood;
+    b.color = woodColor;
+    b.box({-x, 0.46f, -0.2f}, {x, 0.5f, 0.27f}, F::Sides | F::Top);
+    b.box({-x, 0.58f, -0.25f}, {x, 0.88f, -0.21f}, F::Front | F::Back | F::Top);
+    return true;
+}
+
+}  // namespace dd

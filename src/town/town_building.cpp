@@ -75,9 +75,33 @@ void pane(MeshBuilder& b, float x0, float x1, float y0, float y1, float z, bool 
     b.quad({x0, ym, z}, {x0, y1, z}, {x1, y1, z}, {x1, ym, z}, Vector3::forward());
 }
 
+// The same window as one flat pane of its mean colour.
+void flatPane(MeshBuilder& b, float x0, float x1, float y0, float y1, float z, bool curtain) {
+    b.surface = Surface::Glass;
+    b.color = mix(curtain ? kCurtain : kGlass, kGlassSky, 0.42f);
+    b.quad({x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}, Vector3::forward());
+}
+
 }  // namespace
 
-void TownBuilding::buildMesh(MeshBuilder& b) const {
+void TownBuilding::buildMesh(MeshBuilder& b) const { build(b, 0); }
+
+// From afar: the same walls, roof and openings, with frames, bars, sills and shutters as flat
+// faces on the wall, and the small parts (door handles, letters, mullions) left out.
+bool TownBuilding::buildLightMesh(MeshBuilder& b) const {
+    build(b, 1);
+    return true;
+}
+
+// From farthest: the same again with every window one pane of its mean colour, no frames,
+// sills or door steps.
+bool TownBuilding::buildFarMesh(MeshBuilder& b) const {
+    build(b, 2);
+    return true;
+}
+
+void TownBuilding::build(MeshBuilder& b, int detail) const {
+    const bool light = detail >= 1, far = detail >= 2;
     const float W = std::max(width, 2.0f), D = std::max(depth, 2.0f);
     const int floors = std::max(storeys, 1);
     const float sh = std::max(storeyHeight, 2.4f);
@@ -105,7 +129,8 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
         b.color = trimColor;
         for (int s = 1; s < floors; ++s) {
             const float y = static_cast<float>(s) * sh;
-            b.box({-W / 2 - 0.05f, y - 0.08f, -D / 2 - 0.05f}, {W / 2 + 0.05f, y + 0.08f, D / 2 + 0.05f}, F::Sides | F::Top | F::Bottom);
+            b.box({-W / 2 - 0.05f, y - 0.08f, -D / 2 - 0.05f}, {W / 2 + 0.05f, y + 0.08f, D / 2 + 0.05f},
+                  light ? F::Sides : F::Sides | F::Top | F::Bottom);
         }
     }
 
@@ -130,28 +155,29 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 const float y0 = static_cast<float>(s) * sh;
                 const bool lobby = s == 0 && wall.front;
                 const float g0 = lobby ? 0.3f : y0 + 0.85f, g1 = y0 + sh - 0.2f;
-                pane(b, -L / 2 + 0.5f, L / 2 - 0.5f, g0, g1, 0.03f, false);
+                if (far) flatPane(b, -L / 2 + 0.5f, L / 2 - 0.5f, g0, g1, 0.03f, false);
+                else pane(b, -L / 2 + 0.5f, L / 2 - 0.5f, g0, g1, 0.03f, false);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                const int n = std::max(1, static_cast<int>((L - 1.0f) / 1.6f));
+                const int n = light ? -1 : std::max(1, static_cast<int>((L - 1.0f) / 1.6f));
                 for (int i = 0; i <= n; ++i) {
                     const float x = -L / 2 + 0.5f + (L - 1.0f) * static_cast<float>(i) / static_cast<float>(n);
                     b.box({x - 0.06f, g0, 0}, {x + 0.06f, g1, 0.14f}, kProud);
                 }
-                b.box({-L / 2 + 0.45f, g1, 0}, {L / 2 - 0.45f, g1 + 0.1f, 0.1f}, kProud);
+                b.box({-L / 2 + 0.45f, g1, 0}, {L / 2 - 0.45f, g1 + 0.1f, 0.1f}, light ? F::Front : kProud);
             }
             if (wall.front) {
                 // Entrance: glass doors under a deep canopy.
                 b.surface = Surface::Metal;
                 b.color = shade(doorColor, 0.9f);
-                b.box({doorX - dw / 2 - 0.1f, 0, 0}, {doorX + dw / 2 + 0.1f, dh + 0.1f, 0.08f}, kProud);
+                b.box({doorX - dw / 2 - 0.1f, 0, 0}, {doorX + dw / 2 + 0.1f, dh + 0.1f, 0.08f}, light ? F::Front : kProud);
                 pane(b, doorX - dw / 2, doorX + dw / 2, 0.05f, dh, 0.1f, false);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
                 b.box({doorX - 3.0f, 3.3f, 0}, {doorX + 3.0f, 3.55f, 2.8f}, kProud);
                 b.color = shade(trimColor, 0.85f);
-                b.box({doorX - 2.9f, 0, 2.55f}, {doorX - 2.7f, 3.3f, 2.75f}, F::Sides);
-                b.box({doorX + 2.7f, 0, 2.55f}, {doorX + 2.9f, 3.3f, 2.75f}, F::Sides);
+                b.box({doorX - 2.9f, 0, 2.55f}, {doorX - 2.7f, 3.3f, 2.75f}, light ? F::Front | F::Left | F::Right : F::Sides);
+                b.box({doorX + 2.7f, 0, 2.55f}, {doorX + 2.9f, 3.3f, 2.75f}, light ? F::Front | F::Left | F::Right : F::Sides);
             }
             b.pop();
             continue;
@@ -164,13 +190,16 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
             if (shop && ground && wall.front) {
                 b.surface = Surface::Trim;
                 b.color = accentColor;
-                b.box({-L / 2 + 0.2f, 0, 0}, {L / 2 - 0.2f, 0.55f, 0.1f}, kProud);
+                b.box({-L / 2 + 0.2f, 0, 0}, {L / 2 - 0.2f, 0.55f, 0.1f}, light ? F::Front : kProud);
                 const int n = std::max(1, static_cast<int>((L - 0.6f) / 2.4f));
                 const float span = (L - 0.6f) / static_cast<float>(n);
                 for (int i = 0; i < n; ++i) {
                     const float x0 = -L / 2 + 0.3f + span * static_cast<float>(i), x1 = x0 + span;
                     const bool door = doorX > x0 && doorX < x1;
-                    pane(b, x0 + 0.1f, x1 - 0.1f, door ? 0.05f : 0.55f, 2.55f, 0.06f, !door && rnd.next() < 0.3f);
+                    const bool curtain = !door && rnd.next() < 0.3f;
+                    if (far) flatPane(b, x0 + 0.1f, x1 - 0.1f, door ? 0.05f : 0.55f, 2.55f, 0.06f, curtain);
+                    else pane(b, x0 + 0.1f, x1 - 0.1f, door ? 0.05f : 0.55f, 2.55f, 0.06f, curtain);
+                    if (light) continue;
                     b.surface = Surface::Trim;
                     b.color = trimColor;
                     b.box({x0 - 0.08f, 0, 0}, {x0 + 0.08f, 2.65f, 0.12f}, kProud);
@@ -183,8 +212,8 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 }
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                b.box({L / 2 - 0.38f, 0, 0}, {L / 2 - 0.22f, 2.65f, 0.12f}, kProud);
-                b.box({-L / 2 + 0.2f, 2.55f, 0}, {L / 2 - 0.2f, 2.7f, 0.12f}, kProud);
+                if (!light) b.box({L / 2 - 0.38f, 0, 0}, {L / 2 - 0.22f, 2.65f, 0.12f}, kProud);
+                b.box({-L / 2 + 0.2f, 2.55f, 0}, {L / 2 - 0.2f, 2.7f, 0.12f}, light ? F::Front : kProud);
                 // Striped awning sloping out over the pavement.
                 const float out = 1.3f, drop = 0.45f, a = std::atan2(drop, out) * Rad2Deg;
                 const int stripes = std::max(2, static_cast<int>((L - 0.4f) / 0.5f));
@@ -195,13 +224,14 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                     b.color = i % 2 ? Color{0.97f, 0.96f, 0.92f, 1} : accentColor;
                     const float x0 = -L / 2 + 0.2f + sw * static_cast<float>(i);
                     b.box({x0, -0.03f, -std::hypot(out, drop) / 2}, {x0 + sw, 0.03f, std::hypot(out, drop) / 2},
-                          F::Top | F::Bottom | F::Front);
+                          light ? F::Top | F::Front : F::Top | F::Bottom | F::Front);
                 }
                 b.pop();
                 // Sign board with a row of letters.
                 b.surface = Surface::Trim;
                 b.color = shade(accentColor, 0.75f);
-                b.box({-L / 2 + 0.4f, 3.0f, 0}, {L / 2 - 0.4f, 3.6f, 0.12f}, kProud);
+                b.box({-L / 2 + 0.4f, 3.0f, 0}, {L / 2 - 0.4f, 3.6f, 0.12f}, light ? F::Front : kProud);
+                if (light) continue;
                 b.color = Color{0.98f, 0.96f, 0.88f, 1};
                 float x = -std::min(L / 2 - 1.0f, 2.4f);
                 const float end = -x;
@@ -216,10 +246,11 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
             if (garage && wall.front) {
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                b.box({doorX - dw / 2 - 0.12f, 0, 0}, {doorX + dw / 2 + 0.12f, dh + 0.12f, 0.06f}, kProud);
+                b.box({doorX - dw / 2 - 0.12f, 0, 0}, {doorX + dw / 2 + 0.12f, dh + 0.12f, 0.06f}, light ? F::Front : kProud);
                 b.surface = Surface::Metal;
                 b.color = doorColor;
-                for (float y = 0; y < dh - 0.01f; y += 0.3f)
+                if (light) b.box({doorX - dw / 2, 0, 0.06f}, {doorX + dw / 2, dh, 0.1f}, F::Front);
+                else for (float y = 0; y < dh - 0.01f; y += 0.3f)
                     b.box({doorX - dw / 2, y, 0.06f}, {doorX + dw / 2, std::min(y + 0.27f, dh), 0.1f}, kProud);
                 continue;
             }
@@ -238,11 +269,13 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                 // Frame, glass, glazing bars, sill.
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                b.box({x - ww / 2 - 0.09f, yb - 0.09f, 0}, {x + ww / 2 + 0.09f, y1 + 0.09f, 0.05f}, kFrame);
-                pane(b, x - ww / 2, x + ww / 2, yb, y1, 0.055f, rnd.next() < 0.22f);
+                if (!far) b.box({x - ww / 2 - 0.09f, yb - 0.09f, 0}, {x + ww / 2 + 0.09f, y1 + 0.09f, 0.05f}, light ? F::Front : kFrame);
+                const bool curtain = rnd.next() < 0.22f;
+                if (far) flatPane(b, x - ww / 2 - 0.05f, x + ww / 2 + 0.05f, yb - 0.05f, y1 + 0.05f, 0.055f, curtain);
+                else pane(b, x - ww / 2, x + ww / 2, yb, y1, 0.055f, curtain);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                if (homely || bigWindows) {
+                if ((homely || bigWindows) && !light) {
                     b.box({x - 0.03f, yb, 0.05f}, {x + 0.03f, y1, 0.09f}, F::Front);
                     b.box({x - ww / 2, yb + (y1 - yb) * 0.62f - 0.03f, 0.05f}, {x + ww / 2, yb + (y1 - yb) * 0.62f + 0.03f, 0.09f},
                           F::Front);
@@ -251,26 +284,29 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
                         b.box({x + ww / 4 - 0.03f, yb, 0.05f}, {x + ww / 4 + 0.03f, y1, 0.09f}, F::Front);
                     }
                 }
-                if (!balcony) {
+                if (!balcony && !far) {
                     b.surface = Surface::Stone;
                     b.color = mix(trimColor, kStone, 0.35f);
-                    b.box({x - ww / 2 - 0.15f, yb - 0.16f, 0}, {x + ww / 2 + 0.15f, yb - 0.07f, 0.16f}, kFrame);
+                    b.box({x - ww / 2 - 0.15f, yb - 0.16f, 0}, {x + ww / 2 + 0.15f, yb - 0.07f, 0.16f}, light ? F::Front | F::Top : kFrame);
                 }
                 if (shutters && homely) {
                     b.surface = Surface::Wood;
                     b.color = accentColor;
-                    b.box({x - ww / 2 - 0.5f, yb, 0}, {x - ww / 2 - 0.12f, y1, 0.06f}, kProud);
-                    b.box({x + ww / 2 + 0.12f, yb, 0}, {x + ww / 2 + 0.5f, y1, 0.06f}, kProud);
+                    b.box({x - ww / 2 - 0.5f, yb, 0}, {x - ww / 2 - 0.12f, y1, 0.06f}, light ? F::Front : kProud);
+                    b.box({x + ww / 2 + 0.12f, yb, 0}, {x + ww / 2 + 0.5f, y1, 0.06f}, light ? F::Front : kProud);
                 }
                 if (balcony) {
                     b.surface = Surface::Stone;
                     b.color = mix(trimColor, kStone, 0.3f);
-                    b.box({x - ww / 2 - 0.5f, y0 - 0.12f, 0}, {x + ww / 2 + 0.5f, y0 + 0.02f, 1.1f}, kProud);
+                    b.box({x - ww / 2 - 0.5f, y0 - 0.12f, 0}, {x + ww / 2 + 0.5f, y0 + 0.02f, 1.1f}, light ? F::Front | F::Top : kProud);
                     b.surface = Surface::Metal;
                     b.color = accentColor;
-                    b.box({x - ww / 2 - 0.5f, y0 + 0.02f, 1.05f}, {x + ww / 2 + 0.5f, y0 + 0.95f, 1.1f});
-                    b.box({x - ww / 2 - 0.5f, y0 + 0.02f, 0}, {x - ww / 2 - 0.45f, y0 + 0.95f, 1.05f}, F::Left | F::Right | F::Top);
-                    b.box({x + ww / 2 + 0.45f, y0 + 0.02f, 0}, {x + ww / 2 + 0.5f, y0 + 0.95f, 1.05f}, F::Left | F::Right | F::Top);
+                    b.box({x - ww / 2 - 0.5f, y0 + 0.02f, 1.05f}, {x + ww / 2 + 0.5f, y0 + 0.95f, 1.1f},
+                          light ? F::Front | F::Top | F::Left | F::Right : F::AllFaces);
+                    if (!light) {
+                        b.box({x - ww / 2 - 0.5f, y0 + 0.02f, 0}, {x - ww / 2 - 0.45f, y0 + 0.95f, 1.05f}, F::Left | F::Right | F::Top);
+                        b.box({x + ww / 2 + 0.45f, y0 + 0.02f, 0}, {x + ww / 2 + 0.5f, y0 + 0.95f, 1.05f}, F::Left | F::Right | F::Top);
+                    }
                 }
             }
 
@@ -278,25 +314,25 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
             if (ground && wall.front) {
                 b.surface = Surface::Trim;
                 b.color = trimColor;
-                b.box({doorX - dw / 2 - 0.12f, 0, 0}, {doorX + dw / 2 + 0.12f, dh + 0.12f, 0.06f}, kProud);
+                if (!far) b.box({doorX - dw / 2 - 0.12f, 0, 0}, {doorX + dw / 2 + 0.12f, dh + 0.12f, 0.06f}, light ? F::Front : kProud);
                 b.surface = Surface::Wood;
                 b.color = doorColor;
                 if (school) {
-                    b.box({doorX - dw / 2, 0.05f, 0.06f}, {doorX - 0.02f, dh, 0.1f}, kProud);
-                    b.box({doorX + 0.02f, 0.05f, 0.06f}, {doorX + dw / 2, dh, 0.1f}, kProud);
+                    b.box({doorX - dw / 2, 0.05f, 0.06f}, {doorX - 0.02f, dh, 0.1f}, light ? F::Front : kProud);
+                    b.box({doorX + 0.02f, 0.05f, 0.06f}, {doorX + dw / 2, dh, 0.1f}, light ? F::Front : kProud);
                     pane(b, doorX - dw / 2 + 0.15f, doorX - 0.17f, 1.1f, dh - 0.2f, 0.105f, false);
                     pane(b, doorX + 0.17f, doorX + dw / 2 - 0.15f, 1.1f, dh - 0.2f, 0.105f, false);
                 } else {
-                    b.box({doorX - dw / 2, 0.05f, 0.06f}, {doorX + dw / 2, dh, 0.1f}, kProud);
+                    b.box({doorX - dw / 2, 0.05f, 0.06f}, {doorX + dw / 2, dh, 0.1f}, light ? F::Front : kProud);
                     pane(b, doorX - dw / 2 + 0.2f, doorX + dw / 2 - 0.2f, dh - 0.65f, dh - 0.2f, 0.105f, false);
                 }
                 b.surface = Surface::Metal;
                 b.color = Color{0.85f, 0.75f, 0.35f, 1};
-                b.box({doorX + dw / 2 - 0.2f, 1.0f, 0.1f}, {doorX + dw / 2 - 0.12f, 1.08f, 0.16f}, kProud);
+                if (!light) b.box({doorX + dw / 2 - 0.2f, 1.0f, 0.1f}, {doorX + dw / 2 - 0.12f, 1.08f, 0.16f}, kProud);
                 b.surface = Surface::Stone;
                 b.color = kStone;
                 const float pd = porch ? 1.6f : (school ? 2.2f : 0.6f);
-                b.box({doorX - dw / 2 - 0.4f, 0, 0}, {doorX + dw / 2 + 0.4f, 0.18f, pd}, F::Front | F::Left | F::Right | F::Top);
+                if (!far) b.box({doorX - dw / 2 - 0.4f, 0, 0}, {doorX + dw / 2 + 0.4f, 0.18f, pd}, F::Front | F::Left | F::Right | F::Top);
                 b.surface = Surface::Trim;
                 b.color = trimColor;
                 if (porch || school) {
@@ -316,7 +352,7 @@ void TownBuilding::buildMesh(MeshBuilder& b) const {
             b.surface = Surface::Trim;
             b.color = trimColor;
             b.push({doorX, cy, 0.05f}, Quaternion::euler(90, 0, 0));
-            b.cylinder({0, 0, 0}, 0.75f, 0.08f, 16, true, false);
+            b.cylinder({0, 0, 0}, 0.75f, 0.08f, light ? 8 : 16, true, false);
             b.pop();
             b.color = Color{0.15f, 0.15f, 0.18f, 1};
             b.box({doorX - 0.03f, cy, 0.13f}, {doorX + 0.03f, cy + 0.55f, 0.16f}, F::Front);

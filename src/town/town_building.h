@@ -53,6 +53,12 @@ public:
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;
+    bool buildLightMesh(MeshBuilder& b) const override;
+    bool buildFarMesh(MeshBuilder& b) const override;
+
+private:
+    /// detail 0: in full, 1: the lighter shape, 2: the lightest.
+    void build(MeshBuilder& b, int detail) const;
 };
 
 }  // namespace dd

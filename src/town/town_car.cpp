@@ -92,3 +92,45 @@ void TownCar::buildMesh(MeshBuilder& b) const {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+// From afar: the body, the glass cabin and its roof, dark blocks for wheels and bumpers.
+bool TownCar::buildLightMesh(MeshBuilder& b) const {
+    using F = MeshBuilder::Face;
+    const Vector3 s = size();
+    const float hw = s.x / 2, hl = s.z / 2, top = s.y;
+    const bool van = kind == CarKind::Van;
+    const float sill = 0.3f, belt = van ? 1.05f : 0.85f;
+    const Color glass{0.18f, 0.24f, 0.3f, 1}, dark{0.1f, 0.1f, 0.11f, 1};
+    float rb = -hl + 0.35f, rt = -hl + 0.75f, ft = hl - 1.65f, fb = hl - 1.1f;
+    if (kind == CarKind::Hatch) rt = -hl + 0.45f, ft = hl - 1.55f, fb = hl - 1.0f;
+    if (van) rb = -hl + 0.05f, rt = -hl + 0.1f, ft = hl - 1.15f, fb = hl - 0.55f;
+    b.surface = Surface::Paint;
+    b.color = bodyColor;
+    b.box({-hw, sill, -hl + 0.08f}, {hw, belt, hl - 0.08f}, F::Sides | F::Top);
+    const float ri = hw - 0.1f;
+    const Vector3 bl{-hw + 0.02f, belt, rb}, br{hw - 0.02f, belt, rb}, fl{-hw + 0.02f, belt, fb}, fr{hw - 0.02f, belt, fb};
+    const Vector3 tbl{-ri, top - 0.05f, rt}, tbr{ri, top - 0.05f, rt}, tfl{-ri, top - 0.05f, ft}, tfr{ri, top - 0.05f, ft};
+    b.surface = Surface::Glass;
+    b.color = glass;
+    b.quad(bl, tbl, tfl, fl, Vector3::left());
+    b.quad(br, tbr, tfr, fr, Vector3::right());
+    b.quad(fl, tfl, tfr, fr, Vector3(0, 0.6f, 1));
+    b.quad(bl, tbl, tbr, br, Vector3(0, 0.6f, -1));
+    b.surface = Surface::Paint;
+    b.color = bodyColor;
+    b.quad(tbl, {tfl.x, top, tfl.z}, {tfr.x, top, tfr.z}, tbr, Vector3::up());
+    b.surface = Surface::Trim;
+    b.color = dark;
+    b.box({-hw + 0.05f, sill - 0.05f, hl - 0.12f}, {hw - 0.05f, sill + 0.2f, hl}, F::Sides | F::Top);
+    b.box({-hw + 0.05f, sill - 0.05f, -hl}, {hw - 0.05f, sill + 0.2f, -hl + 0.12f}, F::Sides | F::Top);
+    const float r = 0.33f, wz = hl - 0.85f;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            b.box({sx * hw - (sx > 0 ? 0.24f : 0.0f), 0, sz * wz - r}, {sx * hw + (sx > 0 ? 0.0f : 0.24f), 2 * r, sz * wz + r},
+                  (sx > 0 ? F::Right : F::Left) | F::Front | F::Back);
+    return true;
+}
+
+}  // namespace dd

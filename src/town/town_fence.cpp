@@ -105,3 +105,50 @@ void TownFence::buildMesh(MeshBuilder& b) const {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+// From afar: the run without its posts and pillars, and a hedge as one trimmed box.
+bool TownFence::buildLightMesh(MeshBuilder& b) const {
+    using F = MeshBuilder::Face;
+    const float L = std::max(length, 0.2f), H = std::max(height, 0.2f), x0 = -L / 2;
+    b.shadeHeight = std::min(H, 1.0f);
+    b.groundShade = 0.72f;
+    switch (kind) {
+        case FenceKind::Picket:
+        case FenceKind::Railing: {
+            const bool picket = kind == FenceKind::Picket;
+            b.surface = picket ? Surface::Pickets : Surface::Railings;
+            b.color = picket ? color : capColor;
+            const float z = picket ? 0.06f : 0.0f;
+            const Vector3 p0{x0, 0, z}, p1{x0, H, z}, p2{-x0, H, z}, p3{-x0, 0, z};
+            const Vector2 t0{0, 0}, t1{0, 1}, t2{L, 1}, t3{L, 0};
+            b.quadUV(p0, p1, p2, p3, t0, t1, t2, t3, Vector3::forward());
+            b.quadUV(p0, p1, p2, p3, t0, t1, t2, t3, Vector3::back());
+            return true;
+        }
+        case FenceKind::LowWall:
+        case FenceKind::Wall: {
+            const float t = thickness() - 0.1f;
+            b.surface = kind == FenceKind::Wall ? Surface::Brick : Surface::Stone;
+            b.color = color;
+            b.box({x0, 0, -t / 2}, {-x0, H - 0.08f, t / 2}, F::Front | F::Back | F::Left | F::Right);
+            b.surface = Surface::Stone;
+            b.color = capColor;
+            b.box({x0 - 0.04f, H - 0.08f, -t / 2 - 0.05f}, {-x0 + 0.04f, H, t / 2 + 0.05f}, F::Sides | F::Top);
+            return true;
+        }
+        case FenceKind::Hedge: {
+            const float t = thickness();
+            b.shadeHeight = H;
+            b.groundShade = 0.6f;
+            b.surface = Surface::Leaves;
+            b.color = color;
+            b.box({x0, 0, -t / 2}, {-x0, H * 0.95f, t / 2}, F::Sides | F::Top);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace dd

@@ -25,6 +25,7 @@ public:
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;
+    bool buildLightMesh(MeshBuilder& b) const override;
 };
 
 }  // namespace dd

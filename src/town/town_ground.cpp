@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/type_builder.h"
 
@@ -15,11 +16,12 @@ DD_REGISTER(TownGround) {
     t.field("color", &TownGround::color);
     t.field("farColor", &TownGround::farColor);
     t.field("seed", &TownGround::seed);
+    t.field("hole", &TownGround::hole);
 }
 
 std::string TownGround::meshKey() const {
     MeshKey k("d");
-    k << extent << cell << color << farColor << seed;
+    k << extent << cell << color << farColor << seed << hole;
     return k.str();
 }
 
@@ -39,7 +41,21 @@ void TownGround::buildMesh(MeshBuilder& b) const {
             const float x0 = cuts[i], x1 = cuts[i + 1], z0 = cuts[j], z1 = cuts[j + 1];
             const float d = std::max(std::fabs(x0 + x1), std::fabs(z0 + z1)) / (2 * E);
             b.color = shade(mix(color, farColor, clamp01(d * 1.6f - 0.2f)), rnd.range(0.93f, 1.06f));
-            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, Vector3::up());
+            // Nothing under the town itself: its streets and blocks cover it.
+            const float h = std::max(hole, 0.0f);
+            std::vector<float> xs{x0}, zs{z0};
+            for (float c : {-h, h}) {
+                if (c > x0 && c < x1) xs.push_back(c);
+                if (c > z0 && c < z1) zs.push_back(c);
+            }
+            xs.push_back(x1);
+            zs.push_back(z1);
+            for (std::size_t a = 0; a + 1 < xs.size(); ++a)
+                for (std::size_t c = 0; c + 1 < zs.size(); ++c) {
+                    const float px0 = xs[a], px1 = xs[a + 1], pz0 = zs[c], pz1 = zs[c + 1];
+                    if (h > 0 && px0 >= -h && px1 <= h && pz0 >= -h && pz1 <= h) continue;
+                    b.quad({px0, 0, pz0}, {px0, 0, pz1}, {px1, 0, pz1}, {px1, 0, pz0}, Vector3::up());
+                }
         }
 }
 

@@ -1,6 +1,6 @@
 // TownGround: the open land the town stands in — a wide grass plane broken into patches of
 // slightly different greens so it does not read as one flat sheet, fading to meadow colour
-// towards the edge. Local space: centred, at y 0. Its collider and walkable area are authored
+// towards the edge, open in the middle where the town's blocks and streets lie. Local space: centred, at y 0. Its collider and walkable area are authored
 // beside it. Depends on town_mesh.
 #pragma once
 #include "town/town_mesh.h"
@@ -18,6 +18,8 @@ public:
     /// The colour the far patches lean towards.
     Color farColor{0.55f, 0.66f, 0.36f, 1};
     int seed = 3;
+    /// Half the size of the square in the middle left open, where the town's own ground lies; 0: none.
+    float hole = 0;
 
 protected:
     std::string meshKey() const override;

@@ -49,3 +49,33 @@ void TownLamp::buildMesh(MeshBuilder& b) const {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+// From afar: a four-sided pole, the arm and the head (or the lantern).
+bool TownLamp::buildLightMesh(MeshBuilder& b) const {
+    using F = MeshBuilder::Face;
+    const float H = std::max(height, 1.5f);
+    b.surface = Surface::Metal;
+    b.color = poleColor;
+    if (kind == LampKind::Street) {
+        b.cylinder(Vector3::zero(), 0.12f, H, 4, false, false, 0.065f);
+        b.box({-0.04f, H - 0.12f, 0}, {0.04f, H - 0.04f, 1.35f}, F::Sides | F::Top);
+        b.box({-0.22f, H - 0.2f, 1.1f}, {0.22f, H, 1.85f}, F::Sides | F::Top);
+        b.surface = Surface::Glow;
+        b.color = glowColor;
+        b.quad({-0.18f, H - 0.2f, 1.14f}, {0.18f, H - 0.2f, 1.14f}, {0.18f, H - 0.2f, 1.81f}, {-0.18f, H - 0.2f, 1.81f},
+               Vector3::down());
+    } else {
+        b.cylinder(Vector3::zero(), 0.1f, H - 0.44f, 4, false);
+        b.surface = Surface::Glow;
+        b.color = glowColor;
+        b.cylinder({0, H - 0.44f, 0}, 0.16f, 0.34f, 4, false, false, 0.2f);
+        b.surface = Surface::Metal;
+        b.color = poleColor;
+        b.cone({0, H - 0.1f, 0}, 0.27f, 0.22f, 4, true);
+    }
+    return true;
+}
+
+}  // namespace dd

@@ -30,7 +30,9 @@ std::string TownPaving::meshKey() const {
     return k.str();
 }
 
-void TownPaving::buildMesh(MeshBuilder& b) const {
+void TownPaving::buildMesh(MeshBuilder& b) const { build(b, tile); }
+
+void TownPaving::build(MeshBuilder& b, float slab) const {
     using F = MeshBuilder::Face;
     const float X = std::max(size.x, 0.1f) / 2, Z = std::max(size.y, 0.1f) / 2, h = std::max(height, 0.005f);
     ShapeRandom rnd(static_cast<std::uint32_t>(seed));
@@ -43,11 +45,11 @@ void TownPaving::buildMesh(MeshBuilder& b) const {
             return Vector3(std::cos(a) * X * k, y, std::sin(a) * Z * k);
         };
         const float inner = edgeWidth > 0 ? 1 - edgeWidth / std::min(X, Z) : 1;
-        const int rings = tile > 0 ? std::max(1, static_cast<int>(std::min(X, Z) * inner / tile)) : 1;
+        const int rings = slab > 0 ? std::max(1, static_cast<int>(std::min(X, Z) * inner / slab)) : 1;
         for (int r = 0; r < rings; ++r) {
             const float k0 = inner * static_cast<float>(r) / rings, k1 = inner * static_cast<float>(r + 1) / rings;
             for (int i = 0; i < n; ++i) {
-                b.color = tile > 0 ? shade(color, rnd.range(0.96f, 1.03f)) : color;
+                b.color = slab > 0 ? shade(color, rnd.range(0.96f, 1.03f)) : color;
                 if (r == 0) b.tri({0, h, 0}, at(i, k1, h), at(i + 1, k1, h), Vector3::up());
                 else b.quad(at(i, k0, h), at(i, k1, h), at(i + 1, k1, h), at(i + 1, k0, h), Vector3::up());
             }
@@ -62,8 +64,8 @@ void TownPaving::buildMesh(MeshBuilder& b) const {
     }
     const float e = std::clamp(edgeWidth, 0.0f, std::min(X, Z) * 0.5f);
     const float ix = X - e, iz = Z - e;
-    if (tile > 0) {
-        const int nx = std::max(1, static_cast<int>(2 * ix / tile)), nz = std::max(1, static_cast<int>(2 * iz / tile));
+    if (slab > 0) {
+        const int nx = std::max(1, static_cast<int>(2 * ix / slab)), nz = std::max(1, static_cast<int>(2 * iz / slab));
         for (int i = 0; i < nx; ++i)
             for (int j = 0; j < nz; ++j) {
                 const float x0 = -ix + 2 * ix * static_cast<float>(i) / nx, x1 = -ix + 2 * ix * static_cast<float>(i + 1) / nx;
@@ -128,6 +130,34 @@ void TownPaving::buildMesh(MeshBuilder& b) const {
             }
         }
     }
+}
+
+}  // namespace dd
+
+namespace dd {
+
+// From afar: one even surface (no slabs of varied shade) with its border and painted lines;
+// a round one with fewer sides.
+bool TownPaving::buildLightMesh(MeshBuilder& b) const {
+    const float X = std::max(size.x, 0.1f) / 2, Z = std::max(size.y, 0.1f) / 2, h = std::max(height, 0.005f);
+    if (round) {
+        b.surface = surface;
+        b.color = color;
+        const int n = 12;
+        auto at = [&](int i, float k, float y) {
+            const float a = 2 * mathf::PI * static_cast<float>(i) / n;
+            return Vector3(std::cos(a) * X * k, y, std::sin(a) * Z * k);
+        };
+        const float inner = edgeWidth > 0 ? 1 - edgeWidth / std::min(X, Z) : 1;
+        for (int i = 0; i < n; ++i) b.tri({0, h, 0}, at(i, inner, h), at(i + 1, inner, h), Vector3::up());
+        b.color = edgeColor;
+        for (int i = 0; i < n; ++i)
+            if (inner < 1) b.quad(at(i, inner, h), at(i, 1, h), at(i + 1, 1, h), at(i + 1, inner, h), Vector3::up());
+        return true;
+    }
+    if (tile <= 0) return false;
+    build(b, 0);
+    return true;
 }
 
 }  // namespace dd

@@ -31,7 +31,12 @@ public:
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;
+    bool buildLightMesh(MeshBuilder& b) const override;
     bool castsShadows() const override { return false; }
+
+private:
+    /// The shape with slabs of the given size (0: one even surface).
+    void build(MeshBuilder& b, float slab) const;
 };
 
 }  // namespace dd

@@ -421,3 +421,134 @@ void TownProp::buildMesh(MeshBuilder& b) const {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+// From afar: the outline of the kinds that are many or made of many small parts (crates,
+// barrels, bins, beds of flowers, bollards, the fountain and the pond); the rest as they are.
+bool TownProp::buildLightMesh(MeshBuilder& b) const {
+    const Vector3 s = Vector3::max(size, Vector3(0.05f, 0.05f, 0.05f));
+    ShapeRandom rnd(static_cast<std::uint32_t>(seed));
+    b.shadeHeight = std::min(s.y, 1.2f);
+    b.groundShade = 0.72f;
+    auto block = [&](Vector3 c, Vector3 sz, Color col) {
+        b.surface = Surface::Wood;
+        b.color = col;
+        b.box({c.x - sz.x / 2, c.y, c.z - sz.z / 2}, {c.x + sz.x / 2, c.y + sz.y, c.z + sz.z / 2}, F::Sides | F::Top);
+    };
+    switch (kind) {
+        case TownPropKind::Crate: block(Vector3::zero(), s, color); return true;
+        case TownPropKind::CrateStack: {
+            block({-s.x * 0.52f, 0, 0}, s, color);
+            block({s.x * 0.52f, 0, rnd.range(-0.1f, 0.1f)}, s, shade(color, 0.92f));
+            b.push({rnd.range(-0.2f, 0.2f) * s.x, s.y, 0}, rnd.range(-20, 20));
+            block(Vector3::zero(), s, shade(color, 1.06f));
+            b.pop();
+            return true;
+        }
+        case TownPropKind::Barrel:
+            b.surface = Surface::Metal;
+            b.color = color;
+            b.cylinder(Vector3::zero(), s.x / 2, s.y, 6, true);
+            return true;
+        case TownPropKind::Bin:
+            b.surface = Surface::Metal;
+            b.color = color;
+            b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y - 0.06f, s.z / 2}, F::Sides);
+            b.color = accentColor;
+            b.box({-s.x / 2 - 0.03f, s.y - 0.06f, -s.z / 2 - 0.05f}, {s.x / 2 + 0.03f, s.y, s.z / 2 + 0.03f}, F::Sides | F::Top);
+            return true;
+        case TownPropKind::Skip:
+            b.surface = Surface::Metal;
+            b.color = color;
+            b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y - 0.1f, s.z / 2}, F::Sides);
+            b.color = shade(color, 0.9f);
+            b.quad({-s.x / 2, s.y - 0.1f, -s.z / 2}, {-s.x / 2, s.y - 0.1f, s.z / 2}, {s.x / 2, s.y - 0.1f, s.z / 2},
+                   {s.x / 2, s.y - 0.1f, -s.z / 2}, Vector3::up());
+            return true;
+        case TownPropKind::PostBox:
+            b.surface = Surface::Metal;
+            b.color = color;
+            b.cylinder(Vector3::zero(), 0.25f, 1.4f, 6, true);
+            return true;
+        case TownPropKind::Planter:
+            b.surface = Surface::Stone;
+            b.color = color;
+            b.box({-s.x / 2 - 0.05f, 0, -s.z / 2 - 0.05f}, {s.x / 2 + 0.05f, s.y + 0.06f, s.z / 2 + 0.05f}, F::Sides | F::Top);
+            b.surface = Surface::Leaves;
+            b.color = accentColor;
+            b.box({-s.x / 2 + 0.05f, s.y + 0.06f, -s.z * 0.38f}, {s.x / 2 - 0.05f, s.y + 0.36f, s.z * 0.38f}, F::Sides | F::Top);
+            return true;
+        case TownPropKind::FlowerBed: {
+            b.surface = Surface::Stone;
+            b.color = kStone;
+            b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, 0.16f, s.z / 2}, F::Sides);
+            // The flowers as patches of their colours about a metre across.
+            static const Color petals[] = {{0.95f, 0.3f, 0.35f, 1}, {0.98f, 0.85f, 0.2f, 1}, {0.75f, 0.45f, 0.9f, 1},
+                                           {0.98f, 0.98f, 0.95f, 1}, {1.0f, 0.55f, 0.2f, 1}};
+            b.surface = Surface::Leaves;
+            const int nx = std::max(1, static_cast<int>(s.x / 1.2f)), nz = std::max(1, static_cast<int>(s.z / 1.2f));
+            for (int i = 0; i < nx; ++i)
+                for (int j = 0; j < nz; ++j) {
+                    const float x0 = -s.x / 2 + s.x * static_cast<float>(i) / nx, x1 = -s.x / 2 + s.x * static_cast<float>(i + 1) / nx;
+                    const float z0 = -s.z / 2 + s.z * static_cast<float>(j) / nz, z1 = -s.z / 2 + s.z * static_cast<float>(j + 1) / nz;
+                    b.color = mix(shade(accentColor, 0.95f), petals[static_cast<int>(rnd.next() * 5) % 5], 0.5f);
+                    b.quad({x0, 0.3f, z0}, {x0, 0.3f, z1}, {x1, 0.3f, z1}, {x1, 0.3f, z0}, Vector3::up());
+                }
+            return true;
+        }
+        case TownPropKind::Fountain: {
+            const float r = s.x;
+            b.surface = Surface::Stone;
+            b.color = color;
+            b.cylinder(Vector3::zero(), r, 0.6f, 10, false);
+            b.surface = Surface::Water;
+            b.color = accentColor;
+            b.disc({0, 0.6f, 0}, r - 0.05f, 10);
+            b.surface = Surface::Stone;
+            b.color = shade(color, 0.95f);
+            b.cylinder({0, 0.6f, 0}, 0.3f, 1.15f, 6, false);
+            b.cylinder({0, 1.55f, 0}, 0.25f, 0.25f, 6, true, true, r * 0.4f);
+            b.cylinder({0, 1.75f, 0}, 0.15f, 0.55f, 6, true);
+            return true;
+        }
+        case TownPropKind::Pond: {
+            const int n = 12;
+            std::vector<float> k(24);
+            for (float& v : k) v = rnd.range(0.9f, 1.08f);
+            auto edge = [&](int i, float grow) {
+                const float a = 2 * mathf::PI * static_cast<float>(i % n) / static_cast<float>(n);
+                return Vector3(std::cos(a) * (s.x * k[(i % n) * 2] + grow), 0, std::sin(a) * (s.z * k[(i % n) * 2] + grow));
+            };
+            b.surface = Surface::Stone;
+            b.color = shade(kStone, 0.95f);
+            for (int i = 0; i < n; ++i) {
+                const Vector3 a0 = edge(i, 0), a1 = edge(i + 1, 0), b0 = edge(i, 0.9f), b1 = edge(i + 1, 0.9f);
+                b.quad(a0 + Vector3(0, 0.1f, 0), b0 + Vector3(0, 0.03f, 0), b1 + Vector3(0, 0.03f, 0), a1 + Vector3(0, 0.1f, 0),
+                       Vector3::up());
+            }
+            b.surface = Surface::Water;
+            b.color = color;
+            for (int i = 0; i < n; ++i) b.tri({0, 0.03f, 0}, edge(i, 0) + Vector3(0, 0.03f, 0), edge(i + 1, 0) + Vector3(0, 0.03f, 0), Vector3::up());
+            return true;
+        }
+        case TownPropKind::Bollard:
+            b.surface = Surface::Metal;
+            b.color = color;
+            b.cylinder(Vector3::zero(), 0.1f, s.y, 4, true);
+            return true;
+        case TownPropKind::Hydrant:
+            b.surface = Surface::Metal;
+            b.color = color;
+            b.cylinder(Vector3::zero(), 0.12f, 0.66f, 4, true);
+            return true;
+        case TownPropKind::Rock:
+            b.surface = Surface::Stone;
+            b.color = color;
+            b.blob({0, s.y * 0.3f, 0}, {s.x / 2, s.y * 0.75f, s.z / 2}, 2, 5, 0.28f, static_cast<std::uint32_t>(seed), false);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace dd

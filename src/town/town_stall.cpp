@@ -78,3 +78,38 @@ void TownStall::buildMesh(MeshBuilder& b) const {
 }
 
 }  // namespace dd
+
+namespace dd {
+
+// From afar: posts, the counter with its produce as one band of colour, the striped canopy.
+bool TownStall::buildLightMesh(MeshBuilder& b) const {
+    using F = MeshBuilder::Face;
+    const float W = std::max(width, 1.2f), D = std::max(depth, 1.0f), x = W / 2, z = D / 2;
+    b.shadeHeight = 1.0f;
+    b.groundShade = 0.75f;
+    b.surface = Surface::Wood;
+    b.color = shade(woodColor, 0.85f);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            b.box({sx * x - 0.05f, 0, sz * z - 0.05f}, {sx * x + 0.05f, 2.3f + (sz < 0 ? 0.25f : 0), sz * z + 0.05f}, F::Front | F::Back);
+    b.color = woodColor;
+    b.box({-x, 0, z - 0.85f}, {x, 0.96f, z + 0.05f}, F::Sides | F::Top);
+    b.surface = Surface::Leaves;
+    b.color = Color{0.8f, 0.45f, 0.2f, 1};
+    b.box({-x + 0.2f, 0.96f, z - 0.7f}, {x - 0.2f, 1.18f, z - 0.2f}, F::Sides | F::Top);
+    b.surface = Surface::Fabric;
+    const float a = std::atan2(0.25f, D + 0.3f) * mathf::Rad2Deg;
+    const int n = std::max(3, static_cast<int>(W / 0.45f));
+    b.push({0, 2.42f, 0}, Quaternion::euler(a, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        b.color = i % 2 ? stripeColor : canopyColor;
+        const float x0 = -x - 0.15f + (W + 0.3f) * static_cast<float>(i) / static_cast<float>(n);
+        const float x1 = -x - 0.15f + (W + 0.3f) * static_cast<float>(i + 1) / static_cast<float>(n);
+        b.box({x0, -0.03f, -z - 0.15f}, {x1, 0.03f, z + 0.2f}, F::Top | F::Bottom);
+        b.box({x0, -0.3f, z + 0.17f}, {x1, -0.03f, z + 0.2f}, F::Front);
+    }
+    b.pop();
+    return true;
+}
+
+}  // namespace dd

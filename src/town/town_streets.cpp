@@ -82,7 +82,16 @@ float TownStreets::heightAt(float x, float z) const {
     return 0;
 }
 
-void TownStreets::buildMesh(MeshBuilder& b) const {
+void TownStreets::buildMesh(MeshBuilder& b) const { build(b, false); }
+
+// From afar: even carriageways, pavements and grass (no patches and slabs of varied shade),
+// with every marking and kerb.
+bool TownStreets::buildLightMesh(MeshBuilder& b) const {
+    build(b, true);
+    return true;
+}
+
+void TownStreets::build(MeshBuilder& b, bool light) const {
     const std::vector<float> xs = sorted(streetsX, extent), zs = sorted(streetsZ, extent);
     const float rw = roadWidth, half = rw / 2, pw = pavementWidth, kh = kerbHeight, L = roadLength;
     ShapeRandom rnd(7);
@@ -91,17 +100,18 @@ void TownStreets::buildMesh(MeshBuilder& b) const {
     // Carriageways in 10 m patches of slightly different wear. Streets along z run through;
     // streets along x stop at them so no two surfaces overlap.
     b.surface = Surface::Asphalt;
+    const float patchLength = light ? 2 * L : 10;
     auto patch = [&](float x0, float x1, float z0, float z1) {
-        b.color = shade(asphaltColor, rnd.range(0.95f, 1.04f));
+        b.color = light ? asphaltColor : shade(asphaltColor, rnd.range(0.95f, 1.04f));
         b.quad({x0, ya, z0}, {x0, ya, z1}, {x1, ya, z1}, {x1, ya, z0}, Vector3::up());
     };
     for (float x : xs)
-        for (float z = -L; z < L; z += 10) patch(x - half, x + half, z, std::min(z + 10, L));
+        for (float z = -L; z < L; z += patchLength) patch(x - half, x + half, z, std::min(z + patchLength, L));
     for (float z : zs) {
         float from = -L;
         for (std::size_t i = 0; i <= xs.size(); ++i) {
             const float to = i < xs.size() ? xs[i] - half : L;
-            for (float x = from; x < to - 0.01f; x += 10) patch(x, std::min(x + 10, to), z - half, z + half);
+            for (float x = from; x < to - 0.01f; x += patchLength) patch(x, std::min(x + patchLength, to), z - half, z + half);
             if (i < xs.size()) from = xs[i] + half;
         }
     }
@@ -153,10 +163,10 @@ void TownStreets::buildMesh(MeshBuilder& b) const {
         const float gx0 = k.x0 + (k.street[0] ? pw : 0), gx1 = k.x1 - (k.street[1] ? pw : 0);
         const float gz0 = k.z0 + (k.street[2] ? pw : 0), gz1 = k.z1 - (k.street[3] ? pw : 0);
         b.surface = Surface::Grass;
-        const float cell = 8;
+        const float cell = light ? 1000 : 8;
         for (float x = gx0; x < gx1 - 0.01f; x += cell)
             for (float z = gz0; z < gz1 - 0.01f; z += cell) {
-                b.color = shade(grassColor, rnd.range(0.94f, 1.05f));
+                b.color = light ? grassColor : shade(grassColor, rnd.range(0.94f, 1.05f));
                 const float x1 = std::min(x + cell, gx1), z1 = std::min(z + cell, gz1);
                 b.quad({x, yp, z}, {x, yp, z1}, {x1, yp, z1}, {x1, yp, z}, Vector3::up());
             }
@@ -165,10 +175,10 @@ void TownStreets::buildMesh(MeshBuilder& b) const {
         auto slabs = [&](float x0, float x1, float z0, float z1) {
             const bool alongX = x1 - x0 >= z1 - z0;
             const float len = alongX ? x1 - x0 : z1 - z0;
-            const int n = std::max(1, static_cast<int>(len / 1.5f));
+            const int n = light ? 1 : std::max(1, static_cast<int>(len / 1.5f));
             for (int i = 0; i < n; ++i) {
                 const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
-                b.color = shade(pavementColor, rnd.range(0.95f, 1.04f));
+                b.color = light ? pavementColor : shade(pavementColor, rnd.range(0.95f, 1.04f));
                 if (alongX) {
                     const float a = x0 + len * t0, c = x0 + len * t1;
                     b.quad({a, yp, z0}, {a, yp, z1}, {c, yp, z1}, {c, yp, z0}, Vector3::up());

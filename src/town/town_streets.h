@@ -47,7 +47,11 @@ public:
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;
+    bool buildLightMesh(MeshBuilder& b) const override;
     bool castsShadows() const override { return false; }
+
+private:
+    void build(MeshBuilder& b, bool light) const;
 };
 
 }  // namespace dd

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 #include <string>
@@ -131,11 +132,11 @@ Ref<Material> townMaterial(Surface s) {
     return m;
 }
 
-Color surfaceTint(Surface s, const Color& c) {
+Color surfaceMean(Surface s) {
     static std::array<Color, static_cast<std::size_t>(Surface::Count)> mean{};
     static std::array<bool, static_cast<std::size_t>(Surface::Count)> known{};
     const auto i = static_cast<std::size_t>(s);
-    if (i >= mean.size()) return c;
+    if (i >= mean.size()) return Color::white();
     if (!known[i]) {
         known[i] = true;
         mean[i] = Color::white();
@@ -156,7 +157,45 @@ Color surfaceTint(Surface s, const Color& c) {
             }
         }
     }
-    return {c.r / mean[i].r, c.g / mean[i].g, c.b / mean[i].b, c.a};
+    return mean[i];
+}
+
+Color surfaceTint(Surface s, const Color& c) {
+    const Color m = surfaceMean(s);
+    return {c.r / m.r, c.g / m.g, c.b / m.b, c.a};
+}
+
+Ref<Material> townCardMaterial(const Ref<Texture>& page) {
+    static auto* made = new std::map<std::string, Ref<Material>>();  // lives for the whole run, like its pages
+    if (!page) return townMaterial(Surface::Leaves);
+    Ref<Material>& m = (*made)[page->name()];
+    if (!m) {
+        m = Material::create("Town/Card " + page->name(), "Transparent/Cutout/Diffuse");
+        m->setColor(Color::white());
+        m->setMainTexture(page);
+    }
+    return m;
+}
+
+FarLook farLook(Surface s) {
+    if (std::string(look(s).shader).find("Cutout") != std::string::npos) return FarLook::Cutout;
+    if (look(s).offset > 0) return FarLook::Decal;
+    if (std::string(look(s).shader) == "Specular") return FarLook::Glossy;
+    return FarLook::Plain;
+}
+
+Ref<Material> townFarMaterial(FarLook l) {
+    static std::array<Ref<Material>, 4> made;
+    const auto i = static_cast<std::size_t>(l);
+    if (i >= made.size() || l == FarLook::Cutout) return townMaterial(Surface::Plaster);
+    if (made[i]) return made[i];
+    static const char* names[] = {"Town/Far", "Town/FarGlossy", "Town/FarDecal"};
+    Ref<Material> m = Material::create(names[i], l == FarLook::Glossy ? "Specular" : "Diffuse");
+    m->setColor(Color::white());
+    if (l == FarLook::Glossy) m->setFloat("_Glossiness", 0.85f);
+    if (l == FarLook::Decal) m->setFloat("_Offset", look(Surface::Marking).offset);
+    made[i] = m;
+    return m;
 }
 
 }  // namespace dd

@@ -27,6 +27,18 @@ Ref<Material> townMaterial(Surface s);
 const char* surfaceName(Surface s);
 /// What a vertex colour is multiplied by so that the textured surface shows colour c.
 Color surfaceTint(Surface s, const Color& c);
+/// The surface's look from afar: far views draw the town's surfaces untextured in the colours
+/// they show (the texture's average folded into the vertex colours), so a far block needs
+/// only a plain material, a glossy one, one for paint on the ground, and the cut-outs.
+enum class FarLook { Plain, Glossy, Decal, Cutout };
+FarLook farLook(Surface s);
+/// The material a far view draws surfaces of that look with (a cut-out surface keeps its own).
+Ref<Material> townFarMaterial(FarLook look);
+/// The cut-out material that draws cards from a page of pictures (Town/TreeCards/...).
+Ref<Material> townCardMaterial(const Ref<Texture>& page);
+/// The average colour of the surface's texture (white for untextured surfaces): what a
+/// vertex colour is multiplied by to give the colour the surface shows.
+Color surfaceMean(Surface s);
 /// The town's own cut-out textures: "Town/Pickets" (a metre of picket fence, boards with
 /// pointed tops on two rails, the whole height of the fence) and "Town/Railings" (a metre of
 /// upright bars between two rails) and "Town/Net" (a goal net's mesh). Made on first call.

@@ -10,6 +10,17 @@ namespace dd {
 enum class TreeKind { Broadleaf, Conifer, Poplar, Bush };
 DD_ENUM(TreeKind, {"Broadleaf", 0}, {"Conifer", 1}, {"Poplar", 2}, {"Bush", 3})
 
+/// What a tree's shape depends on.
+struct TreeShape {
+    TreeKind kind = TreeKind::Broadleaf;
+    float height = 7, canopy = 2.6f;
+    Color trunkColor, leafColor;
+    int variant = 0;
+};
+/// Fills b with the tree in full and in its lighter shape seen from afar.
+void buildTree(MeshBuilder& b, const TreeShape& t);
+void buildLightTree(MeshBuilder& b, const TreeShape& t);
+
 class TownTree : public TownMesh {
     DD_OBJECT(TownTree, TownMesh)
 public:
@@ -22,10 +33,13 @@ public:
     int variant = 0;
 
     bool drawsAsInstances() const override { return true; }
+    TreeShape shape() const;
+    bool farCard(TownCard& card) const override;
 
 protected:
     std::string meshKey() const override;
     void buildMesh(MeshBuilder& b) const override;
+    bool buildLightMesh(MeshBuilder& b) const override;
 };
 
 }  // namespace dd

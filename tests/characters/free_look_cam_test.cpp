@@ -104,6 +104,32 @@ TEST_F(RigTest, PausedTheRigDoesNotTurnButStillFollows) {
     EXPECT_LT(Vector3::distance(r->transform().position(), {3, 0, 3}), 0.05f) << "it follows the player";
 }
 
+TEST_F(RigTest, TheDragLetsGoWhenItsFingerIsCancelledOrTheGamePauses) {
+    struct Case {
+        const char* what;
+        bool pause;  // else the touch is cancelled
+    };
+    for (Case c : {Case{"cancelled", false}, Case{"paused", true}}) {
+        SCOPED_TRACE(c.what);
+        finger(TouchPhase::Began, 700, 300);
+        finger(TouchPhase::Moved, 720, 300);
+        frame();
+        ASSERT_GT(mathf::abs(r->x), 0.0f);
+        if (c.pause) {
+            Time::setTimeScale(0);
+            frame();
+            Time::setTimeScale(1);
+            finger(TouchPhase::Stationary, 720, 300);  // still down, but not moving
+        } else {
+            finger(TouchPhase::Canceled, 720, 300);
+        }
+        const float still = yaw();
+        frames(5);
+        EXPECT_FLOAT_EQ(yaw(), still);
+        finger(TouchPhase::Ended, 720, 300);
+    }
+}
+
 TEST_F(RigTest, WhileAimingTheLookPadAxesTurnTheRig) {
     r->Archery = true;
     const float start = yaw();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -51,20 +52,25 @@ TEST(TownBatchTest, ABlocksMergedMeshIsFreedWithTheBlock) {
     GameObject& treeObject = GameObject::create("Tree");
     treeObject.transform().setParent(&block.transform());
     treeObject.addComponent<TownTree>();
-    const std::size_t piecesOnly = Mesh::liveCount();
 
     world.stepFrames(1);
-    Ref<Mesh> merged = block.getComponent<TownBatch>()->mergedMesh();
-    ASSERT_TRUE(merged);
+    TownBatch& batch = *block.getComponent<TownBatch>();
+    Ref<Mesh> merged = batch.mergedMesh();
+    ASSERT_TRUE(merged && batch.lightMesh() && batch.farMesh());
     EXPECT_EQ(merged->triangles().count() / 3, a.triangleCount() + b.triangleCount()) << "both buildings, not the tree";
     EXPECT_FALSE(a.getComponent<MeshRenderer>()->enabled());
     EXPECT_TRUE(treeObject.getComponent<MeshRenderer>()->enabled()) << "trees draw as copies of their shared mesh";
-    EXPECT_EQ(Mesh::liveCount(), piecesOnly + 1);
+    // The block's own looks: everything its renderers draw that no piece shares.
+    std::vector<Ref<Mesh>> own;
+    for (const Ref<MeshFilter>& f : block.getComponentsInChildren<MeshFilter>())
+        if (f->sharedMesh && f->sharedMesh->name().rfind("Block", 0) == 0) own.push_back(f->sharedMesh);
+    EXPECT_GE(own.size(), 4u) << "near, light, far and at least one shadow";
+    const std::size_t withBlock = Mesh::liveCount();
 
     destroy(&block);
     world.stepFrames(1);
-    EXPECT_FALSE(merged) << "the merged mesh went with its block";
-    EXPECT_EQ(Mesh::liveCount(), piecesOnly) << "the pieces' shared meshes stay for the next load";
+    for (const Ref<Mesh>& m : own) EXPECT_FALSE(m) << "the merged meshes went with their block";
+    EXPECT_EQ(Mesh::liveCount(), withBlock - own.size()) << "the pieces' shared meshes stay for the next load";
 }
 
 // The whole town, loaded, drawn once and left for the menu three times: from the second load

@@ -24,6 +24,7 @@
 #include "town/town_lamp.h"
 #include "town/town_map.h"
 #include "town/town_bench.h"
+#include "town/town_patch.h"
 #include "town/town_paving.h"
 #include "town/town_prop.h"
 #include "town/town_stall.h"
@@ -51,22 +52,41 @@ protected:
     World world;
 };
 
-// Every triangle's winding (clockwise seen from the front) agrees with its stored normal, and
-// its material is one of the shared town materials.
+// Triangles of m wound against their stored normals (clockwise seen from the front).
+int woundAgainstNormals(const Mesh& m) {
+    int bad = 0;
+    for (int s = 0; s < m.subMeshCount(); ++s) {
+        const auto& tri = m.getTriangles(s);
+        for (int i = 0; i + 2 < tri.count(); i += 3) {
+            const Vector3 a = m.vertices()[tri[i]], b = m.vertices()[tri[i + 1]], c = m.vertices()[tri[i + 2]];
+            const Vector3 n = Vector3::cross(b - a, c - a).normalized();
+            if (Vector3::dot(n, m.normals()[tri[i]]) < 0.99f) ++bad;
+        }
+    }
+    return bad;
+}
+
+// Every triangle's winding agrees with its stored normal, and its material is one of the
+// shared town materials; the lighter shapes for far views are wound the same way, are no
+// heavier than the one before and keep within the full shape's outline.
 void expectConsistent(const TownMesh& t, const std::string& what) {
     Ref<Mesh> m = t.builtMesh();
     ASSERT_TRUE(m) << what;
     ASSERT_GT(t.triangleCount(), 0) << what;
-    int bad = 0;
-    for (int s = 0; s < m->subMeshCount(); ++s) {
-        const auto& tri = m->getTriangles(s);
-        for (int i = 0; i + 2 < tri.count(); i += 3) {
-            const Vector3 a = m->vertices()[tri[i]], b = m->vertices()[tri[i + 1]], c = m->vertices()[tri[i + 2]];
-            const Vector3 n = Vector3::cross(b - a, c - a).normalized();
-            if (Vector3::dot(n, m->normals()[tri[i]]) < 0.99f) ++bad;
+    EXPECT_EQ(woundAgainstNormals(*m), 0) << what << ": triangles wound against their normals";
+    Ref<Mesh> light = t.lightMesh(), far = t.farMesh();
+    ASSERT_TRUE(light && far) << what;
+    EXPECT_EQ(woundAgainstNormals(*light), 0) << what << " from afar";
+    EXPECT_EQ(woundAgainstNormals(*far), 0) << what << " from farthest";
+    EXPECT_LE(light->triangles().count(), m->triangles().count()) << what;
+    EXPECT_LE(far->triangles().count(), light->triangles().count()) << what;
+    for (const Mesh* l : {light.get(), far.get()}) {
+        const Bounds full = m->bounds(), lb = l->bounds();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(lb.min()[k], full.min()[k] - 0.25f) << what << " axis " << k;
+            EXPECT_LE(lb.max()[k], full.max()[k] + 0.25f) << what << " axis " << k;
         }
     }
-    EXPECT_EQ(bad, 0) << what << ": triangles wound against their normals";
     Ref<MeshRenderer> r = t.getComponent<MeshRenderer>();
     ASSERT_TRUE(r) << what;
     EXPECT_EQ(r->sharedMaterials.count(), m->subMeshCount()) << what << ": one material per surface";
@@ -198,6 +218,48 @@ TEST_F(TownMeshTest, StreetsRaiseTheBlocksAndGiveThemCollisionAndWalkableGround)
     EXPECT_EQ(nav->shape, NavShape::Mesh);
     EXPECT_EQ(nav->vertices.count(), static_cast<int>(blocks.size()) * 4);
     for (const Vector3& v : nav->vertices) EXPECT_FLOAT_EQ(v.y, 0.14f);
+}
+
+// Patches of the streets, side by side, hold the whole grid: every face cut along the patches'
+// edges, none outside its patch, none twice (the kerb faces lying in a shared edge too).
+TEST_F(TownMeshTest, StreetPatchesSideBySideHoldTheWholeGridOnce) {
+    TownStreets& s = piece<TownStreets>([](auto& x) {
+        x.streetsX = {-20};
+        x.streetsZ = {20};
+        x.extent = 40;
+        x.roadLength = 60;
+    });
+    auto area = [](const Mesh& m, int& outside, Vector2 mn, Vector2 mx) {
+        double sum = 0;
+        for (int k = 0; k < m.subMeshCount(); ++k) {
+            const auto& tri = m.getTriangles(k);
+            for (int i = 0; i + 2 < tri.count(); i += 3) {
+                const Vector3 a = m.vertices()[tri[i]], b = m.vertices()[tri[i + 1]], c = m.vertices()[tri[i + 2]];
+                sum += Vector3::cross(b - a, c - a).magnitude() / 2;
+                for (const Vector3& p : {a, b, c})
+                    if (p.x < mn.x - 1e-4f || p.x > mx.x + 1e-4f || p.z < mn.y - 1e-4f || p.z > mx.y + 1e-4f) ++outside;
+            }
+        }
+        return sum;
+    };
+    int outside = 0;
+    const double whole = area(*s.builtMesh(), outside, {-1e9f, -1e9f}, {1e9f, 1e9f});
+    double parts = 0;
+    // The grid runs out to 60 m; the patches meet at a street's centre (-20, 20), in a block (0)
+    // and along a block's kerb (-16, 24), where the kerb's face lies in the edge.
+    const float cuts[] = {-60, -20, -16, 0, 20, 24, 60};
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            TownPatch& p = piece<TownPatch>([&](auto& x) {
+                x.source = &s;
+                x.min = {cuts[i], cuts[j]};
+                x.max = {cuts[i + 1], cuts[j + 1]};
+            });
+            parts += area(*p.builtMesh(), outside, p.min, p.max);
+            EXPECT_EQ(woundAgainstNormals(*p.builtMesh()), 0);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR(parts, whole, whole * 1e-5);
 }
 
 TEST_F(TownMeshTest, MapShapesLieOnTheirLevelsUnlit) {

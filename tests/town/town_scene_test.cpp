@@ -32,6 +32,7 @@
 #include "story/optimizer.h"
 #include "town/town_layers.h"
 #include "town/town_mesh.h"
+#include "town/town_patch.h"
 #include "platform/render/light.h"
 
 namespace dd {
@@ -256,9 +257,19 @@ TEST_F(TownSceneTest, CullingGroupsAreTightEnoughForTheHazeToHideTheirEdge) {
     float widest = 0;
     for (int g = 0; g < blocks.childCount(); ++g) {
         Transform& group = blocks.getChild(g);
-        for (int i = 0; i < group.childCount(); ++i) {
-            const Vector3 d = group.getChild(i).position() - group.position();
+        auto reach = [&](Vector3 p) {
+            const Vector3 d = p - group.position();
             widest = std::max(widest, Vector2(d.x, d.z).magnitude());
+        };
+        for (int i = 0; i < group.childCount(); ++i) {
+            GameObject& piece = group.getChild(i).gameObject();
+            if (Ref<TownPatch> patch = piece.getComponent<TownPatch>()) {
+                // A stretch of street stands at the grid's origin and reaches over its rectangle.
+                for (float x : {patch->min.x, patch->max.x})
+                    for (float z : {patch->min.y, patch->max.y}) reach(piece.transform().localToWorldMatrix().multiplyPoint3x4({x, 0, z}));
+            } else if (piece.getComponent<TownMesh>()) {
+                reach(piece.transform().position());
+            }
         }
     }
     // A group switches off as a whole once its centre is 150 m away: everything nearer than
@@ -309,19 +320,28 @@ TEST_F(TownSceneTest, TheTownStaysWithinAPhonesBudget) {
         ++objects;
         for (int i = 0; i < t->childCount(); ++i) stack.push_back(&t->getChild(i));
     }
-    long triangles = 0;
-    std::map<std::string, std::pair<int, long>> byKind;
+    long triangles = 0, light = 0;
+    struct Kind {
+        int pieces = 0;
+        long triangles = 0, light = 0;
+    };
+    std::map<std::string, Kind> byKind;
     for (const Ref<TownMesh>& m : town()->getComponentsInChildren<TownMesh>(true)) {
+        const long lt = m->lightMesh() ? m->lightMesh()->triangles().count() / 3 : 0;
         triangles += m->triangleCount();
-        auto& k = byKind[m->type().name];
-        ++k.first;
-        k.second += m->triangleCount();
+        light += lt;
+        Kind& k = byKind[m->type().name];
+        ++k.pieces;
+        k.triangles += m->triangleCount();
+        k.light += lt;
     }
-    std::printf("[ town ] %d objects, %ld triangles, %d shared meshes\n", objects, triangles, TownMesh::sharedMeshCount());
-    for (const auto& [kind, n] : byKind) std::printf("[ town ]   %-13s %4d pieces %7ld triangles\n", kind.c_str(), n.first, n.second);
+    std::printf("[ town ] %d objects, %ld triangles (%ld seen from afar), %d shared meshes\n", objects, triangles, light,
+                TownMesh::sharedMeshCount());
+    for (const auto& [kind, k] : byKind)
+        std::printf("[ town ]   %-15s %4d pieces %7ld triangles, %7ld from afar\n", kind.c_str(), k.pieces, k.triangles, k.light);
     RecordProperty("objects", objects);
     RecordProperty("triangles", static_cast<int>(triangles));
-    EXPECT_LT(objects, 2000);
+    EXPECT_LT(objects, 3000);
     EXPECT_LT(triangles, 600000);
 }
 

@@ -566,12 +566,20 @@ void Animator::applyPose() {
             maskFinal_[b] = 1;
         }
     }
+    posed_.clear();
     for (std::size_t b = 0; b < n; ++b) {
         Transform* t = bones_[b].t.get();
         if (!t) continue;
-        t->setLocalRotation(maskFinal_[b] ? bones_[b].rest * bufFinal_[b] : bones_[b].rest);
-        if (bones_[b].moved) t->setLocalPosition(bones_[b].restPosition + (maskFinal_[b] ? posFinal_[b] : Vector3::zero()));
+        const Quaternion rot = maskFinal_[b] ? bones_[b].rest * bufFinal_[b] : bones_[b].rest;
+        if (bones_[b].moved) {
+            const Vector3 pos = bones_[b].restPosition + (maskFinal_[b] ? posFinal_[b] : Vector3::zero());
+            t->setLocalPoseUnmarked(rot, &pos);
+        } else {
+            t->setLocalPoseUnmarked(rot, nullptr);
+        }
+        posed_.push_back(t);
     }
+    Transform::markPosed(posed_);
 }
 
 Vector3 Animator::blendVelocity(const AnimStateDef& s) const {

@@ -258,6 +258,7 @@ private:
     std::vector<PendingEvent> pendingEvents_;
     std::vector<PendingEvent> spareEvents_;  // the room fireEvents hands back
     std::vector<BoneBind> bones_;
+    std::vector<Transform*> posed_;  // this frame's bones, marked changed together
     // Each posed point's resting rotation, taken the first time any controller binds it, so a
     // controller swapped in mid-pose poses from the true rest and not from the last pose.
     std::vector<std::pair<ObjectId, Quaternion>> restPoses_;

@@ -182,10 +182,16 @@ struct ScenarioRunner::Impl {
         return false;
     }
 
-    // An element's rectangle on screen in pixels (x, y, width, height).
+    // An element's rectangle on screen in pixels (x, y, width, height); for an object drawn in
+    // the world (a person, a prop), the box round what its renderer draws, as the main camera
+    // shows it.
     bool screenRect(const std::string& path, Vector4& out, std::string& err) {
         PathCursor c;
-        if (!resolvePath(path + ".RectTransform.screenRect", c, err)) return false;
+        if (!resolvePath(path + ".RectTransform.screenRect", c, err) &&
+            !resolvePath(path + ".RendererComponent.screenRect", c, err)) {
+            err = path + " is neither laid out on a canvas nor drawn";
+            return false;
+        }
         const Value v = readCursor(c);
         if (!v.is<Vector4>()) {
             err = path + " is not laid out on a canvas";

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/core/events.h"
@@ -263,6 +264,28 @@ void Transform::invalidateWorld() {
 }
 
 
+void Transform::setLocalPoseUnmarked(const Quaternion& rotation, const Vector3* position) {
+    const Quaternion q = rotation.normalized();
+    const bool turned = std::memcmp(&q, &localRotation_, sizeof q) != 0;
+    const bool moved = position && std::memcmp(position, &localPosition_, sizeof *position) != 0;
+    if (!turned && !moved) return;
+    localRotation_ = q;
+    if (position) localPosition_ = *position;
+    posePending_ = true;
+}
+
+void Transform::markPosed(const std::vector<Transform*>& posed) {
+    // A change stamps and invalidates the whole subtree, so only the topmost changed
+    // transforms need marking.
+    for (Transform* t : posed) {
+        if (!t->posePending_) continue;
+        bool under = false;
+        for (const Transform* a = t->parent_; a && !under; a = a->parent_) under = a->posePending_;
+        if (!under) t->touch();
+    }
+    for (Transform* t : posed) t->posePending_ = false;
+}
+
 void Transform::setLocalPosition(const Vector3& p) {
     localPosition_ = p;
     touch();
@@ -451,15 +474,22 @@ void dontDestroyOnLoad(GameObject& go) {
 }
 
 Component* findObjectOfType(const TypeInfo& type, bool includeInactive) {
-    for (auto& o : World::current().objects()) {
+    World& w = World::current();
+    World::FoundComponent& known = w.foundComponent(type, includeInactive);
+    if (known.structure == w.structureVersion()) return static_cast<Component*>(Object::resolve(known.id));
+    Component* found = nullptr;
+    for (auto& o : w.objects()) {
         if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
             if (c->destroyPending() || !c->typeTag().isA(type)) continue;
             if (!includeInactive && c->is<Behaviour>() && !static_cast<Behaviour*>(c.get())->enabled()) continue;
-            return c.get();
+            found = c.get();
+            break;
         }
+        if (found) break;
     }
-    return nullptr;
+    known = {w.structureVersion(), found ? found->id() : ObjectId{}};
+    return found;
 }
 
 std::vector<Component*> findObjectsOfType(const TypeInfo& type, bool includeInactive) {

@@ -225,6 +225,15 @@ public:
     void rotateAround(const Vector3& point, const Vector3& axis, float angle);
     void translate(const Vector3& v, Space space = Space::Self);
 
+    /// A pose for this transform (local rotation, and position when given) that is marked
+    /// changed only by markPosed(): an animator sets a whole figure's bones, then marks each
+    /// changed subtree once instead of once a bone. A pose equal to the current one changes
+    /// nothing.
+    void setLocalPoseUnmarked(const Quaternion& rotation, const Vector3* position);
+    /// Marks every transform of the list whose pose was set unmarked, as a change of each
+    /// would have; the list may hold parents and children in any order.
+    static void markPosed(const std::vector<Transform*>& posed);
+
     /// Bumped on every change of this transform or an ancestor's; lets back ends resync.
     std::uint64_t version() const { return version_; }
     /// A watched transform's changes (its own or an ancestor's) are counted in
@@ -232,6 +241,9 @@ public:
     /// world's static colliders) can tell with one read that none of them moved.
     void setWatched(bool on) { watched_ = on; }
     static std::uint64_t watchedChanges() { return watchedChanges_; }
+    /// Counts the changes of every transform since the run began: when it has not moved,
+    /// no transform anywhere has.
+    static std::uint64_t changes() { return stamps_; }
 
 private:
     friend class GameObject;
@@ -255,6 +267,7 @@ private:
     static inline std::uint64_t stamps_ = 0;
     std::uint64_t version_ = ++stamps_;
     bool watched_ = false;
+    bool posePending_ = false;
     static inline std::uint64_t watchedChanges_ = 0;
 };
 

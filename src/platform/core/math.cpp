@@ -192,10 +192,15 @@ Quaternion Quaternion::angleAxis(float angleDeg, Vector3 axis) {
 }
 
 Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
-    const Quaternion qx = angleAxis(xDeg, Vector3::right());
-    const Quaternion qy = angleAxis(yDeg, Vector3::up());
-    const Quaternion qz = angleAxis(zDeg, Vector3::forward());
-    return qy * qx * qz;
+    // qy * qx * qz of the three axis turns, written out: the terms the general product would
+    // add are zeros, so the result is the same to the bit at a third of the cost (poses turn
+    // every bone of every figure this way each frame).
+    const float hx = xDeg * mathf::Deg2Rad * 0.5f, hy = yDeg * mathf::Deg2Rad * 0.5f, hz = zDeg * mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const float tx = cy * sx, ty = sy * cx, tz = -(sy * sx), tw = cy * cx;  // qy * qx
+    return {tx * cz + ty * sz, ty * cz - tx * sz, tw * sz + tz * cz, tw * cz - tz * sz};
 }
 
 Vector3 Quaternion::eulerAngles() const {

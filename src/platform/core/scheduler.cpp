@@ -208,12 +208,13 @@ void Scheduler::framePass() {
             }
             continue;
         }
+        // Its index, taken before it runs: a sequence it starts may move the array.
+        const std::size_t i = static_cast<std::size_t>(s - slots_.data());
         g_resume.slot = s;
         s->frame = frame;
         s->leaf.resume();
         if (!g_resume.attention) [[likely]]
             continue;
-        const std::size_t i = static_cast<std::size_t>(s - slots_.data());
         g_resume.attention = false;
         g_resume.slot = nullptr;
         settle(i, WaitKind::Seconds);

@@ -407,6 +407,7 @@ void World::freeComponent(Component& c) {
     GameObject& g = c.gameObject();
     auto it = std::find_if(g.components_.begin(), g.components_.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != g.components_.end()) g.components_.erase(it);
+    ++structureVersion_;  // gone now: what the hooks above saw of the scene is out of date
 }
 
 void World::freeObjects(std::vector<GameObject*> roots) {
@@ -423,6 +424,7 @@ void World::freeObjects(std::vector<GameObject*> roots) {
         auto* g = static_cast<GameObject*>(Object::resolve(id));
         if (!g) continue;
         g->destroyPending_ = true;
+        ++structureVersion_;
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
             if (!b) continue;
@@ -473,6 +475,7 @@ void World::freeObjects(std::vector<GameObject*> roots) {
     std::move(keep, objects_.end(), std::back_inserter(doomed));
     objects_.erase(keep, objects_.end());
     doomed.clear();
+    ++structureVersion_;
 }
 
 void World::sendApplicationPause(bool paused) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/coroutine.h"
@@ -128,6 +129,14 @@ public:
     /// Bumped whenever objects or components are freed (a subset of the structure's changes).
     std::uint64_t freedVersion() const { return freedVersion_; }
 
+    /// A findObjectOfType answer kept while the structure version it was found at holds
+    /// (nothing added, removed, switched or enabled since), so a search a frame costs one look-up.
+    struct FoundComponent {
+        std::uint64_t structure = 0;
+        ObjectId id;
+    };
+    FoundComponent& foundComponent(const TypeInfo& type, bool includeInactive) { return found_[includeInactive][&type]; }
+
     /// Calls OnGUI on every started behaviour that overrides it (the renderer's overlay pass).
     void runGuiHooks();
 
@@ -190,6 +199,7 @@ private:
     std::uint64_t freedVersion_ = 1;
     std::vector<ObjectId> batchComponents_;
     std::unique_ptr<Scheduler> scheduler_;
+    std::unordered_map<const TypeInfo*, FoundComponent> found_[2];
     World* previous_ = nullptr;
 };
 

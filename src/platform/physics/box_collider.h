@@ -8,9 +8,9 @@ class BoxCollider final : public Collider {
     DD_OBJECT(BoxCollider, Collider)
 public:
     /// Box centre in the object's local space.
-    ColliderSetting<Vector3> center;
+    PhysicsSetting<Vector3> center;
     /// Full size along the local axes (scaled by the object's scale).
-    ColliderSetting<Vector3> size = Vector3::one();
+    PhysicsSetting<Vector3> size = Vector3::one();
 
     /// The shape description the back end builds from.
     Shape shape() const override;

@@ -8,12 +8,12 @@ namespace dd {
 class CapsuleCollider final : public Collider {
     DD_OBJECT(CapsuleCollider, Collider)
 public:
-    ColliderSetting<Vector3> center;
-    ColliderSetting<float> radius = 0.5f;
+    PhysicsSetting<Vector3> center;
+    PhysicsSetting<float> radius = 0.5f;
     /// End to end, round caps included; a height below 2 × radius gives a sphere.
-    ColliderSetting<float> height = 2.0f;
+    PhysicsSetting<float> height = 2.0f;
     /// Long axis: 0 = x, 1 = y, 2 = z.
-    ColliderSetting<int> direction = 1;
+    PhysicsSetting<int> direction = 1;
 
     /// The shape description the back end builds from.
     Shape shape() const override;

@@ -4,8 +4,6 @@
 // Depends on platform/core and physics.h.
 #pragma once
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -15,38 +13,7 @@ namespace dd {
 
 namespace detail {
 struct ColliderRec;
-inline std::uint64_t colliderEdits = 0;
 }  // namespace detail
-
-/// An authored setting of a collider (enabled, size, radius...): it reads as its value, and
-/// every write is counted, so that the physics world can tell with one read that no
-/// collider's settings changed and pass over the thousands of static ones.
-template <class T>
-class ColliderSetting {
-    static_assert(std::is_trivially_copyable_v<T>, "compared byte for byte");
-
-public:
-    ColliderSetting() = default;
-    ColliderSetting(const T& v) : value_(v) {}  // NOLINT: reads and writes as a T
-    ColliderSetting(const ColliderSetting&) = default;
-    ColliderSetting& operator=(const ColliderSetting& o) { return *this = o.value_; }
-    ColliderSetting& operator=(const T& v) {
-        // Writing the value it already holds (a flag set every frame) changes nothing.
-        if (std::memcmp(&value_, &v, sizeof(T)) == 0) return *this;
-        value_ = v;
-        ++detail::colliderEdits;
-        return *this;
-    }
-    ColliderSetting& operator+=(const T& v) { return *this = value_ + v; }
-    ColliderSetting& operator-=(const T& v) { return *this = value_ - v; }
-    ColliderSetting& operator*=(const T& v) { return *this = value_ * v; }
-    operator const T&() const { return value_; }  // NOLINT
-    const T& get() const { return value_; }
-    const T* operator->() const { return &value_; }
-
-private:
-    T value_{};
-};
 
 /// How two touching surfaces combine a value; the higher of the two modes wins
 /// (Average < Minimum < Multiply < Maximum).
@@ -72,9 +39,9 @@ public:
 
     // Authored settings; changes are picked up at the next physics step or query.
     /// A disabled collider leaves the simulation (and its contacts end) until enabled again.
-    ColliderSetting<bool> enabled = true;
+    PhysicsSetting<bool> enabled = true;
     /// Reports overlaps through OnTrigger* instead of colliding.
-    ColliderSetting<bool> isTrigger = false;
+    PhysicsSetting<bool> isTrigger = false;
     PhysicMaterial material;
 
     /// The rigid body this collider moves with (on its object or a parent), or null.
@@ -101,33 +68,12 @@ public:
     };
     /// This collider's shape as the back end should build it.
     virtual Shape shape() const = 0;
-    /// Counts every change of any collider's settings or mesh since the run began.
-    static std::uint64_t settingsEdits() { return detail::colliderEdits; }
+    /// Counts every change of any collider's or body's settings (or a collider's mesh) since
+    /// the run began.
+    static std::uint64_t settingsEdits() { return detail::physicsEdits; }
 
 protected:
     Collider();
-};
-
-// Reflected as the value it holds; a write through the registry (scene data, clones, the
-// scenario runner) counts as an edit too.
-template <class T>
-struct ValueTraits<ColliderSetting<T>> {
-    static_assert(std::is_standard_layout_v<ColliderSetting<T>>, "the setting is read as its value");
-    static const TypeDesc* desc() {
-        static TypeDesc d = [] {
-            TypeDesc t = *ValueTraits<T>::desc();
-            t.set = [](void* p, const Value& v) {
-                ++detail::colliderEdits;
-                return ValueTraits<T>::desc()->set(p, v);
-            };
-            t.copy = [](void* dst, const void* src) {
-                ++detail::colliderEdits;
-                ValueTraits<T>::desc()->copy(dst, src);
-            };
-            return t;
-        }();
-        return &d;
-    }
 };
 
 }  // namespace dd

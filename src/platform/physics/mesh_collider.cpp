@@ -27,7 +27,7 @@ void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<int> indic
     vertices_ = std::move(vertices);
     indices_ = std::move(kept);
     ++revision_;
-    ++detail::colliderEdits;
+    ++detail::physicsEdits;
 }
 
 Collider::Shape MeshCollider::shape() const {

@@ -12,7 +12,7 @@ class MeshCollider final : public Collider {
     DD_OBJECT(MeshCollider, Collider)
 public:
     /// Use the convex hull of the vertices instead of the triangles.
-    ColliderSetting<bool> convex = false;
+    PhysicsSetting<bool> convex = false;
 
     /// Replaces the mesh: local vertices and three indices per triangle. Triangles with an
     /// index out of range are dropped with one error line.

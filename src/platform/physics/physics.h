@@ -5,9 +5,11 @@
 // Depends on platform/core.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/list.h"
@@ -16,6 +18,63 @@
 #include "platform/core/reflection.h"
 
 namespace dd {
+
+namespace detail {
+inline std::uint64_t physicsEdits = 0;
+}  // namespace detail
+
+/// An authored setting of a collider or rigid body (enabled, size, mass...): it reads as its
+/// value, and every write that changes it is counted, so that the physics world can tell
+/// with one read that no setting changed and pass over the bodies and colliders.
+template <class T>
+class PhysicsSetting {
+    static_assert(std::is_trivially_copyable_v<T>, "compared byte for byte");
+
+public:
+    PhysicsSetting() = default;
+    PhysicsSetting(const T& v) : value_(v) {}  // NOLINT: reads and writes as a T
+    PhysicsSetting(const PhysicsSetting&) = default;
+    PhysicsSetting& operator=(const PhysicsSetting& o) { return *this = o.value_; }
+    PhysicsSetting& operator=(const T& v) {
+        // Writing the value it already holds (a flag set every frame) changes nothing.
+        if (std::memcmp(&value_, &v, sizeof(T)) == 0) return *this;
+        value_ = v;
+        ++detail::physicsEdits;
+        return *this;
+    }
+    PhysicsSetting& operator+=(const T& v) { return *this = value_ + v; }
+    PhysicsSetting& operator-=(const T& v) { return *this = value_ - v; }
+    PhysicsSetting& operator*=(const T& v) { return *this = value_ * v; }
+    operator const T&() const { return value_; }  // NOLINT
+    const T& get() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+private:
+    T value_{};
+};
+
+// Reflected as the value it holds; a write through the registry (scene data, clones, the
+// scenario runner) counts as an edit too.
+template <class T>
+struct ValueTraits<PhysicsSetting<T>> {
+    static_assert(std::is_standard_layout_v<PhysicsSetting<T>>, "the setting is read as its value");
+    static const TypeDesc* desc() {
+        static TypeDesc d = [] {
+            TypeDesc t = *ValueTraits<T>::desc();
+            t.set = [](void* p, const Value& v) {
+                ++detail::physicsEdits;
+                return ValueTraits<T>::desc()->set(p, v);
+            };
+            t.copy = [](void* dst, const void* src) {
+                ++detail::physicsEdits;
+                ValueTraits<T>::desc()->copy(dst, src);
+            };
+            return t;
+        }();
+        return &d;
+    }
+};
+
 
 class Collider;
 class Rigidbody;

@@ -244,7 +244,10 @@ void PhysicsWorld::Impl::forgetPairs(const ColliderRec* r) {
 
 void PhysicsWorld::physicsStep(float dt) {
     Impl& d = *impl_;
-    if (dt > 0) d.dt = dt;
+    if (dt > 0 && dt != d.dt) {
+        d.dt = dt;
+        ++detail::physicsEdits;  // the bodies' damping is worked out per step length
+    }
     d.sync();
     if (dt <= 0) return;
     for (auto& b : d.bodies)

@@ -69,8 +69,10 @@ struct ColliderRec {
     // signature of its objects that answer was computed for.
     bool listens = true;
     std::uint64_t listenSignature = ~0ull;
-    // The world's structure version when the body and the listeners were last looked up.
+    // The world's structure version when the body and the listeners were last looked up,
+    // and the count of collider setting writes when its own settings were last read.
     std::uint64_t structureSeen = ~0ull;
+    std::uint64_t editsSeen = ~0ull;
     // Pose in the body's object frame (Solid), with the object's scale applied.
     Vector3 relPos;
     Quaternion relRot;

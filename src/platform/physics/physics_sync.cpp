@@ -295,6 +295,14 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     // components, destroys), so the look up the hierarchy waits for such a change.
     const std::uint64_t structure = owner ? owner->structureVersion() : 0;
     const bool restructured = !owner || structure != r.structureSeen;
+    // Nothing it is built from can have changed: no structure change and no setting of any
+    // collider written since it was last looked at, and it has not moved (or is out of the
+    // simulation, where its place does not matter). A body's colliders come here before
+    // every step and query.
+    const std::uint64_t edits = Collider::settingsEdits();
+    const bool settled = r.editsSeen == edits && !restructured && !topologyDirty;
+    if (settled && (r.place == ColliderRec::Place::None || (!moved && !r.forceReplace))) return;
+    const bool settingsSeen = r.built && r.editsSeen == edits && !r.forceReplace;
     BodyRec* body = (restructured || topologyDirty || !r.built) ? bodyRecOf(c) : r.body;
     r.structureSeen = structure;
     const bool bodyActive = !body || body->rb->gameObject().activeInHierarchy();
@@ -302,11 +310,13 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r) {
     if (!want) {
         if (r.place != ColliderRec::Place::None) unplace(r);
         r.body = body;
+        r.editsSeen = edits;
         return;
     }
     c.transform().setWatched(body == nullptr);
     if (restructured || body != r.body || !r.built) updateListens(r, go, body);
-    const Collider::Shape s = c.shape();
+    r.editsSeen = edits;
+    const Collider::Shape s = settingsSeen ? r.desc : c.shape();
     const Vector3 scale = (moved || !r.built) ? absScale(t.lossyScale()) : r.scale;
     const bool shapeChanged = !r.built || !s.sameAs(r.desc) || !near(scale, r.scale) ||
                               (s.kind == Collider::Shape::Kind::Mesh && body != r.body);
@@ -393,7 +403,7 @@ void PhysicsWorld::Impl::syncBodySettings(BodyRec& b) {
         removeBody(b);
         return;
     }
-    const float mass = std::max(rb.mass, 1e-7f);
+    const float mass = std::max(rb.mass.get(), 1e-7f);
     const int layer = rb.gameObject().layer();
     if (mass != b.mass || rb.isKinematic != b.kinematic || layer != b.layer) b.shapeDirty = true;
 }
@@ -445,7 +455,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
     }
-    b.mass = std::max(rb.mass, 1e-7f);
+    b.mass = std::max(rb.mass.get(), 1e-7f);
     b.kinematic = rb.isKinematic;
     b.layer = rb.gameObject().layer();
     const float mass = b.kinematic ? 0.0f : b.mass;
@@ -519,10 +529,10 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b) {
         };
         body.setDamping(damping(rb.drag), damping(rb.angularDrag));
     }
-    const int cons = static_cast<int>(rb.constraints);
+    const int cons = static_cast<int>(rb.constraints.get());
     if (cons != b.constraints) {
         b.constraints = cons;
-        auto free = [&](RigidbodyConstraints f) -> btScalar { return hasFlag(rb.constraints, f) ? 0 : 1; };
+        auto free = [&](RigidbodyConstraints f) -> btScalar { return hasFlag(rb.constraints.get(), f) ? 0 : 1; };
         body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
                                        free(RigidbodyConstraints::FreezePositionY),
                                        free(RigidbodyConstraints::FreezePositionZ)));
@@ -536,7 +546,7 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b) {
         body.setGravity(toBt(g));
         if (!b.kinematic) body.activate();
     }
-    const int ccd = static_cast<int>(rb.collisionDetectionMode);
+    const int ccd = static_cast<int>(rb.collisionDetectionMode.get());
     if (ccd != b.ccdMode) {
         b.ccdMode = ccd;
         // Sweeping engages only when a step moves the body further than the threshold,
@@ -611,12 +621,47 @@ void PhysicsWorld::Impl::fullSync() {
     fullStructure = owner ? owner->structureVersion() : 0;
     fullWatched = Transform::watchedChanges();
     fullEdits = Collider::settingsEdits();
+    bodiesSeen = true;
+    bodiesMoves = Transform::changes();
+    bodiesEdits = fullEdits;
+    bodiesStructure = fullStructure;
 }
 
 void PhysicsWorld::Impl::bodiesSync() {
-    for (auto& b : bodies) syncBodySettings(*b);
-    for (ColliderRec* c : bodyParts) syncCollider(*c);
-    for (auto& b : bodies) finishBody(*b);
+    // Nothing moved, no setting written and the structure as it was since the last time:
+    // a query after a query is free.
+    const std::uint64_t moves = Transform::changes(), edits = Collider::settingsEdits();
+    const std::uint64_t structure = owner ? owner->structureVersion() : 0;
+    if (bodiesSeen && moves == bodiesMoves && edits == bodiesEdits && structure == bodiesStructure) return;
+    // Only what moved since needs a look, unless a setting or the structure changed.
+    const bool movesOnly = bodiesSeen && edits == bodiesEdits && structure == bodiesStructure;
+    bodiesSeen = true;
+    bodiesMoves = moves;
+    bodiesEdits = edits;
+    bodiesStructure = structure;
+    if (!movesOnly) {
+        for (auto& b : bodies) syncBodySettings(*b);
+        for (ColliderRec* c : bodyParts) syncCollider(*c);
+        for (auto& b : bodies) finishBody(*b);
+        return;
+    }
+    auto settled = [](const BodyRec& b) {
+        if (b.shapeDirty || b.forceReplace || !b.body || b.rb->transform().version() != b.version) return false;
+        for (const ColliderRec* r : b.solids)
+            if (r->c->transform().version() != r->version) return false;
+        for (const ColliderRec* r : b.triggers)
+            if (r->c->transform().version() != r->version) return false;
+        return true;
+    };
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (settled(b)) continue;
+        syncBodySettings(b);
+        for (ColliderRec* r : b.solids) syncCollider(*r);
+        // A trigger may leave the list while it is synced.
+        for (std::size_t i = 0; i < b.triggers.size(); ++i) syncCollider(*b.triggers[i]);
+        finishBody(b);
+    }
 }
 
 void PhysicsWorld::Impl::querySync() {

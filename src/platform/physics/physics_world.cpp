@@ -86,6 +86,7 @@ void PhysicsWorld::onComponentDestroyed(Component& c) {
 Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::setGravity(const Vector3& g) {
     impl_->gravity = g;
+    ++detail::physicsEdits;  // every body's gravity follows
     impl_->world.setGravity(toBt(g));
 }
 bool PhysicsWorld::queriesHitTriggers() const { return impl_->hitTriggers; }

@@ -179,6 +179,9 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> bodyParts;  // colliders of bodies, listed by the last full sync
     bool bodyPartsValid = false;
     std::uint64_t fullStructure = 0, fullWatched = 0, fullEdits = 0;
+    // What the last bodies sync saw: transform changes, setting writes and structure.
+    bool bodiesSeen = false;
+    std::uint64_t bodiesMoves = 0, bodiesEdits = 0, bodiesStructure = 0;
     void writeBack();
 
     // ---- pairs and callbacks (physics_contacts.cpp) ----

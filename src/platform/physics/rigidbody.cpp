@@ -121,7 +121,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 void Rigidbody::setFreezeRotation(bool on) {
     const int rot = static_cast<int>(RigidbodyConstraints::FreezeRotation);
-    const int c = static_cast<int>(constraints);
+    const int c = static_cast<int>(constraints.get());
     constraints = static_cast<RigidbodyConstraints>(on ? (c | rot) : (c & ~rot));
 }
 
@@ -182,11 +182,13 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTo
 void Rigidbody::MovePosition(const Vector3& p) {
     hasMove_ = true;
     movePosition_ = p;
+    ++detail::physicsEdits;  // the next sync must look at this body
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     hasTurn_ = true;
     moveRotation_ = q.normalized();
+    ++detail::physicsEdits;
 }
 
 void Rigidbody::Sleep() {

@@ -20,17 +20,17 @@ public:
 
     // Authored settings; changes are picked up at the next physics step or query.
     /// kg; values below 1e-7 are treated as 1e-7.
-    float mass = 1.0f;
+    PhysicsSetting<float> mass = 1.0f;
     /// Linear damping per second: each step keeps 1 - drag × dt of the velocity.
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
-    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+    PhysicsSetting<float> drag = 0.0f;
+    PhysicsSetting<float> angularDrag = 0.05f;
+    PhysicsSetting<bool> useGravity = true;
+    PhysicsSetting<bool> isKinematic = false;
+    PhysicsSetting<RigidbodyConstraints> constraints = RigidbodyConstraints::None;
+    PhysicsSetting<RigidbodyInterpolation> interpolation = RigidbodyInterpolation::None;
+    PhysicsSetting<CollisionDetectionMode> collisionDetectionMode = CollisionDetectionMode::Discrete;
     /// rad/s; faster spins are clamped after every step.
-    float maxAngularVelocity = 7.0f;
+    PhysicsSetting<float> maxAngularVelocity = 7.0f;
 
     /// m/s in world space.
     Vector3 velocity() const;
@@ -45,7 +45,7 @@ public:
     Quaternion rotation() const;
     /// Centre of mass in world space.
     Vector3 worldCenterOfMass() const;
-    bool freezeRotation() const { return hasFlag(constraints, RigidbodyConstraints::FreezeRotation); }
+    bool freezeRotation() const { return hasFlag(constraints.get(), RigidbodyConstraints::FreezeRotation); }
     /// Freezes or frees all three rotation axes.
     void setFreezeRotation(bool on);
 

@@ -8,8 +8,8 @@ namespace dd {
 class SphereCollider final : public Collider {
     DD_OBJECT(SphereCollider, Collider)
 public:
-    ColliderSetting<Vector3> center;
-    ColliderSetting<float> radius = 0.5f;
+    PhysicsSetting<Vector3> center;
+    PhysicsSetting<float> radius = 0.5f;
 
     /// The shape description the back end builds from.
     Shape shape() const override;

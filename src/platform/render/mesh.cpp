@@ -79,8 +79,10 @@ void rings(Builder& b, const std::vector<std::pair<float, float>>& thetaAndY, in
         }
 }
 
-Ref<Mesh> makePrimitive(PrimitiveType type) {
+// detail 1: the full shape; 0: the lighter one small or far copies draw.
+Ref<Mesh> makePrimitive(PrimitiveType type, int detail = 1) {
     Builder b;
+    const int around = detail ? 24 : 10, rows = detail ? 16 : 6;
     switch (type) {
         case PrimitiveType::Cube: {
             const Vector3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -97,19 +99,20 @@ Ref<Mesh> makePrimitive(PrimitiveType type) {
         }
         case PrimitiveType::Sphere: {
             std::vector<std::pair<float, float>> t;
-            for (int i = 0; i <= 16; ++i) t.push_back({mathf::PI * i / 16, 0.0f});
-            rings(b, t, 24, 0.5f, 0.5f);
-            return b.finish("Sphere");
+            for (int i = 0; i <= rows; ++i) t.push_back({mathf::PI * i / rows, 0.0f});
+            rings(b, t, around, 0.5f, 0.5f);
+            return b.finish(detail ? "Sphere" : "Sphere (far)");
         }
         case PrimitiveType::Capsule: {
             std::vector<std::pair<float, float>> t;
-            for (int i = 0; i <= 8; ++i) t.push_back({mathf::PI * 0.5f * i / 8, 0.5f});
-            for (int i = 0; i <= 8; ++i) t.push_back({mathf::PI * 0.5f + mathf::PI * 0.5f * i / 8, -0.5f});
-            rings(b, t, 24, 0.5f, 1.0f);
-            return b.finish("Capsule");
+            const int half = rows / 2;
+            for (int i = 0; i <= half; ++i) t.push_back({mathf::PI * 0.5f * i / half, 0.5f});
+            for (int i = 0; i <= half; ++i) t.push_back({mathf::PI * 0.5f + mathf::PI * 0.5f * i / half, -0.5f});
+            rings(b, t, around, 0.5f, 1.0f);
+            return b.finish(detail ? "Capsule" : "Capsule (far)");
         }
         case PrimitiveType::Cylinder: {
-            const int s = 24;
+            const int s = around;
             for (int j = 0; j <= s; ++j) {
                 const float phi = 2 * mathf::PI * j / s;
                 Vector3 nrm{std::cos(phi), 0, std::sin(phi)};
@@ -128,7 +131,7 @@ Ref<Mesh> makePrimitive(PrimitiveType type) {
                 }
                 for (int j = 0; j < s; ++j) b.triangle(c, firstRim + j, firstRim + j + 1);
             }
-            return b.finish("Cylinder");
+            return b.finish(detail ? "Cylinder" : "Cylinder (far)");
         }
         case PrimitiveType::Plane: {
             for (int z = 0; z <= 10; ++z)
@@ -163,6 +166,14 @@ Ref<Mesh> Mesh::create(const std::string& name) {
 Ref<Mesh> Mesh::primitive(PrimitiveType type) {
     Ref<Mesh>& slot = library().primitives[static_cast<int>(type)];
     if (!slot) slot = makePrimitive(type);
+    return slot;
+}
+
+Ref<Mesh> Mesh::primitiveFar(PrimitiveType type) {
+    if (type != PrimitiveType::Sphere && type != PrimitiveType::Capsule && type != PrimitiveType::Cylinder) return {};
+    static Ref<Mesh> made[6];
+    Ref<Mesh>& slot = made[static_cast<int>(type)];
+    if (!slot) slot = makePrimitive(type, 0);
     return slot;
 }
 

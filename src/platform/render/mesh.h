@@ -31,6 +31,9 @@ public:
     static Ref<Mesh> create(const std::string& name = "Mesh");
     /// The shared, read-only-by-convention mesh of a primitive.
     static Ref<Mesh> primitive(PrimitiveType type);
+    /// Its lighter shape for copies that cover little of a view (round primitives: fewer
+    /// facets; null for the flat ones and the cube).
+    static Ref<Mesh> primitiveFar(PrimitiveType type);
     /// Frees a library mesh now; references to it become null.
     static void destroyAsset(const Ref<Mesh>& m);
     /// Frees this mesh when the object of instance id owner is destroyed (a mesh built for it).

@@ -3,15 +3,40 @@
 #include <algorithm>
 
 #include "platform/core/type_builder.h"
+#include "platform/render/camera.h"
 
 namespace dd {
+
+namespace {
+// The renderer's world box as the main camera shows it: a screen rectangle in pixels (x, y,
+// width, height; origin bottom-left) round the corners in front of the camera, or an empty
+// one far off screen when the box is behind it or there is no camera. For layout checks
+// that keep interface clear of a person on screen.
+Vector4 screenRectOf(const RendererComponent& r) {
+    const Ref<Camera> cam = Camera::main();
+    if (!cam || !r.drawn()) return {-1e6f, -1e6f, 0, 0};
+    const Bounds b = r.bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        const Vector3 s = cam->worldToScreenPoint(corner);
+        if (s.z <= 0) continue;
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    if (x1 < x0) return {-1e6f, -1e6f, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
 
 DD_REGISTER(RendererComponent) {
     t.field("sharedMaterials", &RendererComponent::sharedMaterials);
     t.field("castShadows", &RendererComponent::castShadows);
     t.field("receiveShadows", &RendererComponent::receiveShadows);
+    t.field("shadowsOnly", &RendererComponent::shadowsOnly);
     t.property("sharedMaterial", &RendererComponent::sharedMaterial, &RendererComponent::setSharedMaterial);
     t.property("material", &RendererComponent::material, &RendererComponent::setMaterial);
+    t.property("screenRect", [](RendererComponent& r) { return screenRectOf(r); }, nullptr);
 }
 DD_REGISTER(MeshFilter) {
     t.field("sharedMesh", &MeshFilter::sharedMesh);

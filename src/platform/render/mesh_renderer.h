@@ -25,6 +25,9 @@ public:
     /// Layers of shadow casting are not drawn; kept so scene data can carry them.
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Drawn only into the sun's shadow map, never in a view: a lighter stand-in that casts the
+    /// shadows of something drawn without them.
+    bool shadowsOnly = false;
 
     /// The first shared material, or null.
     Ref<Material> sharedMaterial() const;
@@ -45,7 +48,15 @@ public:
     /// Every renderer alive, in creation order.
     static const std::vector<RendererComponent*>& all();
 
+    /// The level-of-detail group that picks the views this renderer draws in (a null id when
+    /// it draws in every view), and the levels of that group it draws in (bit i: level i).
+    ObjectId lodGroupId() const { return lodGroup_; }
+    std::uint32_t lodLevels() const { return lodLevels_; }
+
 private:
+    friend class LodGroup;
+    ObjectId lodGroup_;
+    std::uint32_t lodLevels_ = 0;
     List<Ref<Material>> instanced_;  // copies this renderer owns
     std::vector<bool> isInstance_;
     Ref<Material> instanceFor(std::size_t i);

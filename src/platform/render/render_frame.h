@@ -47,6 +47,9 @@ struct ShadowPass {
     float strength = 0.8f;     // 0: no darkening, 1: shadowed surfaces get ambient light only
     float texelWorld = 0.02f;  // metres a shadow-map texel covers (for the depth bias)
     int resolution = 2048;
+    Vector3 centre;    // the sphere the map is fitted round (world): what it shades lies inside
+    float radius = 0;
+    float floor = 0;   // the lowest level that receives (the foot of the casters in view)
     std::vector<MeshDraw> casters;
 };
 

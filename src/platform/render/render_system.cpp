@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/profiler.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/instanced_mesh_renderer.h"
 #include "platform/render/light.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/post_effect.h"
@@ -67,7 +69,36 @@ struct Drawable {
     int firstInstance = 0, instanceCount = 0;
     int firstSphere = -1;  // instanced: where the copies' bounding spheres start
     int layerBit = 0;
+    int group = -1;  // its level-of-detail group in the frame's list, and the levels it draws in there
+    std::uint32_t levels = 0;
 };
+
+// The round primitives' lighter shapes stand in for them when small in a view (a sword's
+// pommel, a bow's tips), as any renderer's far mesh does.
+struct RoundPrimitives {
+    const Mesh* full[3];
+    Mesh* far[3];
+    RoundPrimitives() {
+        const PrimitiveType round[] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
+        for (int i = 0; i < 3; ++i) {
+            full[i] = Mesh::primitive(round[i]).get();
+            far[i] = Mesh::primitiveFar(round[i]).get();
+        }
+    }
+    Mesh* farOf(const Mesh* m) const {
+        for (int i = 0; i < 3; ++i)
+            if (m == full[i]) return far[i];
+        return nullptr;
+    }
+};
+
+// Whether a drawable of a group draws at the group's level (-1: none).
+bool inLevel(const Drawable& d, int level) { return level >= 0 && level < 32 && ((d.levels >> level) & 1u); }
+
+// A view's zoom against a 60° view (1 for orthographic views), for picking levels of detail.
+float zoomOf(const Matrix4x4& projection) {
+    return projection.m[15] == 0 ? projection.m[5] * std::tan(30 * mathf::Deg2Rad) : 1.0f;
+}
 
 // The six planes of a camera's view, for sphere tests without a matrix per test.
 struct Frustum {
@@ -209,7 +240,24 @@ bool fitShadow(ShadowPass& s, const Camera& cam, const Vector3& lightDir, float 
     s.viewProj = Matrix4x4::ortho(-radius, radius, -radius, radius, 0.05f, back + radius + step) * view;
     s.direction = lightDir;
     s.texelWorld = texel;
+    s.centre = centre;
+    s.radius = radius;
+    s.floor = casters ? std::max(casters->min().y, centre.y - radius) : centre.y - radius;
     return true;
+}
+
+// Whether anything of b can throw a shadow into the shadow map's sphere: it lies no farther
+// along the light than the sphere's far side, and its shadow, falling from its top down to the
+// floor of what receives, reaches the sphere's near side. Low casters far up the light (the
+// roofs and trees a street away behind the camera) are left out.
+bool reachesShadowSphere(const Bounds& b, const ShadowPass& s) {
+    const Vector3 L = s.direction;
+    const float tc = Vector3::dot(b.center - s.centre, L);
+    const float te = std::fabs(b.extents.x * L.x) + std::fabs(b.extents.y * L.y) + std::fabs(b.extents.z * L.z);
+    if (tc - te > s.radius) return false;
+    const float drop = std::max(0.2f, -L.y);
+    const float fall = std::max(0.0f, b.max().y - s.floor) / drop;
+    return tc + te + fall >= -s.radius;
 }
 
 }  // namespace
@@ -221,7 +269,15 @@ FrameData RenderSystem::buildFrame() const {
     fillLighting(f.lighting);
     const float seconds = Time::unscaledTime();
 
+    // Level-of-detail groups: each camera picks one level of each, or none when the group's
+    // box is out of its view, so a whole block is left out with one test.
+    const std::vector<LodGroup*>& groups = LodGroup::enabled();
+    std::unordered_map<std::uint32_t, int> groupSlot;
+    for (std::size_t g = 0; g < groups.size(); ++g) groupSlot[groups[g]->id().index] = static_cast<int>(g);
+    std::vector<int> groupLevel(groups.size());
+
     // Every drawn mesh once: bounds, model matrix, skin and instances.
+    const RoundPrimitives round;
     std::vector<Drawable> drawables;
     std::vector<RendererComponent*> effects;
     std::vector<Vector4> spheres;
@@ -251,6 +307,7 @@ FrameData RenderSystem::buildFrame() const {
             d.mesh = mr->mesh().get();
             if (!d.mesh || d.mesh->vertexCount() == 0) continue;
             Mesh* far = mr->farMesh.get();
+            if (!far) far = round.farOf(d.mesh);
             if (far && far->vertexCount() > 0 && far->subMeshCount() == d.mesh->subMeshCount()) {
                 d.farMesh = far;
                 d.farBelow = mr->farBelow;
@@ -267,6 +324,11 @@ FrameData RenderSystem::buildFrame() const {
             effects.push_back(r);
             continue;
         }
+        if (const ObjectId gid = r->lodGroupId(); gid.index != 0)
+            if (auto it = groupSlot.find(gid.index); it != groupSlot.end() && groups[static_cast<std::size_t>(it->second)]->id() == gid) {
+                d.group = it->second;
+                d.levels = r->lodLevels();
+            }
         d.bounds = r->bounds();
         d.radius = d.bounds.extents.magnitude();
         drawables.push_back(d);
@@ -321,8 +383,14 @@ FrameData RenderSystem::buildFrame() const {
         }
         const Frustum frustum = Frustum::of(v.projection * v.view);
         const Vector3 right = cam->transform().right(), up = cam->transform().up();
+        const float zoom = zoomOf(v.projection);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const int level = groups[g]->levelAt(v.position, zoom);
+            groupLevel[g] = level >= 0 && frustum.maySee(groups[g]->bounds()) ? level : -1;
+        }
         for (const Drawable& whole : drawables) {
-            if (!(cam->cullingMask & whole.layerBit)) continue;
+            if (!(cam->cullingMask & whole.layerBit) || whole.renderer->shadowsOnly) continue;
+            if (whole.group >= 0 && !inLevel(whole, groupLevel[static_cast<std::size_t>(whole.group)])) continue;
             if (!frustum.maySee(whole.bounds)) continue;
             Drawable d;
             if (!cullCopies(whole, frustum, d)) continue;
@@ -358,6 +426,22 @@ FrameData RenderSystem::buildFrame() const {
         s.strength = mathf::clamp01(sun->shadowStrength);
         const int wanted = RenderSettings::shadowResolution();
         s.resolution = std::clamp(wanted > 0 ? wanted : renderer_->preferredShadowResolution(), 256, 4096);
+        // Each group casts with its shadow level, or with the level the main camera draws.
+        const Vector3 mainEye = main->transform().position();
+        const float mainZoom = zoomOf(main->projectionMatrix());
+        std::vector<int> seenLevel(groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const LodGroup& lod = *groups[g];
+            seenLevel[g] = lod.levelAt(mainEye, mainZoom);
+            groupLevel[g] = seenLevel[g] >= 0 && lod.shadowLevel >= 0 ? std::min(lod.shadowLevel, lod.levels.count() - 1) : seenLevel[g];
+        }
+        // The fit goes round what the main camera sees; the map takes each group's shadow level.
+        auto seenAtItsLevel = [&](const Drawable& d) {
+            return d.group < 0 || inLevel(d, seenLevel[static_cast<std::size_t>(d.group)]);
+        };
+        auto castsAtItsLevel = [&](const Drawable& d) {
+            return d.group < 0 || inLevel(d, groupLevel[static_cast<std::size_t>(d.group)]);
+        };
         // What casts shadows where the main camera looks, nearer than the shadow distance.
         const Matrix4x4 mainView = main->worldToCameraMatrix();
         const Frustum seen = Frustum::of(main->projectionMatrix() * mainView);
@@ -365,19 +449,35 @@ FrameData RenderSystem::buildFrame() const {
         bool any = false;
         for (const Drawable& d : drawables) {
             // Walls and stands still cast, but do not widen the fit: people's shadows stay sharp.
-            if (!d.renderer->castShadows || isGroundSlab(d.bounds) || !(main->cullingMask & d.layerBit) || d.radius > 8) continue;
+            // What a group shows counts whether it casts itself or through a stand-in.
+            if ((!d.renderer->castShadows && d.group < 0) || d.renderer->shadowsOnly || isGroundSlab(d.bounds) ||
+                !(main->cullingMask & d.layerBit) || d.radius > 8 || !seenAtItsLevel(d))
+                continue;
             if (!seen.maySee(d.bounds) || mainView.multiplyPoint3x4(d.bounds.center).z - d.radius > shadowDistance)
                 continue;
             if (!any) cast = d.bounds;
             else cast.encapsulate(d.bounds);
             any = true;
         }
+        // A group seen in a merged level counts its small pieces as if they were drawn alone.
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (seenLevel[g] <= 0 || !(main->cullingMask & (1 << groups[g]->gameObject().layer()))) continue;
+            for (const Bounds& b : groups[g]->pieceBounds()) {
+                const float r = b.extents.magnitude();
+                if (r > 8 || isGroundSlab(b) || !seen.maySee(b) || mainView.multiplyPoint3x4(b.center).z - r > shadowDistance) continue;
+                if (!any) cast = b;
+                else cast.encapsulate(b);
+                any = true;
+            }
+        }
         if (fitShadow(s, *main, f.lighting.lightDirection, shadowDistance, any ? &cast : nullptr, shadowFit_)) {
             const Frustum box = Frustum::of(s.viewProj);
             for (const Drawable& whole : drawables) {
                 // Ground slabs only receive; things smaller than a couple of texels leave no mark.
-                if (!whole.renderer->castShadows || isGroundSlab(whole.bounds) || whole.radius < s.texelWorld * 1.5f) continue;
-                if (!box.maySee(whole.bounds)) continue;
+                if (!whole.renderer->castShadows || isGroundSlab(whole.bounds) || whole.radius < s.texelWorld * 1.5f ||
+                    !castsAtItsLevel(whole))
+                    continue;
+                if (!box.maySee(whole.bounds) || !reachesShadowSphere(whole.bounds, s)) continue;
                 Drawable d;
                 if (!cullCopies(whole, box, d)) continue;
                 draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {

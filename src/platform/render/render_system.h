@@ -46,6 +46,9 @@ public:
     virtual std::string description() const = 0;
     /// Shadow-map size this device affords when the settings leave it open.
     virtual int preferredShadowResolution() const { return 2048; }
+    /// How many times the interface was drawn into its cached layer so far (a still interface
+    /// is drawn once and laid over later frames); 0 for back ends that keep none.
+    virtual long interfaceLayerDraws() const { return 0; }
     /// The window drawn into, with the game's event pump; null headless.
     virtual Window* window() { return nullptr; }
 };

@@ -44,6 +44,16 @@ bool Texture::setPixels(std::vector<std::uint8_t> rgba) {
     return true;
 }
 
+bool Texture::setPixels(int x, int y, int w, int h, const std::vector<std::uint8_t>& rgba) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_) return false;
+    if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return false;
+    for (int r = 0; r < h; ++r)
+        std::copy_n(&rgba[static_cast<std::size_t>(r) * w * 4], static_cast<std::size_t>(w) * 4,
+                    &pixels_[(static_cast<std::size_t>(y + r) * width_ + x) * 4]);
+    ++version_;
+    return true;
+}
+
 namespace {
 
 struct Library {

@@ -34,6 +34,9 @@ public:
     void setPixel(int x, int y, const Color& c);
     /// Replaces every pixel; the size must match width x height x 4 or nothing changes.
     bool setPixels(std::vector<std::uint8_t> rgba);
+    /// Replaces the w x h pixels from (x, y) (rgba holds w x h x 4 bytes, bottom row first);
+    /// a rectangle reaching outside the texture or data of another size changes nothing.
+    bool setPixels(int x, int y, int w, int h, const std::vector<std::uint8_t>& rgba);
     /// Bumped on every change so that a back end can upload again.
     std::uint64_t version() const { return version_; }
     FilterMode filterMode = FilterMode::Bilinear;

@@ -2,6 +2,7 @@
 // that come from inside a running sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     Co until(std::string name) {
         co_await Until{[this] { return flag; }};
         note(name);
+    }
+    // Waits on time (the frame pass's fast path), then starts n more that wait a frame.
+    Co spawner(float after, int n) {
+        co_await Seconds{after};
+        for (int i = 0; i < n; ++i) StartCoroutine(nextFrame("spawned"));
+        note("spawner");
     }
     Co stopsItself() {
         co_await NextFrame{};  // its handle is known from here on
@@ -219,6 +226,21 @@ TEST_F(SchedulerTest, ASequenceOnAWaitOfItsOwnOrStoppedFromAnUntilTestIsHandled)
     EXPECT_EQ(w->log,
               (std::vector<std::string>{"after a wait of its own" + at1, "tick" + at1, "tick" + at2, "until" + at2}));
     EXPECT_EQ(world.scheduler().liveCount(), 0u);
+}
+
+// A sequence resumed by the frame pass that starts enough others to move the sequence array
+// (past its room of 64) carries on and is settled where it now lives; every sequence runs.
+TEST_F(SchedulerTest, ASequenceStartingManyOthersFromTheFramePassMovesTheArraySafely) {
+    for (int i = 0; i < 40; ++i) w->StartCoroutine(w->seconds("filler", 100));
+    w->StartCoroutine(w->spawner(0.01f, 200));
+    world.stepFrames(3);
+    int spawned = 0, spawners = 0;
+    for (const std::string& e : w->log) {
+        spawned += e.rfind("spawned@", 0) == 0;
+        spawners += e.rfind("spawner@", 0) == 0;
+    }
+    EXPECT_EQ(spawned, 200);
+    EXPECT_EQ(spawners, 1);
 }
 
 }  // namespace dd

@@ -1,6 +1,8 @@
 // Transforms, reflection, event lists, signals and cloning.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
@@ -52,6 +54,18 @@ struct OtherBehaviour : Behaviour {
     DD_OBJECT(OtherBehaviour, Behaviour)
 };
 DD_REGISTER(OtherBehaviour) {}
+
+// Asks for the first behaviour of its kind as it is switched off.
+struct AskingBehaviour : OtherBehaviour {
+    DD_OBJECT(AskingBehaviour, OtherBehaviour)
+public:
+    static inline int asked = 0;
+    void OnDisable() override {
+        findObjectOfType<OtherBehaviour>();
+        ++asked;
+    }
+};
+DD_REGISTER(AskingBehaviour) {}
 
 class ObjectsTest : public ::testing::Test {
 protected:
@@ -245,6 +259,45 @@ TEST_F(ObjectsTest, CachedWorldMatricesFollowEveryChangeUpTheChain) {
     EXPECT_EQ(GameObject::find("leaf"), nullptr);
 }
 
+// A figure's bones posed together and marked once: every changed bone and everything under
+// it reads as changed (versions, world placement, a watched child counted), whatever order the
+// bones came in; an unchanged pose changes nothing.
+TEST_F(ObjectsTest, PosesSetTogetherAreMarkedLikeSingleChanges) {
+    GameObject& hips = GameObject::create("hips");
+    GameObject& spine = GameObject::create("spine");
+    GameObject& hand = GameObject::create("hand");
+    GameObject& sword = GameObject::create("sword");
+    spine.transform().setParent(&hips.transform(), false);
+    hand.transform().setParent(&spine.transform(), false);
+    sword.transform().setParent(&hand.transform(), false);
+    spine.transform().setLocalPosition({0, 1, 0});
+    hand.transform().setLocalPosition({0, 1, 0});
+    sword.transform().setLocalPosition({1, 0, 0});
+    sword.transform().setWatched(true);
+    const std::vector<Transform*> bones{&hand.transform(), &spine.transform()};  // child first
+    const Vector3 before = sword.transform().position();  // caches the world matrices
+    const std::uint64_t sv = sword.transform().version(), hv = hips.transform().version();
+    const std::uint64_t watched = Transform::watchedChanges();
+
+    const Quaternion quarter = Quaternion::euler(0, 0, 90);
+    const Vector3 lifted{0, 2, 0};
+    spine.transform().setLocalPoseUnmarked(quarter, nullptr);
+    hand.transform().setLocalPoseUnmarked(Quaternion::identity(), &lifted);
+    Transform::markPosed(bones);
+    // The cached matrices were dropped: the sword sits where the new pose puts it.
+    expectNear(sword.transform().position(), Vector3(0, 1, 0) + quarter * Vector3(1, 2, 0));
+    EXPECT_NE(sword.transform().position().x, before.x);
+    EXPECT_NE(sword.transform().version(), sv);
+    EXPECT_EQ(hips.transform().version(), hv) << "above the posed bones";
+    EXPECT_GT(Transform::watchedChanges(), watched);
+
+    const std::uint64_t settled = sword.transform().version();
+    spine.transform().setLocalPoseUnmarked(quarter, nullptr);
+    hand.transform().setLocalPoseUnmarked(Quaternion::identity(), &lifted);
+    Transform::markPosed(bones);
+    EXPECT_EQ(sword.transform().version(), settled) << "the same pose again";
+}
+
 TEST_F(ObjectsTest, TypeQueriesUseTheRecordedTypeAndStillSeeUnreflectedSubclasses) {
     GameObject& g = GameObject::create("g");
     auto& plain = g.addComponent<UnreflectedPanel>();
@@ -260,6 +313,55 @@ TEST_F(ObjectsTest, TypeQueriesUseTheRecordedTypeAndStillSeeUnreflectedSubclasse
     EXPECT_FALSE(g.getComponent<Transform>()->is<Behaviour>());
     EXPECT_EQ(findObjectsOfType<Panel>().size(), 1u);
     EXPECT_EQ(findObjectOfType<OtherBehaviour>().get(), &other);
+}
+
+// A search by type answers from what it found last while the scene's structure stands still;
+// every change that could change the answer must show at once, however many searches came
+// before it. A destroy hook asking mid-teardown must not see what is already gone.
+TEST_F(ObjectsTest, SearchByTypeFollowsEveryChangeOfTheScene) {
+    GameObject& a = GameObject::create("a");
+    GameObject& b = GameObject::create("b");
+    OtherBehaviour& first = a.addComponent<OtherBehaviour>();
+    OtherBehaviour& second = b.addComponent<OtherBehaviour>();
+    auto found = [] { return findObjectOfType<OtherBehaviour>().get(); };
+    auto foundAny = [] { return findObjectOfType<OtherBehaviour>(true).get(); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<OtherBehaviour*()> active, any;
+    };
+    GameObject* made = nullptr;
+    const Case cases[] = {
+        {"as made", [] {}, [&] { return &first; }, [&] { return &first; }},
+        {"its object switched off", [&] { a.setActive(false); }, [&] { return &second; }, [&] { return &first; }},
+        {"back on", [&] { a.setActive(true); }, [&] { return &first; }, [&] { return &first; }},
+        {"it disabled", [&] { first.setEnabled(false); }, [&] { return &second; }, [&] { return &first; }},
+        {"both disabled", [&] { second.setEnabled(false); }, [] { return nullptr; }, [&] { return &first; }},
+        {"re-enabled", [&] { first.setEnabled(true); second.setEnabled(true); }, [&] { return &first; }, [&] { return &first; }},
+        {"it marked for destruction", [&] { destroy(&first); }, [&] { return &second; }, [&] { return &second; }},
+        {"the other destroyed now", [&] { destroyImmediate(&b); }, [] { return nullptr; }, [] { return nullptr; }},
+        {"one added", [&] { made = &GameObject::create("c"); made->addComponent<OtherBehaviour>(); },
+         [&] { return made->getComponent<OtherBehaviour>().get(); }, [&] { return made->getComponent<OtherBehaviour>().get(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(found(), c.active()) << c.what;
+            EXPECT_EQ(foundAny(), c.any()) << c.what;
+        }
+    }
+
+    // A hook asking while its own component is being freed finds that component still there;
+    // once it is gone, the next search finds the other one.
+    destroyImmediate(made);
+    GameObject& asking = GameObject::create("asking");
+    GameObject& other = GameObject::create("other");
+    AskingBehaviour& asker = asking.addComponent<AskingBehaviour>();
+    OtherBehaviour& spare = other.addComponent<OtherBehaviour>();
+    EXPECT_EQ(found(), &asker);
+    destroyImmediate(&asker);
+    EXPECT_EQ(found(), &spare);
+    EXPECT_GT(AskingBehaviour::asked, 0);
 }
 
 }  // namespace dd

@@ -172,6 +172,16 @@ TEST_F(PhysicsTest, LaterQueriesInAFrameSeeEveryMoveAndSwitchSinceTheFirst) {
         {"a body destroyed", [&] { destroyImmediate(&mover); }, 6, 20},
         {"a static collider made a body", [&] { wall.addComponent<Rigidbody>().isKinematic = true; }, 6, 20},
         {"that body moved", [&] { wall.transform().setLocalPosition({5, 0, 5}); }, 8, 6},
+        {"that body moved again", [&] { wall.transform().setLocalPosition({7, 0, 5}); }, 10, 8},
+        {"that body told to move", [&] { wall.getComponent<Rigidbody>()->MovePosition({12, 0, 5}); }, 12, 10},
+        {"a collider on a child of that body moved",
+         [&] {
+             GameObject& arm = box("Arm", {0, 0, 0}, {1, 1, 1});
+             arm.transform().setParent(&wall.transform(), false);
+             ASSERT_TRUE(hits(12));
+             arm.transform().setLocalPosition({3, 0, 0});
+         },
+         15, -8},
     };
     for (const Case& c : cases) {
         c.change();

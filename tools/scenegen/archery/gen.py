@@ -292,9 +292,16 @@ def controls():
 
 
 def objectives():
-    fruit = obj("Fruits", [at((0.5, 0.5), (0, -62), (360, 70))], [
-        obj("F%d" % i, [at((0.5, 0.5), ((i - 1.5) * 84, 0), (66, 66)), img(c, False, "Archery/FruitIcon")])
-        for i, c in enumerate(["#ffffff", "#ffb74d", "#a5d6a7", "#ff8a80"])])
+    # One icon a fruit up to six; a longer level shows one fruit and its count (ObjectiveFruitRow).
+    tints = ["#ffffff", "#ffb74d", "#a5d6a7", "#ff8a80", "#fff59d", "#ce93d8"]
+    row = "/Canvas/ObjectivesPanel/Card/Fruits/"
+    fruit = obj("Fruits", [at((0.5, 0.5), (0, -62), (560, 70)), pat((0.5, 0.5), (0, -72), (520, 70)),
+                           comp("ObjectiveFruitRow", {"icons": [row + "F%d" % i for i in range(len(tints))],
+                                                      "countLabel": row + "Count", "spacing": 84})], [
+        obj("F%d" % i, [at((0.5, 0.5), ((i - 2.5) * 84, 0), (66, 66)), img(c, False, "Archery/FruitIcon")])
+        for i, c in enumerate(tints)] + [
+        label("Count", "", at((0.5, 0.5), (0, 0), (120, 66)), 44, WHITE, "MiddleLeft", active=False,
+              shadow=TEXT_SHADOW)])
     card = panel("Card", at((0.5, 0.5), (0, -14), (720, 470)), CARD_BG, [
         panel("Header", rt((0, 1), (1, 1), (0, 26), (-120, 92), (0.5, 1)), PURPLE, raycast=False, radius=30, shade=0.25,
               shadow=14, children=[label("Level", "LEVEL 1", fill(), 54, WHITE, shadow=TEXT_SHADOW)]),
@@ -365,6 +372,7 @@ def managers():
                 "HealthSliderSprites": ["Archery/Portrait%d" % i for i in range(len(CHARS))],
                 "WinSound": "Sound/win", "LoseSound": "Sound/fail", "AISpawner": "/AISpawner",
                 "ObjectivesText": C + "/ObjectivesPanel/Card/Objectives", "ObjectivesPanel": C + "/ObjectivesPanel",
+                "ObjectiveFruits": C + "/ObjectivesPanel/Card/Fruits",
                 "MiniMap": C + "/Hud/MiniMap", "sliderBar": C + "/Loading/Bar"})]),
         node("ArcheryManagerNew", comps=[comp("ArcheryManagerNew", {
             "ShootButton": C + "/Controls/ShootPad", "ShootButtonEventTrigger": C + "/Controls/ShootPad"})]),

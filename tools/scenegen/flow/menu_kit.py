@@ -124,18 +124,19 @@ def figure(name, body, skin, pos, rot=(0, 0, 0), controller=None, scale=1, look=
     return o
 
 def loading_panel(path, percent=True, title="Loading..."):
-    # full-screen loading screen: title, bar, optional percent label; inactive until a load starts
+    # full-screen loading screen, top to bottom: the game's three modes as icons, the title, the
+    # bar and (optionally) the percent under it; inactive until a load starts
     bar_path = path + "/Bar"
-    _, bar = slider(bar_path, at((0.5, 0.5), (0, -30), (560, 34)), 0, fillc=YELLOW)
+    _, bar = slider(bar_path, at((0.5, 0.5), (0, -30), (560, 34)), 0, bg="#2e4a6e", fillc=YELLOW)
     bar["components"].append(pat((0.5, 0.5), (0, -30), (520, 34)))
-    kids = [panel("Card", at((0.5, 0.5), (0, 0), (680, 260)), "#16263d", [
-                label("Title", title, at((0.5, 1), (0, -40), (600, 70)), 52, shadow=TEXT_SHADOW),
+    kids = [panel("Card", at((0.5, 0.5), (0, 0), (680, 320)), "#16263d", [
                 label("Tip", icon("sports_soccer") + "  " + icon("family_restroom") + "  " + icon("gps_fixed"),
-                      at((0.5, 0), (0, 26), (400, 40)), 34, "#ffffff55"),
-            ], radius=30, shadow=30, comps=[pat((0.5, 0.5), (0, 0), (620, 260))]),
+                      at((0.5, 1), (0, -45), (400, 40), (0.5, 0.5)), 34, "#ffffff55"),
+                label("Title", title, at((0.5, 1), (0, -110), (600, 70), (0.5, 0.5)), 52, shadow=TEXT_SHADOW),
+            ], radius=30, shadow=30, comps=[pat((0.5, 0.5), (0, 0), (620, 320))]),
             bar]
     if percent:
-        kids.append(label("Percent", "0%", at((0.5, 0.5), (0, -82), (300, 50)), 34, YELLOW))
+        kids.append(label("Percent", "0%", at((0.5, 0.5), (0, -85), (300, 50)), 34, YELLOW))
     return obj(path.split("/")[-1], [fill(), img([0.04, 0.07, 0.12, 0.94]), transition("Fade")], kids, active=False)
 
 def back_button(onclick, text="Back"):

@@ -105,6 +105,8 @@ write_screen("SkinSelection", [
         position=[0, 0.12, 0], rotation=[0, 180, 0]),
     obj("SkinSelection", [
         {"type": "SaveManagerNew"},
+        # The price's coin goes with the padlock: an owned skin's tag reads "Owned" alone.
+        {"type": "ShowWhileActive", "fields": {"watch": [SK + "/Lock"], "showWhile": [SK + "/BuyArea/Coin"]}},
         {"type": "SkinSelection", "fields": {
             "Skins": ["Skins/skin%d" % i for i in range(5)], "Ninja": "/Ninja",
             "Skintxt": SK + "/BuyArea/Skintxt", "Coinstxt": SK + "/CoinsPanel/Coins",
@@ -125,11 +127,15 @@ write_screen("SkinSelection", [
                     [call("/SkinSelection", "SkinSelection", "Left")], 60, extra=[pat((0, 0.5), (70, 60), (96, 120))]),
         icon_button("RightArrow", "arrow_forward_ios", at((0.5, 0.5), (300, 20), (104, 128)), NAVY,
                     [call("/SkinSelection", "SkinSelection", "Right")], 60, extra=[pat((1, 0.5), (-70, 60), (96, 120))]),
-        panel("Lock", at((0.5, 1), (0, -124), (240, 60)), "#16263de0", [label("Text", icon("lock") + " LOCKED", fill(), 32, YELLOW)],
-              raycast=False, radius=30, comps=[pat((0.5, 1), (0, -196), (240, 60))]),
+        # A skin not owned yet: a padlock beside its price, down by the buy button and clear of
+        # the model (its coin shows with the padlock; an owned skin reads "Owned").
+        panel("Lock", at((0.5, 0), (-146, 177), (56, 56), (0.5, 0.5)), "#16263de0",
+              [label("Text", icon("lock"), fill(), 34, YELLOW)], raycast=False, radius=28,
+              comps=[pat((0.5, 0), (-146, 319), (56, 56), (0.5, 0.5))]),
         obj("BuyArea", [at((0.5, 0), (0, 28), (320, 176), (0.5, 0)), pat((0.5, 0), (0, 170), (360, 176), (0.5, 0))], [
-            panel("PriceTag", at((0.5, 1), (0, 0), (200, 54)), "#16263de0", raycast=False, radius=27),
-            label("Skintxt", "0", at((0.5, 1), (0, 0), (200, 54)), 34, YELLOW),
+            panel("PriceTag", at((0.5, 1), (0, 0), (220, 54)), "#16263de0", raycast=False, radius=27),
+            label("Coin", icon("toll"), at((0.5, 1), (-76, 0), (44, 54)), 34, YELLOW),
+            label("Skintxt", "0", at((0.5, 1), (22, 0), (150, 54)), 34, YELLOW),
             button("BuyButton", "Buy", at((0.5, 0), (0, 0), (320, 100)), WHITE, [], 48, NAVY),
         ]),
         button("PlayButton", "PLAY", at((1, 0), (-30, 28), (260, 100), (1, 0)), ORANGE,

@@ -232,7 +232,8 @@ def player_template(name, shirt, skin):
         "HandBow": "./HandBow", "HandSword": "./HandSword",
         "ArcherEnemy": {"value": (1 << OBSTACLES) | (1 << ENEMY) | (1 << DEFAULT)},
         "StealthLayerMask": {"value": 1 << ENEMY},
-        "EnemyLayers": {"value": 1 << ENEMY}, "attackDamageValue": 5,
+        # the sword bites harder than a guard's: a fight with one guard is a matter of seconds
+        "EnemyLayers": {"value": 1 << ENEMY}, "attackDamageValue": 10,
         # a speed the eye can follow (50 m/s): the arrow's streak shows where it went
         "ArrowForce": 50, "distance": 3.1, "height": -0.05, "side": 0.85, "CameraZoom": 38})
     skins = comp("Skins", {"NinjaSkin": ".", "NinjaSkins": ["Skins/skin%d" % i for i in range(5)]})

@@ -715,17 +715,60 @@ def build():
     parked_cars()
 
 
+# The street grid is drawn in patches: one per culling cell on a 40 m grid whose lines run
+# along the street centres, so each block merges, culls and lightens its own stretch of road
+# (the groups stand at the middle of their patches); beyond the cells, four strips of the
+# roads running out of town, only ever seen from afar.
+PATCH = 40.0
+REACH = 200.0
+
+def street_patches():
+    for ix in range(len(CELLS)):
+        for iz in range(len(CELLS)):
+            x0, z0 = -REACH + PATCH * ix, -REACH + PATCH * iz
+            x1, z1 = x0 + PATCH, z0 + PATCH
+            inside = x0 >= -E and x1 <= E and z0 >= -E and z1 <= E
+            crossed = any(x0 < s + RW / 2 and s - RW / 2 < x1 for s in STREETS) and (z0 >= E or z1 <= -E) or \
+                any(z0 < s + RW / 2 and s - RW / 2 < z1 for s in STREETS) and (x0 >= E or x1 <= -E)
+            if not inside and not crossed:
+                continue
+            patch = piece("Streets", layer=0, comps=[comp("TownPatch", {
+                "source": "./Streets", "min": [x0, z0], "max": [x1, z1]})])
+            T.add_to_cell(patch, (ix, iz), 0.0, 0.0, 0.0)
+
+def road_strips():
+    L = 420.0
+    rects = [(-L, REACH, L, L), (-L, -L, L, -REACH), (REACH, -REACH, L, REACH), (-L, -REACH, -REACH, REACH)]
+    return [piece("RoadsOut", layer=0, comps=[comp("TownPatch", {
+        "source": "./Streets", "min": [x0, z0], "max": [x1, z1], "light": True})]) for x0, z0, x1, z1 in rects]
+
+
+def land_patches():
+    """The land round the town in pieces a view can leave out (none under the town itself)."""
+    cuts = [-700.0, -300.0, -E, 0.0, E, 300.0, 700.0]
+    out = []
+    for i in range(len(cuts) - 1):
+        for j in range(len(cuts) - 1):
+            x0, x1, z0, z1 = cuts[i], cuts[i + 1], cuts[j], cuts[j + 1]
+            if x0 >= -E and x1 <= E and z0 >= -E and z1 <= E:
+                continue
+            out.append(piece("Land", layer=0, comps=[comp("TownPatch", {"source": "./Ground", "min": [x0, z0], "max": [x1, z1]})]))
+    return out
+
+
 def write():
     build()
+    street_patches()
     streets = piece("Streets", layer=0, comps=[comp("TownStreets", {
         "streetsX": STREETS, "streetsZ": STREETS, "extent": E, "roadLength": 420, "roadWidth": RW,
-        "pavementWidth": PW, "kerbHeight": 0.12})])
-    ground = piece("Ground", layer=0, comps=[comp("TownGround", {"extent": 700})] + [
+        "pavementWidth": PW, "kerbHeight": 0.12, "drawn": False})], children=road_strips())
+    ground = piece("Ground", layer=0, children=land_patches(), comps=[comp("TownGround", {"extent": 700, "hole": E, "drawn": False})] + [
         comp("BoxCollider", {"center": [0, -0.5, 0], "size": [1400, 1, 1400]}),
         comp("NavMeshSource", {"shape": "Plane", "size": [2 * E, 0, 2 * E]})])
     names = {}
     blocks = piece("Blocks", comps=[comp("Optimizer", {"OptimizerRadius": 150, "Timer": 1})],
-                 children=T.group_objects(lambda ix, iz: "Block %d-%d" % (ix, iz)))
+                 children=T.group_objects(lambda ix, iz: "Block %d-%d" % (ix, iz),
+                                          lambda ix, iz: (-REACH + PATCH * (ix + 0.5), -REACH + PATCH * (iz + 0.5))))
     # The map: grass, blocks, then what stands on them, roads on top.
     shapes = [{"center": [0, 0], "size": [1400, 1400], "color": "#a3cf8c", "layer": 0}]
     for (a, b) in SPANS:

@@ -72,6 +72,15 @@ class Town:
         self.counts[kind] = self.counts.get(kind, 0) + 1
         return o
 
+    def add_to_cell(self, o, key, x, y, z):
+        """Adds o to cell key whatever its position (a piece that reaches over the whole cell)."""
+        self.groups.setdefault(key, [])
+        o["position"] = r3([x, y, z])
+        self.groups[key].append(o)
+        kind = o["components"][0]["type"] if o.get("components") else "Group"
+        self.counts[kind] = self.counts.get(kind, 0) + 1
+        return o
+
     def shape(self, cx, cz, sx, sz, color, layer, angle=0, round_=False):
         s = {"center": r3([cx, cz]), "size": r3([sx, sz]), "color": color, "layer": layer}
         if angle: s["angle"] = round(angle, 3)
@@ -193,11 +202,12 @@ class Town:
 
     # ---- output ------------------------------------------------------------------------
 
-    def group_objects(self, names):
+    def group_objects(self, names, centre=None):
+        """The groups as objects named names(ix, iz), at the middle of their cells or at centre(ix, iz)."""
         out = []
         for (ix, iz) in sorted(self.groups):
             (x0, x1), (z0, z1) = self.cells_x[ix], self.cells_z[iz]
-            gx, gz = (x0 + x1) / 2, (z0 + z1) / 2
+            gx, gz = centre(ix, iz) if centre else ((x0 + x1) / 2, (z0 + z1) / 2)
             kids = []
             for o in self.groups[(ix, iz)]:
                 p = o["position"]

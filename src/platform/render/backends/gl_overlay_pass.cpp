@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/render/backends/gl_shaders.h"
 #include "platform/render/texture.h"
@@ -49,10 +51,29 @@ bool OverlayPass::init(std::string& err) {
         glVertexAttribPointer(i, parts[i][0], GL_FLOAT, GL_FALSE, os, reinterpret_cast<void*>(parts[i][1] * sizeof(float)));
     }
     glBindVertexArray(0);
+
+    layerProg_ = program(glsl::kLayerVs, glsl::kLayerFs, err);
+    if (!layerProg_) return false;
+    glUseProgram(layerProg_);
+    glUniform1i(glGetUniformLocation(layerProg_, "uLayer"), 0);
+    layerScreenLoc_ = glGetUniformLocation(layerProg_, "uScreen");
+    glGenVertexArrays(1, &layerVao_);
+    glGenBuffers(1, &layerVbo_);
+    glBindVertexArray(layerVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     return true;
 }
 
 void OverlayPass::release() {
+    destroyTarget(layer_);
+    if (layerProg_) glDeleteProgram(layerProg_);
+    if (layerVbo_) glDeleteBuffers(1, &layerVbo_);
+    if (layerVao_) glDeleteVertexArrays(1, &layerVao_);
+    layerProg_ = layerVbo_ = layerVao_ = 0;
+    holds_ = false;
     for (GLuint& p : progs_)
         if (p) glDeleteProgram(p), p = 0;
     if (atlas_) glDeleteTextures(1, &atlas_);
@@ -207,6 +228,111 @@ void OverlayPass::flush() {
     verts_.clear();
 }
 
+void OverlayPass::remember(Shown& s, const std::vector<DrawCommand>& commands, int w, int h) const {
+    s.commands = commands;
+    s.images.clear();
+    for (const DrawCommand& c : commands)
+        if (c.type == DrawCommand::Type::Image && !c.texture.empty())
+            if (Texture* t = Textures::find(c.texture).get()) s.images.push_back(t->version());
+    s.w = w;
+    s.h = h;
+}
+
+bool OverlayPass::same(const Shown& s, const std::vector<DrawCommand>& commands, int w, int h) const {
+    if (s.w != w || s.h != h || s.commands.size() != commands.size()) return false;
+    auto eq = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto eqRect = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; };
+    std::size_t image = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand &a = s.commands[i], &b = commands[i];
+        if (a.type != b.type || !eqRect(a.rect, b.rect) || !eq(a.color, b.color) || a.radius != b.radius ||
+            a.borderWidth != b.borderWidth || !eq(a.borderColor, b.borderColor) || a.softness != b.softness ||
+            a.gradient != b.gradient || !eq(a.colorBottom, b.colorBottom) || a.texture != b.texture || a.text != b.text ||
+            a.fontSize != b.fontSize || a.anchor != b.anchor || a.richText != b.richText || a.layer != b.layer || !eqRect(a.clip, b.clip))
+            return false;
+        // An image whose pixels changed is another picture.
+        if (b.type == DrawCommand::Type::Image && !b.texture.empty())
+            if (Texture* t = Textures::find(b.texture).get())
+                if (image >= s.images.size() || s.images[image++] != t->version()) return false;
+    }
+    return true;
+}
+
+bool OverlayPass::cache(const std::vector<DrawCommand>& commands, int w, int h) {
+    // DD_UI_LAYER=0 draws the interface straight every frame (to measure what the layer saves).
+    static const bool off = [] {
+        const char* e = std::getenv("DD_UI_LAYER");
+        return e && std::string(e) == "0";
+    }();
+    if (off) return false;
+    const bool steady = same(last_, commands, w, h);
+    remember(last_, commands, w, h);
+    if (holds_ && same(held_, commands, w, h)) return true;
+    holds_ = false;
+    if (!steady || commands.empty()) return false;
+    if ((layer_.w != w || layer_.h != h || !layer_.fbo) && !makeTarget(layer_, w, h)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    tilesX_ = (w + kTile - 1) / kTile;
+    tilesY_ = (h + kTile - 1) / kTile;
+    tiles_.assign(static_cast<std::size_t>(tilesX_) * tilesY_, 0);
+    marking_ = true;
+    draw(commands, w, h, true);
+    marking_ = false;
+    remember(held_, commands, w, h);
+    holds_ = true;
+    ++layerDraws_;
+    return true;
+}
+
+void OverlayPass::markTiles(float x0, float y0, float x1, float y1) {
+    if (curClip_.width > 0 && curClip_.height > 0) {
+        x0 = std::max(x0, curClip_.xMin());
+        y0 = std::max(y0, curClip_.yMin());
+        x1 = std::min(x1, curClip_.xMax());
+        y1 = std::min(y1, curClip_.yMax());
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const int tx0 = std::max(0, static_cast<int>(std::floor(x0)) / kTile), ty0 = std::max(0, static_cast<int>(std::floor(y0)) / kTile);
+    const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(x1)) / kTile);
+    const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(y1)) / kTile);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) tiles_[static_cast<std::size_t>(ty) * tilesX_ + tx] = 1;
+}
+
+void OverlayPass::composite(int w, int h) {
+    std::vector<float> v;
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            if (!tiles_[static_cast<std::size_t>(ty) * tilesX_ + tx]) continue;
+            const float x0 = static_cast<float>(tx * kTile), y0 = static_cast<float>(ty * kTile);
+            const float x1 = std::min(x0 + kTile, static_cast<float>(w)), y1 = std::min(y0 + kTile, static_cast<float>(h));
+            v.insert(v.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        }
+    if (v.empty()) return;
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(layerProg_);
+    glUniform2f(layerScreenLoc_, static_cast<float>(w), static_cast<float>(h));
+    kindUsed_ = -1;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layer_.color);
+    glBindVertexArray(layerVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 2));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
 // One quad of a command: rounded, bordered or soft boxes grow by their softness so the
 // blur fits; text glyphs and plain quads pass a huge half size so the edge never cuts.
 void OverlayPass::quad(const DrawCommand& c, float depth, int mode, float u0, float v0, float u1, float v1, const Rect* glyph,
@@ -217,6 +343,7 @@ void OverlayPass::quad(const DrawCommand& c, float depth, int mode, float u0, fl
     const bool shaped = !glyph && (c.radius > 0 || c.softness > 0 || c.borderWidth > 0);
     const float grow = shaped ? c.softness : 0;
     const float qx0 = x0 - grow, qy0 = y0 - grow, qx1 = x1 + grow, qy1 = y1 + grow;
+    if (marking_) markTiles(qx0, qy0, qx1, qy1);
     const float big = 1e6f;
     const Color top = glyphColor ? *glyphColor : c.color;
     const Color bottom = glyphColor ? *glyphColor : (c.gradient ? c.colorBottom : c.color);

@@ -4,8 +4,14 @@
 // colours adds its inside to the opaque quads, so only its edge is blended. Each quad kind has
 // its own program: plain boxes, shaped boxes (the signed-distance edge), textured (glyphs,
 // images). Also marks, in the stencil, the screen areas big opaque panels cover, so the 3D
-// pass skips them. Private to the window back end; depends on libepoxy, font, texture.
+// pass skips them.
+// An interface that stands still is drawn once into a layer of its own (its colours times
+// their cover, and the cover) and only laid over each frame after that, on the tiles it
+// covers, or by the stretch of a scaled 3D pass; an interface that changes every frame is
+// drawn straight into the frame. Private to the window back end; depends on libepoxy, font,
+// texture.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +34,28 @@ public:
     /// (scaled by toTarget); true when any. The stencil test is left on, passing where 0.
     bool markOccluders(const std::vector<Rect>& rects, int w, int h, float toTarget);
 
+    /// The interface layer for this frame's commands on a w x h frame: true when the layer
+    /// holds them (drawn now when they are the same as the last frame's but not yet in the
+    /// layer), false when they changed since the last frame and are to be drawn straight.
+    bool cache(const std::vector<DrawCommand>& commands, int w, int h);
+    /// The layer's texture (w x h, colours multiplied by their cover, cover in alpha).
+    GLuint layerTexture() const { return layer_.color; }
+    /// Blends the layer over the bound framebuffer on the tiles it covers.
+    void composite(int w, int h);
+    /// How many times the layer was drawn so far.
+    long layerDraws() const { return layerDraws_; }
+
 private:
+    // What a frame's interface showed: its commands and the versions of their images.
+    struct Shown {
+        std::vector<DrawCommand> commands;
+        std::vector<std::uint64_t> images;
+        int w = 0, h = 0;
+    };
+    void remember(Shown& s, const std::vector<DrawCommand>& commands, int w, int h) const;
+    bool same(const Shown& s, const std::vector<DrawCommand>& commands, int w, int h) const;
+    void markTiles(float x0, float y0, float x1, float y1);
+
     // Overlay vertex: position, uv, colour, (centre-relative position, half size), (radius,
     // border, softness, depth), border colour.
     struct Vertex {
@@ -59,6 +86,17 @@ private:
     Rect curClip_{0, 0, 0, 0};
     std::vector<Vertex> verts_;
     std::vector<GlyphQuad> glyphs_;
+
+    static constexpr int kTile = 64;  // pixels a side of the layer's tiles
+    Target layer_;
+    GLuint layerProg_ = 0, layerVao_ = 0, layerVbo_ = 0;
+    GLint layerScreenLoc_ = -1;
+    Shown last_, held_;                // the last frame's interface, and what the layer holds
+    bool holds_ = false;               // the layer holds held_
+    bool marking_ = false;             // drawing into the layer: note the tiles each quad covers
+    std::vector<std::uint8_t> tiles_;  // tiles the layer covers, row by row
+    int tilesX_ = 0, tilesY_ = 0;
+    long layerDraws_ = 0;
 };
 
 }  // namespace dd::gl

@@ -3,7 +3,8 @@
 // its passes. A frame: the sun's shadow map (gl_shadow_pass), then per camera the opaque draws
 // grouped into instanced draws, the sky behind them, the blended draws back to front and the
 // effects (gl_scene_pass, gl_mesh_batches, gl_sky_pass); a 3D pass drawn below full size is
-// stretched over the window (gl_stretch_pass); the interface last (gl_overlay_pass). Meshes and
+// stretched over the window (gl_stretch_pass); the interface last (gl_overlay_pass), from its
+// cached layer while it stands still (laid over by the stretch, or on its tiles). Meshes and
 // textures are copied to the GPU on first use (gl_gpu_cache). Every frame is drawn into an
 // off-screen target of the window's drawable size (multisampled when the driver offers it,
 // then resolved) and copied to the window, so screenshots read the same pixels on any display
@@ -106,6 +107,7 @@ public:
     }
     bool quitRequested() const override { return window_.quitRequested(); }
     int preferredShadowResolution() const override { return shared_.software ? 1024 : 2048; }
+    long interfaceLayerDraws() const override { return overlay_.layerDraws(); }
     Window* window() override { return &window_; }
 
     void beginFrame() override {
@@ -166,17 +168,25 @@ public:
             if (scaled && (world_.w != ww || world_.h != wh || !world_.fbo)) gl::makeTarget(world_, ww, wh);
             glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        if (scaled) {
-            stretch_.draw(world_.color, out().fbo, scene_.w, scene_.h, direct_);
-            overlayDepthCleared_ = direct_;
-        }
+        // The stretch waits for the interface: a cached interface layer goes over in the same pass.
+        stretchPending_ = scaled;
         cache_.prune();
-        shared_.times.mark("upscale");
     }
 
     void drawOverlay(const std::vector<DrawCommand>& commands) override {
+        const bool layered = overlay_.cache(commands, scene_.w, scene_.h);
+        if (layered && overlay_.layerDraws() != layerDrawsShown_) {
+            layerDrawsShown_ = overlay_.layerDraws();
+            shared_.times.mark("ui-layer");
+        }
+        const bool stretched = stretchPending_;
+        finishStretch(layered);
         glBindFramebuffer(GL_FRAMEBUFFER, out().fbo);
-        overlay_.draw(commands, scene_.w, scene_.h, overlayDepthCleared_);
+        if (layered) {
+            if (!stretched) overlay_.composite(scene_.w, scene_.h);
+        } else {
+            overlay_.draw(commands, scene_.w, scene_.h, overlayDepthCleared_);
+        }
         overlayDepthCleared_ = false;
         shared_.stats.scale = scale();
         shared_.stats.frameDone(scene_.w * scene_.h);
@@ -184,6 +194,7 @@ public:
     }
 
     void present() override {
+        finishStretch(false);
         int dw = 0, dh = 0;
         window_.drawableSize(dw, dh);
         if (!direct_) {
@@ -233,6 +244,16 @@ public:
 private:
     float scale() const { return autoScale_ ? renderScale_.scale() : fixedScale_; }
 
+    // The scaled 3D pass over the window, with the interface layer over it when it is cached
+    // (straight into the window, the far depth too, for an interface drawn after it).
+    void finishStretch(bool withLayer) {
+        if (!stretchPending_) return;
+        stretchPending_ = false;
+        stretch_.draw(world_.color, out().fbo, scene_.w, scene_.h, direct_ && !withLayer, withLayer ? overlay_.layerTexture() : 0);
+        overlayDepthCleared_ = direct_ && !withLayer;
+        shared_.times.mark("upscale");
+    }
+
     bool syncSize() {
         int dw = 0, dh = 0;
         window_.drawableSize(dw, dh);
@@ -274,6 +295,8 @@ private:
     Target window_t_;  // the window's own buffers (framebuffer 0)
     bool direct_ = false;  // the frame is composed in the window, not in scene_
     bool overlayDepthCleared_ = false;
+    bool stretchPending_ = false;  // the scaled 3D pass still waits to be stretched over the window
+    long layerDrawsShown_ = 0;
     bool autoScale_ = false;
     float fixedScale_ = 1;
     RenderScale renderScale_;

@@ -293,6 +293,29 @@ uniform sampler2D uTex;
 out vec4 frag;
 void main() { frag = texture(uTex, vUV); })";
 
+// The stretch with the interface layer laid over it in the same pass: the layer holds the
+// interface's colours already multiplied by their cover, and its cover in alpha.
+inline const char* kCopyUnderLayerFs = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform sampler2D uLayer;
+out vec4 frag;
+void main() {
+    vec4 l = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+    frag = vec4(l.rgb + texture(uTex, vUV).rgb * (1.0 - l.a), 1.0);
+})";
+
+// The interface layer blended over the frame, pixel for pixel, on the tiles it covers.
+inline const char* kLayerVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+uniform vec2 uScreen;
+void main() { gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
+
+inline const char* kLayerFs = R"(#version 330 core
+uniform sampler2D uLayer;
+out vec4 frag;
+void main() { frag = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0); })";
+
 inline const char* kEffectVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;

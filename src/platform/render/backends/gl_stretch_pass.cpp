@@ -6,15 +6,22 @@ namespace dd::gl {
 
 bool StretchPass::init(std::string& err) {
     prog_ = program(glsl::kQuadVs, glsl::kCopyFs, err);
-    return prog_ != 0;
+    layerProg_ = prog_ ? program(glsl::kQuadVs, glsl::kCopyUnderLayerFs, err) : 0;
+    if (layerProg_) {
+        glUseProgram(layerProg_);
+        glUniform1i(glGetUniformLocation(layerProg_, "uTex"), 0);
+        glUniform1i(glGetUniformLocation(layerProg_, "uLayer"), 1);
+    }
+    return prog_ != 0 && layerProg_ != 0;
 }
 
 void StretchPass::release() {
     if (prog_) glDeleteProgram(prog_);
-    prog_ = 0;
+    if (layerProg_) glDeleteProgram(layerProg_);
+    prog_ = layerProg_ = 0;
 }
 
-void StretchPass::draw(GLuint source, GLuint fbo, int w, int h, bool writeFarDepth) {
+void StretchPass::draw(GLuint source, GLuint fbo, int w, int h, bool writeFarDepth, GLuint layer) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_BLEND);
@@ -28,11 +35,16 @@ void StretchPass::draw(GLuint source, GLuint fbo, int w, int h, bool writeFarDep
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glUseProgram(prog_);
-    glUniform1f(glGetUniformLocation(prog_, "uDepth"), 0.99999f);
+    const GLuint prog = layer ? layerProg_ : prog_;
+    glUseProgram(prog);
+    glUniform1f(glGetUniformLocation(prog, "uDepth"), 0.99999f);
+    if (layer) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, layer);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
-    glUniform1i(glGetUniformLocation(prog_, "uTex"), 0);
+    if (!layer) glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
     glBindVertexArray(shared_.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
