@@ -70,7 +70,10 @@ def env_scene(name, place_objects, building=None, reveal_comp=None):
         # the building opens and closes on its own: it must not be merged into its block
         setup.append(call(building, "TownBuilding", "batch", False))
     setup.append(call(FAMILY_CAR, None, "SetActive", False))
-    objs = [{"template": "Town", "name": "Town"},
+    # the place's own sun, as any scene in the town has; an activity of the day brings a
+    # brighter one of its hour, which then lights the frame instead
+    sun = node("Sun", None, [48, -38, 0], [comp("Light", {"type": "Directional", "intensity": 0.85, "color": "#fff1dc"})])
+    objs = [sun, {"template": "Town", "name": "Town"},
             obj("EnvLoader", [comp("EnvLoader")]),
             obj("EnvSetup", [comp("EventTriggers", {"OnEnableEvent": setup})])]
     env_list = []

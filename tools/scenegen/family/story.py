@@ -404,7 +404,8 @@ def second_half():
     """Activities 5 to 9: shells that complete at once until their own issue writes them."""
     out = []
     for i in range(5, 10):
-        a = Activity(i, TITLES[i], afternoon(), home(-1.2, 6.0), 0)
+        # no sky of their own yet: the environment's sun lights them
+        a = Activity(i, TITLES[i], None, home(-1.2, 6.0), 0)
         out.append(a)
     return out
 

@@ -245,7 +245,7 @@ class Activity:
         if self.car_spot:
             setup.append(gm("SetCarPositionAndRotation", self.spot_path("CarStart")))
             spots.append(node("CarStart", r3(self.car_spot), [0, self.car_yaw, 0]))
-        kids = [self.sky, obj("Spots", [], spots), obj("Beats", [], self.beats)] + self.extra
+        kids = ([self.sky] if self.sky else []) + [obj("Spots", [], spots), obj("Beats", [], self.beats)] + self.extra
         on_init = [active(self.beat_path(1), True)] if self.beats else [call(self.path, "Activity", "ActivityComplete")]
         return obj("Activity%d" % self.index, [
             comp("Activity", {"OnInitDelayTimer": self.delay, "OnInit": on_init, "OnComplete": self.on_complete,
