@@ -66,7 +66,7 @@ def guard(name, kind, pos, yaw, route=None, radius=None, angle=None, idle=None, 
     return o
 
 def townsperson(name, i, pos, wander, radius=9):
-    return {"template": "Characters/Townsperson_%d" % (i % 5), "name": name, "position": list(pos),
+    return {"template": "Characters/Townsperson_%d" % (i % len(people.TOWNSFOLK)), "name": name, "position": list(pos),
             "rotation": [0, 37 * i % 360, 0],
             "overrides": {"AI": {"PatrollingOrigin": "/Town/Wander/" + wander, "patrollingRadius": radius}}}
 
