@@ -303,10 +303,10 @@ def sun(night):
 def level_scene(L):
     guards = L["guards"]()
     if L["kind"] == "tutorial": guards.append(training(L))
-    objs = [obj("Fader", [comp("Fading", {"FadeOutTexture": "white"})])]
+    # the level's own light after the town, whose lighting it replaces (the newer one wins)
+    objs = [obj("Fader", [comp("Fading", {"FadeOutTexture": "white"})]), {"template": "Town", "name": "Town"}]
     objs += sun(L["night"])
     objs += [
-        {"template": "Town", "name": "Town"},
         obj("PlayerStart", position=list(L["start"]), rotation=[0, L["yaw"], 0]),
         mission_object(L),
         fly_over(L),
