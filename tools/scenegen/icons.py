@@ -21,6 +21,7 @@ ICONS = {
     "sports_martial_arts": 0xeae9, "sentiment_very_satisfied": 0xe815, "chat": 0xe0b7, "arrow_upward": 0xe5d8,
     "sentiment_dissatisfied": 0xe811, "place": 0xe55f, "directions_walk": 0xe536, "hotel": 0xe53a,
     "restaurant": 0xe56c, "meeting_room": 0xeb4f,
+    "keyboard": 0xe312, "sports_esports": 0xea28, "fullscreen": 0xe5d0, "swap_horiz": 0xe8d4,
 }
 
 def icon(name):
