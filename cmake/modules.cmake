@@ -67,14 +67,23 @@ function(dd_module name)
   dd_use_pch(${name} module)
 endfunction()
 
-# dd_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# dd_test(NAME SOURCES ... DEPS ... [NORMAL_ONLY FILTER]): a GoogleTest executable registered
+# with CTest. The tests matching the GoogleTest FILTER (e.g. "Ladder/*:Soak.*") carry the label
+# normal_only, which the sanitizer run leaves out: long soaks and sweeps whose ground the
+# sanitizer already covers through the executable's other tests.
 function(dd_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NORMAL_ONLY" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   dd_whole_archive(deps ${T_DEPS})
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   dd_use_pch(${name} test)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_NORMAL_ONLY)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_NORMAL_ONLY}"
+                         PROPERTIES TIMEOUT 300 LABELS normal_only)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_NORMAL_ONLY}" PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
