@@ -37,15 +37,16 @@ Built buildBody(const FigureDef& def, float detail, bool crowd) {
     return out;
 }
 
-// The near mesh has about three times the far one's triangles; same bones and slots.
+// The near mesh has about three times the far one's triangles, the farthest (a face in the
+// crowd, for people across a street and beyond) about a tenth; same bones and slots.
 Ref<Mesh> skinnedMesh(const FigureDef& def, int lod) {
     static auto* cache = new std::map<MeshKey, Ref<Mesh>>();  // shared by every figure of a kind
     MeshKey key = keyOf(def, 0);
     std::get<11>(key) = lod;
     if (auto it = cache->find(key); it != cache->end() && it->second) return it->second;
-    Built built = buildBody(def, lod == 0 ? 1.0f : 0.5f);
+    Built built = buildBody(def, lod == 0 ? 1.0f : (lod == 1 ? 0.5f : 0.3f), lod >= 2);
     Builder& b = built.b;
-    Ref<Mesh> m = b.build(lod == 0 ? "FigureBody" : "FigureBodyFar");
+    Ref<Mesh> m = b.build(lod == 0 ? "FigureBody" : (lod == 1 ? "FigureBodyFar" : "FigureBodyFarthest"));
     std::vector<Matrix4x4> bind;
     for (int i = 0; i < BoneCount; ++i) bind.push_back(Matrix4x4::translate(-built.k.at[i]));
     m->setBindPoses(bind);

@@ -80,7 +80,7 @@ struct Built {
 };
 /// The whole body of def; detail below 1 for the far mesh.
 Built buildBody(const FigureDef& def, float detail = 1, bool crowd = false);
-/// The shared skinned mesh of def's kind: lod 0 near, 1 far.
+/// The shared skinned mesh of def's kind: lod 0 near, 1 far, 2 farthest.
 Ref<Mesh> skinnedMesh(const FigureDef& def, int lod);
 /// A fan in the stands: the few-ring body of crowdMesh.
 Built buildCrowdBody(const FigureDef& def);

@@ -118,6 +118,7 @@ Figure Figures::build(GameObject& root, const FigureDef& asked) {
     body.addComponent<MeshFilter>().sharedMesh = skinnedMesh(def, 0);
     auto& r = body.addComponent<SkinnedMeshRenderer>();
     r.farMesh = skinnedMesh(def, 1);
+    r.farthestMesh = skinnedMesh(def, 2);
     for (int i = 0; i < BoneCount; ++i) r.bones.push_back(Ref<Transform>(*pts[i]));
     if (def.blink) {
         r.blinkBone = Head;

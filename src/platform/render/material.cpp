@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -104,7 +105,17 @@ Color Material::getColor(const std::string& property) const {
 }
 
 void Material::setMainTexture(const std::string& resourceName) {
-    mainTexture_ = resourceName.empty() ? Ref<Texture>() : Textures::get(resourceName);
+    if (resourceName.empty()) {
+        mainTexture_ = {};
+        return;
+    }
+    if ((mainTexture_ = Textures::find(resourceName))) return;
+    // Bad content: one line naming the material and the texture (once for each pair), and the
+    // placeholder checker so the mistake shows.
+    static auto* warned = new std::set<std::string>();
+    if (warned->insert(name_ + '\n' + resourceName).second)
+        log::warning("Material '" + name_ + "': mainTexture '" + resourceName + "' is not a texture; drawing the placeholder");
+    mainTexture_ = Textures::fallback();
 }
 
 std::string Material::mainTextureName() const {

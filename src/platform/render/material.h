@@ -68,7 +68,8 @@ public:
 
     Ref<Texture> mainTexture() const { return mainTexture_; }
     void setMainTexture(const Ref<Texture>& t) { mainTexture_ = t; }
-    /// Sets the main texture by resource name (see Textures::get).
+    /// Sets the main texture by resource name (see Textures::get); a name that is no texture
+    /// logs one line naming this material and gives the placeholder.
     void setMainTexture(const std::string& resourceName);
     /// Resource name of the main texture, "" when none.
     std::string mainTextureName() const;

@@ -45,6 +45,8 @@ DD_REGISTER(MeshFilter) {
 DD_REGISTER(MeshRenderer) {
     t.field("farMesh", &MeshRenderer::farMesh);
     t.field("farBelow", &MeshRenderer::farBelow);
+    t.field("farthestMesh", &MeshRenderer::farthestMesh);
+    t.field("farthestBelow", &MeshRenderer::farthestBelow);
     t.field("cullBelow", &MeshRenderer::cullBelow);
 }
 

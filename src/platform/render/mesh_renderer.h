@@ -78,6 +78,10 @@ public:
     /// map); null: always the MeshFilter's mesh.
     Ref<Mesh> farMesh;
     float farBelow = 0.35f;
+    /// A lighter mesh still (the same submeshes again), drawn when the box covers less than
+    /// `farthestBelow` of a view's height; null: the far mesh from there on too.
+    Ref<Mesh> farthestMesh;
+    float farthestBelow = 0.12f;
     /// Not drawn at all in a view where the box covers less than this share of its height
     /// (a pebble far away); 0: always drawn.
     float cullBelow = 0;

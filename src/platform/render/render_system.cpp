@@ -61,7 +61,8 @@ struct Drawable {
     RendererComponent* renderer = nullptr;
     Mesh* mesh = nullptr;
     Mesh* farMesh = nullptr;  // the lighter mesh for small views and shadows
-    float farBelow = 0, cullBelow = 0;
+    Mesh* farthestMesh = nullptr;  // lighter still, for the smallest
+    float farBelow = 0, farthestBelow = 0, cullBelow = 0;
     Bounds bounds;
     float radius = 0;
     Matrix4x4 model;
@@ -311,6 +312,11 @@ FrameData RenderSystem::buildFrame() const {
             if (far && far->vertexCount() > 0 && far->subMeshCount() == d.mesh->subMeshCount()) {
                 d.farMesh = far;
                 d.farBelow = mr->farBelow;
+                Mesh* farthest = mr->farthestMesh.get();
+                if (farthest && farthest->vertexCount() > 0 && farthest->subMeshCount() == d.mesh->subMeshCount()) {
+                    d.farthestMesh = farthest;
+                    d.farthestBelow = std::min(mr->farthestBelow, mr->farBelow);
+                }
             }
             d.cullBelow = mr->cullBelow;
             if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(mr); sk && !sk->bones.empty()) {
@@ -401,7 +407,7 @@ FrameData RenderSystem::buildFrame() const {
                 const float share = v.projection.m[15] == 0 ? v.projection.m[5] * d.radius / std::max(dist, 0.01f)
                                                              : v.projection.m[5] * d.radius;
                 if (share < d.cullBelow) continue;
-                if (d.farMesh && share < d.farBelow) mesh = d.farMesh;
+                if (d.farMesh && share < d.farBelow) mesh = d.farthestMesh && share < d.farthestBelow ? d.farthestMesh : d.farMesh;
             }
             draws(d, mesh, dist, [&](const MeshDraw& md) { (md.material->renderQueue() >= 3000 ? v.transparent : v.opaque).push_back(md); });
         }

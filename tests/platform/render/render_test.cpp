@@ -535,6 +535,15 @@ TEST(TextureLibrary, GeneratorsMakeTheirFamiliesOnceAndUnknownNamesWarnOnce) {
     EXPECT_EQ(Textures::get("Uniform/Nothing"), Textures::fallback());
     EXPECT_EQ(Textures::get("Uniform/Nothing"), Textures::fallback());
     EXPECT_EQ(logs.count("not found"), 1);
+    // A material naming no texture says which material it is, once, and shows the placeholder.
+    logs.clear();
+    Ref<Material> shirt = Material::create("Shirt", "Diffuse");
+    for (int i = 0; i < 3; ++i) shirt->setMainTexture("Uniform/AlsoNothing");
+    EXPECT_EQ(shirt->mainTexture(), Textures::fallback());
+    EXPECT_EQ(logs.count("Material 'Shirt': mainTexture 'Uniform/AlsoNothing'"), 1);
+    EXPECT_EQ(logs.lines().size(), 1u);
+    shirt->setMainTexture("white");
+    EXPECT_EQ(shirt->mainTexture(), Textures::get("white"));
 }
 
 TEST(TextMetrics, MeasureGrowsWithTextAndSizeAndIgnoresTags) {
