@@ -28,7 +28,8 @@ constexpr std::array<const char*, 11> kPrimary = {"PlayButton", "Play", "Resume"
 // The way back, in order: leave the panel, else pause the game, else go home.
 constexpr std::array<const char*, 11> kBack = {"BackButton", "Back", "CloseButton", "Close", "No", "Resume",
                                                "Cancel", "OkButton", "Ok", "OK", "Continue"};
-constexpr std::array<const char*, 2> kPause = {"PauseButton", "Pause"};
+// A mission has no pause of its own: its card (mission, Ok, Main Menu) is the nearest thing.
+constexpr std::array<const char*, 3> kPause = {"PauseButton", "Pause", "MissionButton"};
 constexpr std::array<const char*, 3> kHome = {"HomeButton", "Home", "MainMenu"};
 
 template <std::size_t N>
