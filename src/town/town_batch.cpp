@@ -303,6 +303,8 @@ int TownBatch::Merge() {
         MeshRenderer& r = rendererOn(lookObject(farObject_, go, " (far)"), far_);
         r.setMaterials(mats);
         r.castShadows = !shaded;
+        // Far past the shadows' reach: no shadow-map read for a pixel of it.
+        r.receiveShadows = false;
         farLevel.renderers.push_back(Ref<RendererComponent>(&r));
     }
     Ref<LodGroup> lod = go.getComponent<LodGroup>();
