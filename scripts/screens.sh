@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of every shipped screen under Xvfb, in landscape and in portrait, tiled into
 # contact sheets: docs/screens/landscape.png and docs/screens/portrait.png, the open world's
-# fighters in docs/screens/missions_landscape.png and missions_portrait.png, and the guards'
+# fighters in docs/screens/missions_landscape.png and missions_portrait.png, the shipped missions
+# in docs/screens/mission_levels_landscape.png and mission_levels_portrait.png, and the guards'
 # awareness marks in docs/screens/awareness_landscape.png and awareness_portrait.png.
 # Usage: scripts/screens.sh [BUILD_DIR]   (default build/test, built by scripts/test.sh)
 set -euo pipefail
@@ -29,6 +30,10 @@ wait
 # The open world's fighters in the town practice ground (tests/scenarios/mission_views.dds).
 run_sheet missions_landscape 1280x720 "$root/tests/scenarios/mission_views.dds" 3 480 &
 run_sheet missions_portrait 720x1280 "$root/tests/scenarios/mission_views.dds" 5 240 --portrait &
+wait
+# The shipped missions from the mission screen to the result panels (tests/scenarios/mission_levels_screens.dds).
+run_sheet mission_levels_landscape 1280x720 "$root/tests/scenarios/mission_levels_screens.dds" 4 480 &
+run_sheet mission_levels_portrait 720x1280 "$root/tests/scenarios/mission_levels_screens.dds" 8 240 --portrait &
 wait
 # The guards' awareness marks (tests/scenarios/mission_awareness_screens.dds).
 run_sheet awareness_landscape 1280x720 "$root/tests/scenarios/mission_awareness_screens.dds" 3 480 &

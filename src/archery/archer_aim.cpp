@@ -6,6 +6,7 @@
 #include "archery/archery_controller.h"
 #include "archery/archery_manager.h"
 #include "archery/archery_scenery.h"
+#include "platform/core/content_error.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
@@ -153,6 +154,9 @@ void ArcherAim::LateUpdate() {
     Ref<BowString> string = bow ? bow->gameObject().getComponent<BowString>() : Ref<BowString>();
     Transform* right = findNamed(*a, "RightHand");
     Transform* left = findNamed(*a, "LeftHand");
+    if (!bow) contentError(*this, "Player/Bow", "the archer '" + a->gameObject().name() + "' has no bow");
+    if (!right || !left)
+        contentError(*this, "Player/RightHand", "the archer '" + a->gameObject().name() + "' has no hands to draw with");
     if (!drawing || !right || !left) {
         if (string) string->rest();
         return;
@@ -160,7 +164,10 @@ void ArcherAim::LateUpdate() {
     const Vector3 from = right->position(), to = left->position();
     if (string) string->pullTo(from);
     Transform* nock = findNamed(*a, "NockedArrow");
-    if (!nock) return;
+    if (!nock) {
+        contentError(*this, "Player/NockedArrow", "the archer '" + a->gameObject().name() + "' has no nocked arrow");
+        return;
+    }
     const Vector3 dir = (to - from).sqrMagnitude() > 1e-6f ? (to - from).normalized() : a->forward();
     nock->setPosition(from + dir * 0.38f);
     nock->setRotation(Quaternion::lookRotation(dir));
@@ -183,7 +190,10 @@ float ArcherAim::degreesPerPixel() const { return DragDegrees / std::max({1, Scr
 
 Vector3 ArcherAim::aimPoint() const {
     Camera* cam = aimCamera.get();
-    if (!cam) return launchPoint() + Vector3::forward() * 50;
+    if (!cam) {
+        contentError(*this, "aimCamera", "no aiming camera: arrows fly straight ahead");
+        return launchPoint() + Vector3::forward() * 50;
+    }
     const Vector3 origin = cam->transform().position();
     const Vector3 dir = cam->transform().forward();
     RaycastHit hit;
@@ -209,7 +219,10 @@ Vector3 ArcherAim::launchVelocity(Vector3 from, Vector3 to, float speed, float g
 
 void ArcherAim::Loose() {
     GameObject* tmpl = ArrowPrefab.get();
-    if (!tmpl) return;
+    if (!tmpl) {
+        contentError(*this, "ArrowPrefab", "no arrow template: the bow cannot shoot");
+        return;
+    }
     const Vector3 from = launchPoint();
     float g = 0;
     if (auto rb = tmpl->getComponent<Rigidbody>(); rb && rb->useGravity) g = -Physics::gravity().y;

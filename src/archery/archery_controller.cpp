@@ -1,17 +1,29 @@
 #include "archery/archery_controller.h"
 
 #include "archery/archery_manager_new.h"
+#include "platform/core/content_error.h"
 #include "platform/core/type_builder.h"
 
 namespace dd {
 
 void ArcheryController::Start() {
     PlayerAnimator = getComponent<Animator>();
-    ShootButton = ArcheryManagerNew::instance->ShootButton;
-    ShootButtonEventTrigger = ArcheryManagerNew::instance->ShootButtonEventTrigger;
+    if (!PlayerAnimator) contentError(*this, "PlayerAnimator", "no Animator on the archer");
+    ArcheryManagerNew* controls = ArcheryManagerNew::instance.get();
+    if (!controls) {
+        contentError(*this, "ShootButton", "no ArcheryManagerNew in the scene to take the shoot button from");
+        return;
+    }
+    ShootButton = controls->ShootButton;
+    ShootButtonEventTrigger = controls->ShootButtonEventTrigger;
 }
 
 void ArcheryController::ArcheryMode(bool Value) {
+    if (!PlayerAnimator || !ShootButton || !ShootButtonEventTrigger) {
+        contentError(*this, !PlayerAnimator ? "PlayerAnimator" : !ShootButton ? "ShootButton" : "ShootButtonEventTrigger",
+                     "missing: archery mode cannot be switched");
+        return;
+    }
     PointerTrigger& list = *ShootButtonEventTrigger;
     if (Value) {
         PlayerAnimator->setLayerWeight(1, 1);
@@ -32,7 +44,13 @@ void ArcheryController::ArcheryMode(bool Value) {
     }
 }
 
-void ArcheryController::Shoot() { PlayerAnimator->setInteger("WeaponType", 1); }
+void ArcheryController::Shoot() {
+    if (!PlayerAnimator) {
+        contentError(*this, "PlayerAnimator", "no Animator on the archer: the shot is not drawn");
+        return;
+    }
+    PlayerAnimator->setInteger("WeaponType", 1);
+}
 
 DD_REGISTER(ArcheryController) {
     t.field("PlayerAnimator", &ArcheryController::PlayerAnimator);

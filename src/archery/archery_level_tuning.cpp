@@ -8,6 +8,7 @@
 #include "archery/taget.h"
 #include "flow/flow_util.h"
 #include "flow/prefs_manager.h"
+#include "platform/core/content_error.h"
 #include "platform/core/type_builder.h"
 #include "platform/ui/rect_transform.h"
 
@@ -51,9 +52,16 @@ Transform* findNamed(Transform& root, const std::string& name) {
 
 void HandProp::Start() {
     GameObject* p = prop.get();
-    if (!p) return;
+    if (!p) {
+        contentError(*this, "prop", "no prop to hold");
+        return;
+    }
     Transform* at = findNamed(transform(), point);
-    if (!at || p->transform().parent() == at) return;
+    if (!at) {
+        contentError(*this, "point", "no point '" + point + "' in the figure to hold '" + p->name() + "'");
+        return;
+    }
+    if (p->transform().parent() == at) return;
     const Vector3 pos = p->transform().localPosition();
     const Quaternion rot = p->transform().localRotation();
     p->transform().setParent(at, false);

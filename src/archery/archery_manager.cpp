@@ -11,6 +11,7 @@
 #include "flow/prefs_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/content_error.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
@@ -67,9 +68,14 @@ void ArcheryManager::Start() {
     if (ObjectiveFruitRow* row = ObjectiveFruits.get()) row->Show(LevelTargets[lvl]);
     ObjectivesPanel->setActive(true);
     if (Slider* bar = HealthSlider.get()) {
-        if (bar->transform().childCount() > 0)
-            if (auto portrait = bar->transform().getChild(0).gameObject().getComponent<Image>())
-                portrait->sprite = HealthSliderSprites[who];
+        Ref<Image> portrait = bar->transform().childCount() > 0 ? bar->transform().getChild(0).gameObject().getComponent<Image>()
+                                                                : Ref<Image>();
+        if (!portrait) contentError(*this, "HealthSlider", "the health bar's first child has no Image for the portrait");
+        else if (who >= HealthSliderSprites.count())
+            contentError(*this, "HealthSliderSprites", "no portrait for character " + std::to_string(who));
+        else portrait->sprite = HealthSliderSprites[who];
+    } else {
+        contentError(*this, "HealthSlider", "no health bar");
     }
     CurrentTargets = LevelTargets[lvl];
     CurrentTargetText->text = std::to_string(CurrentTargets);
@@ -155,11 +161,17 @@ Co ArcheryManager::loseSequence(float t) {
 }
 
 void ArcheryManager::showResult(const char* parameter, const std::string& sound) {
-    if (auto src = getComponent<AudioSource>()) src->playOneShot(AudioClips::load(sound));
+    if (auto src = getComponent<AudioSource>()) {
+        if (AudioClipPtr clip = AudioClips::load(sound)) src->playOneShot(clip);
+        else contentError(*this, parameter[0] == 'H' ? "WinSound" : "LoseSound", "no sound '" + sound + "'");
+    } else {
+        contentError(*this, "AudioSource", "no AudioSource beside the manager for the result sounds");
+    }
     Player->setActive(false);
     GameObject& who = *AnimatingCharacters[character()];
     who.setActive(true);
     if (auto anim = who.getComponentInChildren<Animator>()) anim->setBool(parameter, true);
+    else contentError(*this, "AnimatingCharacters", "'" + who.name() + "' has no Animator to play '" + parameter + "'");
     ControlsOn();
     PlayerCamera->setActive(false);
     AnimatingCamera->setActive(true);

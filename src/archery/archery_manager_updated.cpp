@@ -9,6 +9,7 @@
 #include "flow/flow_util.h"
 #include "flow/loading_sequence.h"
 #include "flow/prefs_manager.h"
+#include "platform/core/content_error.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -83,9 +84,16 @@ void ArcheryManagerUpdated::Start() {
         if (p) p->setActive(false);
     if (!Players.empty()) {
         // A stored index from the device is read through the guard before it picks a character.
-        Player = Players[storedIndex(keys::CurrentCharacter, Players.count(), 0)];
+        const int chosen = storedIndex(keys::CurrentCharacter, Players.count(), 0);
+        Player = Players[chosen];
         if (Player) Player->setActive(true);
+        else contentError(*this, "Players", "no player character at index " + std::to_string(chosen));
+    } else {
+        contentError(*this, "Players", "no player characters");
     }
+    if (!UIManager) contentError(*this, "UIManager", "no UIManager beside the hub");
+    else if (!UIManager->archerModeBtn) contentError(*this, "UIManager/archerModeBtn", "no archer-mode button to wire");
+    if (!saveManager) contentError(*this, "saveManager", "no SaveManagerNew beside the hub");
     if (UIManager && UIManager->archerModeBtn) {
         UIManager->archerModeBtn->onClick.removeAllListeners();
         Ref<GameObject> chosen = Player;
@@ -103,8 +111,15 @@ void ArcheryManagerUpdated::SetStates() {
 
 void ArcheryManagerUpdated::setDetect(bool detected) {
     detect = detected;
-    if (!Eye) return;
+    if (!Eye) {
+        contentError(*this, "Eye", "no detection eye to restyle");
+        return;
+    }
     Eye->color = detected ? DetectColor : CoolColor;
+    if (EyesSpires.count() < 2) {
+        contentError(*this, "EyesSpires", "needs two sprites (seen, not seen)");
+        return;
+    }
     Eye->sprite = EyesSpires[detected ? 0 : 1];
 }
 

@@ -1,6 +1,7 @@
 #include "archery/arrows.h"
 
 #include "characters/humanoid.h"
+#include "platform/core/content_error.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
@@ -35,7 +36,10 @@ void Arrows::setUpLayers() {
     Physics::ignoreLayerCollision(kArrowSenseLayer, kArrowSenseLayer);
 }
 
-void Arrows::OnEnable() { rb = getComponent<Rigidbody>(); }
+void Arrows::OnEnable() {
+    rb = getComponent<Rigidbody>();
+    if (!rb) contentError(*this, "rb", "no Rigidbody on the arrow: it cannot stick where it lands");
+}
 
 void Arrows::OnTriggerEnter(Collider& other) {
     if (!other.compareTag("Enemy") || Used) return;

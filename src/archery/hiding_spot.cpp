@@ -2,6 +2,7 @@
 
 #include "archery/archery_manager_updated.h"
 #include "characters/player.h"
+#include "platform/core/content_error.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 
@@ -17,7 +18,10 @@ bool isPlayer(Collider& c) { return static_cast<bool>(c.getComponentInParent<Pla
 void HidingSpot::OnTriggerEnter(Collider& other) {
     if (occupied || !isPlayer(other)) return;
     Ref<ArcheryManagerUpdated> hub = ArcheryManagerUpdated::Instance;
-    if (!hub) return;
+    if (!hub) {
+        contentError(*this, "hub", "no mission hub to hide the player from");
+        return;
+    }
     occupied = true;
     hub->Hide();
     if (hub->Player) hub->popText("Hidden", Ref<Transform>(hub->Player->transform()), Color(0.6f, 0.9f, 1, 1), nullptr);

@@ -2,6 +2,7 @@
 
 #include "archery/archery_manager_updated.h"
 #include "characters/player.h"
+#include "platform/core/content_error.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -38,6 +39,7 @@ Co PracticeLevel::loadGamePlay() {
 void PracticeLevel::init() {
     Ref<ArcheryManagerUpdated> hub = ArcheryManagerUpdated::Instance;
     if (!hub) return;
+    if (!PlayerPosition) contentError(*this, "PlayerPosition", "no start for the player");
     if (hub->Player && PlayerPosition) hub->placePlayer(PlayerPosition->position(), PlayerPosition->rotation());
     if (Ref<UIManager> ui = hub->uiManager()) {
         if (ui->MissionInfoPanel && ui->MissionInfoTxt) ui->Missioninfo(Missioninfo);
@@ -51,6 +53,7 @@ void PracticeLevel::showDestination() {
         current = ((current % Destinations.count()) + Destinations.count()) % Destinations.count();
         if (Ref<Transform> d = Destinations[current]) transform().setPosition(d->position());
     }
+    if (Destinations.empty()) contentError(*this, "Destinations", "no destinations to walk to");
     if (Ref<ObjectiveIndicator> marker = findObjectOfType<ObjectiveIndicator>(true)) marker->Target = Ref<Transform>(transform());
 }
 

@@ -3,6 +3,7 @@
 #include "archery/archery_manager.h"
 #include "flow/flow_util.h"
 #include "flow/prefs_manager.h"
+#include "platform/core/content_error.h"
 #include "platform/core/random.h"
 #include "platform/core/type_builder.h"
 #include "platform/nav/nav_mesh.h"
@@ -37,8 +38,16 @@ void RandomPointOnNavMesh::SpawnAI() {
 Co RandomPointOnNavMesh::spawnSequence(int n) {
     co_await NextFrame{};
     Vector3 point;
-    if (!RandomPoint(transform().position(), range, point)) co_return;
-    GameObject& fruit = instantiate(*AI[n], point, Quaternion::identity());
+    if (!RandomPoint(transform().position(), range, point)) {
+        contentError(*this, "range", "no point of the navigation mesh within range: no fruit comes");
+        co_return;
+    }
+    GameObject* tmpl = n < AI.count() ? AI[n].get() : nullptr;
+    if (!tmpl) {
+        contentError(*this, "AI", "no fruit template at index " + std::to_string(n));
+        co_return;
+    }
+    GameObject& fruit = instantiate(*tmpl, point, Quaternion::identity());
     fruit.setActive(true);
     AICount += 1;
     if (Transform* player = PlayerPosition.get()) {

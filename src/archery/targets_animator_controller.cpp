@@ -1,5 +1,6 @@
 #include "archery/targets_animator_controller.h"
 
+#include "platform/core/content_error.h"
 #include "platform/anim/animator.h"
 #include "platform/core/type_builder.h"
 
@@ -7,6 +8,7 @@ namespace dd {
 
 void TargetsAnimatorController::setOpen(bool on) {
     if (auto anim = getComponent<Animator>()) anim->setBool("open", on);
+    else contentError(*this, "Animator", "no Animator to open or close the target");
 }
 
 void TargetsAnimatorController::OnEnable() { setOpen(true); }

@@ -245,8 +245,11 @@ bool Enemy::searching() const { return !isDead && Detect && Lost && visibleTarge
 bool Enemy::inPlayersView() const {
     CharacterHub* hub = CharacterHub::live();
     Ref<CameraLockOn> lock = hub ? hub->lockOn() : Ref<CameraLockOn>();
-    // Without a searching lock-on there is no view to go by: the state table alone decides.
-    if (!lock || !lock->enabled() || !lock->gameObject().activeInHierarchy()) return true;
+    // Without a lock-on there is no view to go by: the state table alone decides. One whose
+    // rig is switched off (a mission's fly-over has the view) sees nobody.
+    if (!lock) return true;
+    if (!lock->gameObject().activeInHierarchy()) return false;
+    if (!lock->enabled()) return true;
     return inView_;
 }
 

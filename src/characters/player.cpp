@@ -6,6 +6,7 @@
 #include "characters/character_hub.h"
 #include "characters/enemy.h"
 #include "characters/free_look_cam.h"
+#include "platform/core/content_error.h"
 #include "platform/camerarig/protect_camera_from_wall_clip.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
@@ -161,7 +162,15 @@ void Player::ArcheryHandler() {
 }
 
 void Player::LunchArrow() {
-    if (!CanShoot || !ArrowPrefab || !BowAimPoint) return;
+    if (!CanShoot) return;
+    if (!ArrowPrefab) {
+        contentError(*this, "ArrowPrefab", "no arrow template: the bow cannot shoot");
+        return;
+    }
+    if (!BowAimPoint) {
+        contentError(*this, "BowAimPoint", "no point to shoot the arrow from");
+        return;
+    }
     CanShoot = false;
     Ref<Camera> cam = camera();
     const Vector3 fwd = cam ? cam->transform().forward() : transform().forward();

@@ -1,31 +1,20 @@
 // DemoGoalKeeper: sets up the goalkeeper test scene — the AI shooter shoots at a keeper the
-// player may control, one shot shootAfter seconds after every new turn. Depends on core,
-// the delayed tasks, the AI shooter, the flight panel and the view switch.
+// player may control, one shot shootAfter seconds after every new turn (two quick turns
+// schedule two shots). Depends on the shared demo shot, the flight panel and the view switch.
 #pragma once
-#include "platform/core/coroutine.h"
-#include "platform/core/events.h"
-#include "platform/core/game_object.h"
+#include "football/demo_auto_shot.h"
 
 namespace dd {
 
-class DemoGoalKeeper : public Behaviour {
-    DD_OBJECT(DemoGoalKeeper, Behaviour)
+class DemoGoalKeeper : public DemoAutoShot {
+    DD_OBJECT(DemoGoalKeeper, DemoAutoShot)
 public:
-    float shootAfter = 1.5f;
     bool forceGKAtInit = true;
-    bool _autoShoot = false;
 
-    bool AutoShoot() const { return _autoShoot; }
-    void setAutoShoot(bool on) { _autoShoot = on; }
-
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
-    void OnNewTurn();
-
-private:
-    Co startUp();
-    Connection turn_;
+protected:
+    bool autoShootAtStart() const override { return forceGKAtInit; }
+    /// Gives the keeper to the player and selects the back view when forceGKAtInit.
+    void setUpScene() override;
 };
 
 }  // namespace dd

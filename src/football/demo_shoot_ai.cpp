@@ -8,17 +8,7 @@
 
 namespace dd {
 
-void DemoShootAI::Awake() {
-    _autoShoot = forceShootByAI;
-    turn_ = Shoot::EventDidPrepareNewTurn.connect([this] { OnNewTurn(); });
-}
-
-void DemoShootAI::OnDestroy() { turn_.disconnect(); }
-
-void DemoShootAI::Start() { StartCoroutine(startUp()); }
-
-Co DemoShootAI::startUp() {
-    co_await EndOfFrame{};
+void DemoShootAI::setUpScene() {
     GoalKeeperHorizontalFly::share->setIsAIControl(true);
     ShootAI::shareAI->willBeShootByUser = false;
     SwitchCamera::share->OnToggle_BeGoalKeeper(false);
@@ -26,19 +16,9 @@ Co DemoShootAI::startUp() {
 
 void DemoShootAI::OnNewTurn() {
     RunAfter::removeTasks(gameObject());
-    if (!_autoShoot) return;
-    RunAfter::runAfter(gameObject(), [] {
-        if (ShootAI* ai = ShootAI::shareAI.get()) ai->shoot();
-    }, shootAfter);
+    DemoAutoShot::OnNewTurn();
 }
 
-DD_REGISTER(DemoShootAI) {
-    t.field("_autoShoot", &DemoShootAI::_autoShoot);
-    t.field("forceShootByAI", &DemoShootAI::forceShootByAI);
-    t.field("shootAfter", &DemoShootAI::shootAfter);
-    t.property("AutoShoot", &DemoShootAI::AutoShoot, &DemoShootAI::setAutoShoot);
-    t.op("OnNewTurn", &DemoShootAI::OnNewTurn);
-    t.op("OnToggle_AutoShoot", &DemoShootAI::setAutoShoot);
-}
+DD_REGISTER(DemoShootAI) { t.field("forceShootByAI", &DemoShootAI::forceShootByAI); }
 
 }  // namespace dd

@@ -1,32 +1,24 @@
-// DemoShootAI: sets up the AI-shooter test scene — the computer shoots at the computer
-// keeper shootAfter seconds after every new turn, and a turn prepared before that shot
-// cancels it. Depends on core, the delayed tasks, the AI shooter, the keeper flight and the
-// view switch.
+// DemoShootAI: sets up the AI-shooter test scene — the computer shoots at the computer keeper
+// shootAfter seconds after every new turn, and a turn prepared before that shot cancels it.
+// Depends on the shared demo shot, the delayed tasks, the keeper flight, the AI shooter and
+// the view switch.
 #pragma once
-#include "platform/core/coroutine.h"
-#include "platform/core/events.h"
-#include "platform/core/game_object.h"
+#include "football/demo_auto_shot.h"
 
 namespace dd {
 
-class DemoShootAI : public Behaviour {
-    DD_OBJECT(DemoShootAI, Behaviour)
+class DemoShootAI : public DemoAutoShot {
+    DD_OBJECT(DemoShootAI, DemoAutoShot)
 public:
     bool forceShootByAI = true;
-    float shootAfter = 1.5f;
-    bool _autoShoot = false;
 
-    bool AutoShoot() const { return _autoShoot; }
-    void setAutoShoot(bool on) { _autoShoot = on; }
+    /// Cancels the pending shot of the last turn, then schedules this turn's.
+    void OnNewTurn() override;
 
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
-    void OnNewTurn();
-
-private:
-    Co startUp();
-    Connection turn_;
+protected:
+    bool autoShootAtStart() const override { return forceShootByAI; }
+    /// The computer keeps goal and shoots; the front view.
+    void setUpScene() override;
 };
 
 }  // namespace dd

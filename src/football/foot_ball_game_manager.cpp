@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/flow_util.h"
+#include "ads/ads_manager.h"
 #include "flow/prefs_manager.h"
 #include "platform/store/prefs.h"
 #include "football/goal_determine.h"
@@ -19,22 +20,6 @@ namespace dd {
 
 namespace {
 constexpr int kLastLevel = 19;
-
-/// Asks the live ad manager, whatever module provides it, for an interstitial. Any failure
-/// (no ad module, no manager, an error inside it) is swallowed: the caller's effect came first.
-void requestInterstitial() {
-    try {
-        const TypeInfo* type = TypeRegistry::instance().find("AdsManager");
-        if (!type) return;
-        Component* ads = findObjectOfType(*type);
-        if (!ads) return;
-        PersistentCall call;
-        call.target = ads->id();
-        call.method = "ShowInterstitial";
-        invokeCall(call, nullptr);
-    } catch (...) {
-    }
-}
 }  // namespace
 
 int FootBallGameManager::storedLevel() {
@@ -182,7 +167,7 @@ void FootBallGameManager::SkipLevel() {
     const int current = PrefsManager::FootBallActivityPref();
     if (current < kLastLevel) PrefsManager::setFootBallActivityPref(current + 1);
     loadScene("FootBallGame");
-    requestInterstitial();
+    AdsManager::requestInterstitial();
 }
 
 void FootBallGameManager::loadScene(const std::string& name) {

@@ -32,8 +32,6 @@ DD_ENUM(Country, {"Brazil", 0}, {"Croatia", 1}, {"Mexico", 2}, {"Cameroon", 3}, 
         {"Nigeria", 23}, {"Germany", 24}, {"Portugal", 25}, {"Ghana", 26}, {"USA", 27}, {"Belgium", 28},
         {"Algeria", 29}, {"Russia", 30}, {"Korea", 31}, {"None", 32})
 
-/// The enumeration name of an area ("Top"...), "" for a value outside the enumeration.
-std::string areaName(Area a);
 /// The enumeration name of a country ("Brazil"...), "" for a value outside the enumeration.
 std::string countryName(Country c);
 /// Resource path of a country's kit texture: "Uniform/UniformFootball_" + name.
@@ -41,6 +39,4 @@ std::string uniformTexturePath(Country c);
 
 /// A number as the game's log lines print it (up to 7 significant digits, no trailing zeros).
 std::string formatNumber(float v);
-/// A vector as the game's log lines print it: "(x, y, z)" with two decimals.
-std::string formatVector(const Vector3& v);
 }  // namespace dd

@@ -1,6 +1,6 @@
 #include "football/goal_determine.h"
 
-#include "football/football_links.h"
+#include "football/foot_ball_game_manager.h"
 #include "football/shoot.h"
 #include "platform/core/time.h"
 #include "platform/core/type_builder.h"
@@ -171,8 +171,8 @@ void GoalDetermine::Update() {
 }
 
 void GoalDetermine::setGoalSuccesIcon(Area area, Vector3 position) {
-    if (football::find("FootBallGameManager")) {
-        if (football::goalChecker()) football::activityComplete();
+    if (FootBallGameManager* activity = FootBallGameManager::instance.get()) {
+        if (activity->GoalChecker()) activity->ActivityComplete();
     }
     if (GameObject* icon = _iconGoalSuccess.get()) {
         icon->setActive(true);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "football/ball_target.h"
-#include "football/football_links.h"
+#include "football/goal_keeper_clone.h"
 #include "football/goal_determine.h"
 #include "football/shoot.h"
 #include "platform/core/log.h"
@@ -76,7 +76,7 @@ void GoalKeeper::Start() {
     shootConnection_ = Shoot::EventShoot.connect([this] { eventShootBegin(); });
     finishConnection_ = GoalDetermine::EventFinishShoot.connect([this](bool g, Area a) { eventShootFinish(g, a); });
     if (BallTarget* bt = BallTarget::share.get()) _ballTarget = Ref<Transform>(bt->transform());
-    _animatorSave = football::keeperCloneAnimator();
+    _animatorSave = GoalKeeperClone::share ? GoalKeeperClone::share->getComponent<Animator>() : Ref<Animator>();
     // Without a clone the keeper times its dive on its own controller.
     if (!_animatorSave) _animatorSave = _animator;
     if (Shoot* s = Shoot::share.get()) _ball = Ref<Transform>(s->transform());

@@ -1,6 +1,6 @@
 #include "football/goal_keeper_horizontal_fly.h"
 
-#include "football/football_links.h"
+#include "football/goal_keeper_clone.h"
 #include "football/goal_determine.h"
 #include "football/goal_keeper.h"
 #include "football/goal_keeper_level.h"
@@ -107,8 +107,9 @@ void GoalKeeperHorizontalFly::planFlight() {
     const float dx = _goalKeeper->_ballTarget->position().x - kx;
     _sign = mathf::sign(dx);
     const float dist = mathf::abs(dx);
-    const float near =
-        _goalKeeper->_direction == 0 ? football::cloneNearDistanceRight() : football::cloneNearDistanceLeft();
+    // How far the clone's hands reach to that side (0 without a clone).
+    const GoalKeeperClone* clone = GoalKeeperClone::share.get();
+    const float near = !clone ? 0.0f : _goalKeeper->_direction == 0 ? clone->nearDistanceRight : clone->nearDistanceLeft;
     const float reach = near + _deltaDistance;
     if (_isAIControl && _animator) {
         _animator->setInteger("move", 0);

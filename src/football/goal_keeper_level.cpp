@@ -1,6 +1,6 @@
 #include "football/goal_keeper_level.h"
 
-#include "football/football_links.h"
+#include "football/goal_keeper_clone.h"
 #include "football/goal_keeper.h"
 #include "football/goal_keeper_horizontal_fly.h"
 #include "platform/core/log.h"
@@ -50,7 +50,9 @@ void GoalKeeperLevel::Awake() {
     _previousLevel = 0;
 }
 
-void GoalKeeperLevel::Start() { _animatorClone = football::keeperCloneAnimator(); }
+void GoalKeeperLevel::Start() {
+    _animatorClone = GoalKeeperClone::share ? GoalKeeperClone::share->getComponent<Animator>() : Ref<Animator>();
+}
 
 int GoalKeeperLevel::getMaxLevel() const { return _levels.count() - 1; }
 

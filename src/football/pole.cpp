@@ -1,8 +1,8 @@
 #include "football/pole.h"
 
-#include "football/football_links.h"
 #include "football/goal_determine.h"
 #include "football/goal_keeper.h"
+#include "football/sound_manager.h"
 #include "platform/core/type_builder.h"
 
 namespace dd {
@@ -18,7 +18,7 @@ void Pole::OnCollisionEnter(const Collision& collision) {
         const Vector3 point = collision.contactCount() > 0 ? collision.getContact(0).point : transform().position();
         judge->hitPole(_myPole, point);
     }
-    football::playSound(football::kSoundBallHitBar);
+    if (SoundManager* sounds = SoundManager::share.get()) sounds->playSoundSFX(SOUND_NAME::Ball_Hit_Bar);
     if (GoalKeeper* gk = GoalKeeper::share.get()) gk->_isTouchedTheBall = 0;
 }
 

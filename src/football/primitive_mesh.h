@@ -35,8 +35,6 @@ public:
     List<FieldBinding> bindings;
 
     void Awake() override;
-    /// The material made when it woke.
-    Ref<Material> madeMaterial() const { return material_; }
 
 private:
     Ref<Material> material_;

@@ -1,6 +1,6 @@
 #include "football/shoot.h"
 
-#include "football/football_links.h"
+#include "football/camera_manager.h"
 #include "football/goal_determine.h"
 #include "football/goal_keeper.h"
 #include "platform/core/log.h"
@@ -126,14 +126,16 @@ void Shoot::Awake() {
 }
 
 void Shoot::Start() {
-    _mainCam = football::mainCamera();
+    // The camera the touches project through: the camera manager's main camera, else the main one.
+    CameraManager* cameras = CameraManager::share.get();
+    _mainCam = cameras && cameras->_cameraMainComponent ? cameras->_cameraMainComponent : Camera::main();
     Time::setMaximumDeltaTime(0.2f);
     Time::setFixedDeltaTime(0.008f);
     orientation = Screen::orientation();
     calculateFactors();
     EventChangeBallLimit(_ballControlLimit);
     reset();
-    football::resetCameraManager();
+    if (CameraManager* cameras = CameraManager::share.get()) cameras->reset();
     if (GoalKeeper* gk = GoalKeeper::share.get()) gk->reset();
     goalConnection_ = GoalDetermine::EventFinishShoot.connect([this](bool isGoal, Area area) { goalEvent(isGoal, area); });
 }
@@ -157,7 +159,7 @@ void Shoot::LateUpdate() {
     if (screenHeight != static_cast<float>(Screen::height())) {
         orientation = Screen::orientation();
         calculateFactors();
-        football::resetCameraManager();
+        if (CameraManager* cameras = CameraManager::share.get()) cameras->reset();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "story/click_binding.h"
 #include "story/mission_hub.h"
+#include "story/mission_marker.h"
 #include "story/ui_manager.h"
 
 namespace dd {
@@ -89,6 +90,7 @@ void Mission::init() {
         return;
     }
     retireLevelCameras();
+    installMissionMarkers();
     if (PlayerPosition) hub->placePlayer(PlayerPosition->position(), PlayerPosition->rotation());
     if (Target) {
         OffScreenIndicator::addIndicator(*Target, 1);
@@ -146,6 +148,8 @@ void Mission::CameraAnimationStartEvent() {
     if (ui && ui->GamePlayPanel) ui->GamePlayPanel->setActive(false);
     if (Ref<GameObject> rig = hub->cameraRigObject()) rig->setActive(false);
     hub->setAnimating(true);
+    flyingOver_ = true;
+    Update();
     if (Ref<PostEffect> fx = hub->cameraEffect()) fx->setEnabled(false);
     if (Fx) Fx->setEnabled(true);
     if (ui && ui->SkipAnimationbutton) {
@@ -154,9 +158,24 @@ void Mission::CameraAnimationStartEvent() {
     }
 }
 
+void Mission::Update() {
+    // The briefing waits for the fly-over: a card shown while the town flies by (the set-up's,
+    // or a training card) is put away and comes back when the view is the player's again.
+    if (!flyingOver_) return;
+    MissionHub* hub = MissionHub::live();
+    Ref<UIManager> ui = hub ? hub->uiManager() : Ref<UIManager>();
+    if (ui && ui->MissionInfoPanel && ui->MissionInfoPanel->activeSelf()) {
+        ui->MissionInfoPanel->setActive(false);
+        briefingHeld_ = true;
+    }
+}
+
 void Mission::CameraAnimationEndEvent() {
     MissionHub* hub = MissionHub::live();
     Ref<UIManager> ui = hub ? hub->uiManager() : Ref<UIManager>();
+    flyingOver_ = false;
+    if (briefingHeld_ && ui && ui->MissionInfoPanel) ui->MissionInfoPanel->setActive(true);
+    briefingHeld_ = false;
     if (ui && ui->GamePlayPanel) ui->GamePlayPanel->setActive(true);
     if (hub)
         if (Ref<GameObject> rig = hub->cameraRigObject()) rig->setActive(true);

@@ -3,7 +3,8 @@
 // the target, shows the briefing and starts the fly-over and the guards. The fly-over's events
 // hand the view to its camera and back (the skip button ends it early). The completion waits
 // while guards hunt the player, then pays through the interface's complete panel. Sits on the
-// mission object, which carries the box-shaped arrival volume. Depends on dd_core, dd_scene,
+// mission object, which carries the box-shaped arrival volume. The briefing card waits for the
+// end of the fly-over, and the objective's marker is drawn the mission's way. Depends on dd_core, dd_scene,
 // dd_physics, dd_render, flow (the fade), the mission hub seam and the interface manager.
 #pragma once
 #include <memory>
@@ -38,6 +39,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
+    void Update() override;
 
     /// Adds "GamePlay" behind the fade and sets the mission up once its hub is live.
     void LoadGamePlay();
@@ -54,6 +56,8 @@ public:
 
     /// Set once the completion has begun its final delay (the volume is off by then).
     bool completing() const { return completing_; }
+    /// Set from the fly-over's start to its end (or its skip).
+    bool flyingOver() const { return flyingOver_; }
 
 private:
     Co loadGamePlay();
@@ -63,6 +67,9 @@ private:
     void retireLevelCameras();
     void setVolume(bool on);
     bool completing_ = false;
+    /// While the fly-over plays; a briefing card shown meanwhile is held until it ends.
+    bool flyingOver_ = false;
+    bool briefingHeld_ = false;
 };
 
 }  // namespace dd

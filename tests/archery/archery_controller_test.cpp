@@ -147,6 +147,22 @@ TEST_F(BowControl, ATapShootsNothingAHeldDrawLoosesOneArrow) {
         }
 }
 
+TEST_F(BowControl, ABowWithoutAnArrowTemplateSaysSoOnceAndShootsNothing) {
+    activity(1, 1);
+    pad();
+    aim->ArrowPrefab = nullptr;
+    const Vector2 c{640, 360};
+    for (int i = 0; i < 2; ++i) {
+        fingerDown(c);
+        world.runFor(0.3f);
+        fingerUp(c);
+        world.stepFrames(2);
+    }
+    EXPECT_EQ(arrowsInFlight(), 0);
+    EXPECT_EQ(logs.countLevel(LogLevel::Error), 1) << "one line, not one a shot";
+    EXPECT_EQ(logs.count("/Canvas/ShootPad: ArcherAim.ArrowPrefab: no arrow template"), 1);
+}
+
 TEST_F(BowControl, AnEmptyQuiverOrAShowingObjectivePanelShootsNothing) {
     ArcheryManager& m = activity(1, 1);
     pad();

@@ -113,6 +113,10 @@ protected:
             auto& rb = p->addComponent<Rigidbody>();
             rb.isKinematic = true;
             rb.useGravity = false;
+            // What the range's archers carry: the bow, the hands the string is drawn between
+            // and the arrow on the string.
+            for (const char* part : {"Bow", "RightHand", "LeftHand", "NockedArrow"})
+                GameObject::create(part).transform().setParent(&p->transform(), false);
             m.Players.push_back(p);
             Ref<GameObject> a = hidden("Result" + std::to_string(i));
             a->addComponent<Animator>().setController("archery/Result");

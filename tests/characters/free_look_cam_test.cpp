@@ -212,6 +212,16 @@ TEST_F(RigTest, OnlyGuardsTheCameraSeesShowTheirRingAndBar) {
     open.transform().setPosition({6, 0, 6});
     run(0.12f);
     EXPECT_TRUE(open.LockBtn->gameObject().activeSelf()) << "back in view";
+
+    // A mission's fly-over switches the rig off: the player looks at nobody, nothing floats.
+    hub->lock->gameObject().setActive(false);
+    run(0.3f);
+    EXPECT_FALSE(open.inPlayersView());
+    EXPECT_FALSE(open.LockBtn->gameObject().activeSelf());
+    EXPECT_FALSE(open.healthBar->gameObject().activeSelf());
+    hub->lock->gameObject().setActive(true);
+    run(0.3f);
+    EXPECT_TRUE(open.LockBtn->gameObject().activeSelf()) << "the view is the player's again";
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(MissionLevelTest, SetUpPlacesThePlayerMarksTheGoalBriefsAndStartsTheFlyOv
         Mission& m = mission(withTarget);
         EXPECT_FALSE(flyOver->activeSelf()) << "switched off when created";
         EXPECT_FALSE(guards->activeSelf());
-        if (withTarget) EXPECT_FALSE(target->activeSelf());
+        if (withTarget) { EXPECT_FALSE(target->activeSelf()); }
         frame();  // the hub is live: set-up at the first tick
         EXPECT_EQ(player->transform().position(), start->transform().position());
         EXPECT_NEAR(player->transform().eulerAngles().y, 90, 1e-3);
@@ -84,7 +84,7 @@ TEST_F(MissionLevelTest, SetUpPlacesThePlayerMarksTheGoalBriefsAndStartsTheFlyOv
         ASSERT_NE(marker, nullptr) << "target " << withTarget;
         EXPECT_EQ(marker->style, withTarget ? 1 : 0);
         EXPECT_EQ(m.getComponent<BoxCollider>()->enabled, !withTarget) << "the volume is the destination";
-        if (withTarget) EXPECT_TRUE(target->activeSelf());
+        if (withTarget) { EXPECT_TRUE(target->activeSelf()); }
         EXPECT_FALSE(m.Fx->enabled());
         EXPECT_TRUE(ui->MissionInfoPanel->activeSelf());
         EXPECT_EQ(ui->MissionInfoTxt->text, "Reach the market");
@@ -153,7 +153,7 @@ TEST_F(MissionLevelTest, ATargetDownWhileHuntedCompletesOnceTheHuntIsOver) {
     EXPECT_EQ(hub->coinsPaid, 100);
 }
 
-TEST_F(MissionLevelTest, TheFlyOverTakesTheViewAndTheSkipButtonGivesItBackWithOneHandler) {
+TEST_F(MissionLevelTest, TheFlyOverTakesTheViewAndHoldsTheBriefingAndTheSkipButtonGivesBothBackWithOneHandler) {
     Mission& m = mission(false);
     frame();
     for (int i = 0; i < 2; ++i) m.CameraAnimationStartEvent();  // a timeline may raise it again
@@ -165,7 +165,16 @@ TEST_F(MissionLevelTest, TheFlyOverTakesTheViewAndTheSkipButtonGivesItBackWithOn
     Button& skip = *ui->SkipAnimationbutton;
     EXPECT_TRUE(skip.gameObject().activeSelf());
     EXPECT_EQ(skip.onClick.runtimeCount(), 1);
+    // The briefing shown at set-up waits for the view, and so does a card shown meanwhile.
+    EXPECT_FALSE(ui->MissionInfoPanel->activeSelf());
+    EXPECT_TRUE(m.flyingOver());
+    ui->Missioninfo("A card while flying");
+    frame();
+    EXPECT_FALSE(ui->MissionInfoPanel->activeSelf());
     skip.onClick.invoke();
+    EXPECT_FALSE(m.flyingOver());
+    EXPECT_TRUE(ui->MissionInfoPanel->activeSelf());
+    EXPECT_EQ(ui->MissionInfoTxt->text, "A card while flying");
     EXPECT_TRUE(ui->GamePlayPanel->activeSelf());
     EXPECT_TRUE(rig->activeSelf());
     EXPECT_FALSE(hub->animating);

@@ -1,3 +1,5 @@
+// One file over 700 lines on purpose: the parameters, the state machine, the pose pass, root
+// motion, IK, the state hooks and the recorder all work on the animator's one private record.
 #include "platform/anim/animator.h"
 
 #include "platform/core/small_vector.h"

@@ -1,5 +1,7 @@
 // Math: the vector, rotation, colour, matrix and shape types every part of the game uses,
 // plus the scalar helpers in dd::mathf. Depends only on errors.h (checked component access).
+// One header over 700 lines on purpose: these small value types are used together everywhere
+// and their operations stay inline where they are called.
 //
 // Conventions, which the whole runtime relies on:
 // - y is up, the world is LEFT-handed: +x right, +y up, +z forward.

@@ -94,7 +94,9 @@ TEST(ComponentPool, AFreedComponentIsStillCaughtWhenTouched) {
             volatile int t = raw->ticks;
             (void)t;
         },
-        "use-after-free");
+        // AddressSanitizer's report, or UndefinedBehaviorSanitizer's when it sees the freed
+        // object's cleared type first (clang checks the type of every member access).
+        "use-after-free|invalid vptr");
 }
 #endif
 

@@ -66,7 +66,7 @@ def guard(name, kind, pos, yaw, route=None, radius=None, angle=None, idle=None, 
     return o
 
 def townsperson(name, i, pos, wander, radius=9):
-    return {"template": "Characters/Townsperson_%d" % (i % 5), "name": name, "position": list(pos),
+    return {"template": "Characters/Townsperson_%d" % (i % len(people.TOWNSFOLK)), "name": name, "position": list(pos),
             "rotation": [0, 37 * i % 360, 0],
             "overrides": {"AI": {"PatrollingOrigin": "/Town/Wander/" + wander, "patrollingRadius": radius}}}
 
@@ -303,10 +303,10 @@ def sun(night):
 def level_scene(L):
     guards = L["guards"]()
     if L["kind"] == "tutorial": guards.append(training(L))
-    objs = [obj("Fader", [comp("Fading", {"FadeOutTexture": "white"})])]
+    # the level's own light after the town, whose lighting it replaces (the newer one wins)
+    objs = [obj("Fader", [comp("Fading", {"FadeOutTexture": "white"})]), {"template": "Town", "name": "Town"}]
     objs += sun(L["night"])
     objs += [
-        {"template": "Town", "name": "Town"},
         obj("PlayerStart", position=list(L["start"]), rotation=[0, L["yaw"], 0]),
         mission_object(L),
         fly_over(L),

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # "MissionSelection": the mission screen the skin screen's Play leads to. A tile a mission of
-# the ladder (levels.py): its number, name, district and reward, locked past "UnlockLevel";
+# the ladder (levels.py): a still from its fly-over (thumbnails.py), its number, name, district
+# and reward, locked past "UnlockLevel";
 # PLAY loads the selected one, PRACTICE the free practice ground. Landscape 4 x 2, portrait 2 x 4.
 #   python3 tools/scenegen/mission/select.py
 import json, os, sys
@@ -14,8 +15,10 @@ SCENE = "MissionSelection"
 C = "/MissionCanvas"
 KIND_ICON = {"tutorial": "school", "destination": "flag", "target": "gps_fixed"}
 KIND_COLOR = {"tutorial": "#2f80ed", "destination": "#26a69a", "target": "#e0533d"}
+# Landscape 4 x 2 and portrait 2 x 4 tiles of the same shape as the fly-over stills
+# (thumbnails.py writes them at 312 x 200).
 W, H, GAP = 262, 168, 18
-PW, PH = 300, 150
+PW, PH, PGAP = 281, 180, 16
 
 def tile(i, L):
     name = "Mission%d" % (i + 1)
@@ -23,21 +26,23 @@ def tile(i, L):
     c, r = i % 4, i // 4
     land = ((c - 1.5) * (W + GAP), (0.5 - r) * (H + GAP))
     pc, pr = i % 2, i // 2
-    port = ((pc - 0.5) * (PW + GAP), (1.5 - pr) * (PH + GAP))
+    port = ((pc - 0.5) * (PW + PGAP), (1.5 - pr) * (PH + PGAP))
     night = " by night" if L["night"] else ""
     kids = [
-        panel("Badge", at((0, 1), (12, -12), (54, 54), (0, 1)), "#00000040", [
-            label("Number", str(i + 1), fill(), 32, WHITE, shadow=[0, 0, 0, 0.3])], raycast=False, radius=27),
-        label("Kind", icon(KIND_ICON[L["kind"]]), at((1, 1), (-14, -10), (56, 56), (1, 1)), 40, "#ffffffd8"),
-        label("Title", L["title"], at((0.5, 0.5), (0, 4), (W - 20, 44)), 30, WHITE, shadow=[0, 0, 0, 0.3],
-              comps=[pat((0.5, 0.5), (18, 10), (PW - 90, 40), font=27)]),
-        label("District", L["district"] + night, at((0.5, 0.5), (0, -30), (W - 20, 30)), 21, "#ffffffc8",
-              comps=[pat((0.5, 0.5), (18, -22), (PW - 90, 28), font=20)]),
-        panel("Reward", at((0.5, 0), (0, 10), (140, 36), (0.5, 0)), "#00000038", [
-            label("Amount", icon("toll") + " " + str(L["reward"]), fill(), 24, YELLOW)], raycast=False, radius=18),
+        # a still from the level's fly-over, framed by the tile's colour (the kind of mission)
+        obj("Picture", [fill(4), img(WHITE, False, sprite="Pictures/missions/" + L["scene"])]),
+        panel("Badge", at((0, 1), (12, -12), (46, 46), (0, 1)), "#0b1626b0", [
+            label("Number", str(i + 1), fill(), 28, WHITE, shadow=[0, 0, 0, 0.3])], raycast=False, radius=23),
+        panel("Reward", at((1, 1), (-12, -12), (116, 40), (1, 1)), "#0b1626b0", [
+            label("Amount", icon("toll") + " " + str(L["reward"]), fill(), 23, YELLOW)], raycast=False, radius=20),
+        label("Title", L["title"], at((0, 0), (16, 38), (W - 32, 40), (0, 0)), 29, WHITE, align="MiddleLeft",
+              shadow=[0, 0, 0, 0.55], comps=[pat((0, 0), (16, 42), (PW - 32, 40), font=30)]),
+        label("District", icon(KIND_ICON[L["kind"]]) + " " + L["district"] + night, at((0, 0), (16, 12), (W - 32, 28), (0, 0)),
+              19, "#ffffffd0", align="MiddleLeft", shadow=[0, 0, 0, 0.55],
+              comps=[pat((0, 0), (16, 14), (PW - 32, 28), font=20)]),
         obj("Selected", [at((0.5, 0), (0, -14), (W - 40, 8), (0.5, 0)), img(YELLOW, False, radius=4, shadow=6)], active=False),
-        panel("Lock", fill(), "#0b1626b8", [
-            label("Icon", icon("lock"), at((0.5, 0.5), (0, 8), (W, 70)), 58, "#ffffffd8")], raycast=False, radius=24,
+        panel("Lock", fill(4), "#0b1626c8", [
+            label("Icon", icon("lock"), at((0.5, 0.5), (0, 16), (W, 70)), 56, "#ffffffe0")], raycast=False, radius=20,
               active=False),
     ]
     return button(name, None, at((0.5, 0.5), land, (W, H)), KIND_COLOR[L["kind"]],
@@ -51,7 +56,7 @@ def scene():
         tiles.append(t)
         paths.append(p)
     grid = obj("Grid", [at((0.5, 0.5), (0, 10), (4 * (W + GAP), 2 * (H + GAP))),
-                        pat((0.5, 0.5), (0, 40), (2 * (PW + GAP), 4 * (PH + GAP))), transition()], tiles)
+                        pat((0.5, 0.5), (0, 33), (2 * (PW + PGAP), 4 * (PH + PGAP))), transition()], tiles)
     return [
         camera((0, 1, -10), (0, 0, 0)),
         obj("MissionSelection", [{"type": "MissionSelection", "fields": {
@@ -64,7 +69,7 @@ def scene():
             shadowed("Title", icon("gps_fixed") + "  Missions", at((0.5, 1), (0, -24), (760, 100)), 68,
                      comps=[pat((0.5, 1), (0, -104), (680, 84), font=60)]),
             panel("Board", at((0.5, 0.5), (0, 10), (4 * (W + GAP) + 30, 2 * (H + GAP) + 30)), "#ffffff30", raycast=False,
-                  radius=34, comps=[pat((0.5, 0.5), (0, 40), (2 * (PW + GAP) + 30, 4 * (PH + GAP) + 30))]),
+                  radius=34, comps=[pat((0.5, 0.5), (0, 33), (2 * (PW + PGAP) + 26, 4 * (PH + PGAP) + 26))]),
             grid,
             obj("Footer", [at((0.5, 0), (0, 24), (1180, 100), (0.5, 0)), pat((0.5, 0), (0, 24), (660, 230), (0.5, 0))], [
                 button("PracticeButton", "PRACTICE", at((0, 0.5), (0, 0), (300, 92), (0, 0.5)), PURPLE,

@@ -246,13 +246,17 @@ def header(text, color, w):
         label("Text", text, fill(), 40, WHITE),
     ])
 
-def result_panel(name, title, color, icon, message, buttons, reward=False):
+def result_panel(name, title, color, icon, message, buttons, reward=False, tip=None):
     w, h = 600, 470
     kids = [header(title, color, w),
             ui("Badge", centred((0.5, 1), (0, -140), (120, 120)), [img(rgba(color, 0.18), "Mission/Disc")], [
                 ui("Icon", centred((0.5, 0.5), (0, 0), (84, 84)), [img(color, icon)]),
             ]),
             plain_label("Message", message, centred((0.5, 1), (0, -232), (520, 40)), 28, "#33425a")]
+    if tip:
+        # a hint where the reward would be: what to try next time
+        kids.append(pill("Tip", centred((0.5, 1), (0, -300), (520, 70)), 520, 70, rgba(NAVY, 0.08), [
+            plain_label("Text", tip, fill(12), 21, "#4a5a72")]))
     if reward:
         kids.append(pill("Reward", centred((0.5, 1), (0, -296), (260, 62)), 260, 62, rgba(NAVY, 0.92), [
             ui("Coin", at((0, 0.5), (10, 0), (48, 48), (0, 0.5)), [img(WHITE, "Mission/Coin")]),
@@ -281,7 +285,7 @@ def failed_panel():
     return result_panel("MissionFailed", "MISSION FAILED", RED, "Mission/Skull", "The guards got you. Try again!", [
         square_button("MainMenu", "Mission/Home", at((0, 0.5), (0, 0), (92, 92), (0, 0.5)), 92, rgba(NAVY, 1), b + "/MainMenu"),
         wide_button("Restart", "RETRY", "Mission/Replay", at((1, 0.5), (0, 0), (410, 92), (1, 0.5)), 410, 92, ORANGE, b + "/Restart"),
-    ])
+    ], tip="Keep out of the yellow cones, wait for a guard to turn his back, or slip into a hedge.")
 
 def mission_info():
     w, h = 620, 300

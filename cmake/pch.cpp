@@ -1,0 +1,1 @@
+// The owner of a shared precompiled header (cmake/modules.cmake): nothing of its own.
