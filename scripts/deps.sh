@@ -3,10 +3,10 @@
 # root, otherwise prints the one install line and fails. Usage: deps.sh play|test|package|package-check
 set -euo pipefail
 common=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev
-        librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev fonts-dejavu-core fonts-quicksand
+        librecast-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libfontconfig-dev fonts-dejavu-core fonts-quicksand
         fonts-material-design-icons-iconfont libgl1-mesa-dri)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev lld python3 xvfb xauth appstream)
-packaging=(dpkg-dev)        # dpkg-shlibdeps: the Debian package's library dependencies
+packaging=(dpkg-dev lintian)  # dpkg-shlibdeps and dpkg-buildflags; lintian checks the package
 clean_install=(debootstrap)  # a clean Debian root to install the package into
 want=("${common[@]}")
 case "${1:-test}" in

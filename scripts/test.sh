@@ -10,14 +10,15 @@ scripts/deps.sh test
 jobs=${DD_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
 # The tests keep to the checkout: their caches (navigation meshes), stored games and temporary
-# files go into a fresh folder beside each build, never into ~/.cache, ~/.local/share or the
-# shared /tmp, so a run depends on nothing an earlier run or another checkout left behind.
+# files go into a fresh folder beside each build, never into ~/.cache, ~/.local/share,
+# ~/.local/state, ~/.config or the shared /tmp, so a run depends on nothing an earlier run or another checkout left behind.
 in_test_home() {
   local home="$PWD/$1/test-home"
   shift
   rm -rf "$home"
-  mkdir -p "$home/cache" "$home/data" "$home/config" "$home/tmp"
-  XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" TMPDIR="$home/tmp" "$@"
+  mkdir -p "$home/cache" "$home/data" "$home/config" "$home/state" "$home/tmp"
+  XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
+    TMPDIR="$home/tmp" "$@"
 }
 
 started=$(date +%s)

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::cout << dd::helpText();
         return 0;
     }
+    if (options.version) {
+        std::cout << dd::versionLine() << "\n";
+        return 0;
+    }
     // The temporary store of a script goes on every way out of main, early ones included.
     struct TempDir {
         std::string path;
@@ -47,8 +51,8 @@ int main(int argc, char** argv) {
         dd::Engine engine(options);
         dd::ScenarioRunner runner(engine, std::cout);
         if (!engine.start(error)) {
-            std::cerr << error << "\n";
-            return 1;
+            std::cerr << (engine.badOptions() ? "dadsday: " : "") << error << "\n";
+            return engine.badOptions() ? 2 : 1;
         }
         if (!engine.loadFirstScene(error)) {
             std::cerr << "dadsday: " << error << "\n";

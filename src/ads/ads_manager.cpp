@@ -94,6 +94,13 @@ void AdsManager::requestInterstitial() {
     }
 }
 
+void AdsManager::levelFailed() {
+    try {
+        Ads::service().reportLevelResult(false);
+    } catch (...) {
+    }
+}
+
 namespace {
 BannerView& banner(AdsManager& m) {
     if (!m.bannerAdView) throw InvalidOperationError("no banner has been requested");

@@ -43,6 +43,9 @@ public:
     /// What every caller does: ShowInterstitial on the live manager, any failure (no manager
     /// included) swallowed.
     static void requestInterstitial();
+    /// A level was lost (the lose panel is on its way): the service's pacing holds interstitials
+    /// back for a while. Any failure is swallowed, as for every advert call.
+    static void levelFailed();
     /// The line a handler writes: "[Mediation] " + text.
     static std::string line(const std::string& text);
 };

@@ -186,6 +186,7 @@ void ArcheryManager::ActivityComplete() {
 void ArcheryManager::ActivityFailed() {
     if (won_) return;
     lost_ = true;
+    AdsManager::levelFailed();
     LosePanel->setActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager.h"
 #include "flow/flow_util.h"
 #include "ads/ads_manager.h"
 #include "flow/prefs_manager.h"
@@ -81,6 +82,7 @@ void FootBallGameManager::ActivityComplete() {
 void FootBallGameManager::ActivityFailed() {
     if (ended_) return;
     ended_ = true;
+    AdsManager::levelFailed();
     playClip(LoseSound);
     showEnding("Happy");
     disableGoalJudge();

@@ -112,7 +112,10 @@ void GameManager::unlockNextIfCurrent() {
         PrefsManager::setUnlockedActivityPref(unlocked + 1);
 }
 
-void GameManager::ActivityFailed() { LosePanel->setActive(true); }
+void GameManager::ActivityFailed() {
+    AdsManager::levelFailed();
+    LosePanel->setActive(true);
+}
 
 void GameManager::loadEnvironmentOf(int activity) {
     loading->setActive(true);

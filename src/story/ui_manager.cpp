@@ -1,5 +1,6 @@
 #include "story/ui_manager.h"
 
+#include "ads/ads_manager.h"
 #include "flow/flow_util.h"
 #include "flow/save_manager_new.h"
 #include "platform/core/log.h"
@@ -62,6 +63,7 @@ void UIManager::MissionComplete(int Reward) {
     // A mission ends once: a death during the last seconds of a win, or a target falling
     // after the player has, changes nothing on the card already shown.
     if (resultShown()) return;
+    AdsManager::levelFailed();
     MissionHub* hub = MissionHub::live();
     if (hub) hub->Adds();
     RewardCoinstxt->setText(std::to_string(Reward));
@@ -84,6 +86,7 @@ void UIManager::MissionCompleteWithDelay(int Reward) { StartCoroutine(completeLa
 
 void UIManager::MissionFailed() {
     if (resultShown()) return;
+    AdsManager::levelFailed();
     MissionHub* hub = MissionHub::live();
     if (hub) hub->Adds();
     MissionFailedPanel->setActive(true);

@@ -87,7 +87,7 @@ TEST_F(MediationTest, NormalModeFillsAboutAsOftenAsTheSettingSays) {
         sdk.initialize();
         sdk.tick(1);     // initialised
         sdk.tick(2.5f);  // first attempt
-        filled += sdk.isInterstitialReady() ? 1 : 0;
+        filled += sdk.interstitialCached() ? 1 : 0;  // cached, whatever the pacing allows
     }
     EXPECT_GT(filled, 130);
     EXPECT_LT(filled, 190);

@@ -1,5 +1,5 @@
-# cmake --install into a fresh prefix lays out what a desktop expects, and the installed game
-# plays a shipped scenario from the installed files alone.
+# cmake --install into a fresh prefix lays out what a desktop expects (Debian's games layout),
+# and the installed game plays a shipped scenario from the installed files alone.
 set(prefix ${WORK}/install-check)
 file(REMOVE_RECURSE ${prefix})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
@@ -7,8 +7,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
-foreach(f bin/dadsday share/dadsday/build.json share/dadsday/settings.json share/dadsday/Sound/whistle.wav
-          share/dadsday/scenarios/football_level_goal.dds share/applications/org.dadsday.DadsDay.desktop
+foreach(f games/dadsday share/games/dadsday/build.json share/games/dadsday/settings.json share/games/dadsday/Sound/whistle.wav
+          share/games/dadsday/scenarios/football_level_goal.dds share/applications/org.dadsday.DadsDay.desktop
+          share/man/man6/dadsday.6.gz share/doc/dadsday/copyright share/doc/dadsday/changelog.gz
           share/metainfo/org.dadsday.DadsDay.metainfo.xml share/icons/hicolor/16x16/apps/dadsday.png
           share/icons/hicolor/48x48/apps/dadsday.png share/icons/hicolor/256x256/apps/dadsday.png
           share/icons/hicolor/512x512/apps/dadsday.png)
@@ -26,7 +27,8 @@ execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${prefix}/share/metain
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "AppStream metadata does not validate:\n${out}${err}")
 endif()
-execute_process(COMMAND ${prefix}/bin/dadsday --headless --script ${prefix}/share/dadsday/scenarios/football_level_goal.dds
+# The prefix is no place the binary was built for: it finds its data from where it lies.
+execute_process(COMMAND ${prefix}/games/dadsday --headless --script ${prefix}/share/games/dadsday/scenarios/football_level_goal.dds
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 message("${out}")
 if(NOT code EQUAL 0)

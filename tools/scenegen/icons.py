@@ -19,6 +19,7 @@ ICONS = {
     "emoji_people": 0xea1d, "groups": 0xf233, "touch_app": 0xe913, "swipe_up": 0xeb2e, "flag": 0xe153,
     "timer": 0xe425, "military_tech": 0xea3f, "privacy_tip": 0xf0dc, "shopping_bag": 0xf1cc,
     "sports_martial_arts": 0xeae9, "sentiment_very_satisfied": 0xe815,
+    "keyboard": 0xe312, "sports_esports": 0xea28, "fullscreen": 0xe5d0, "swap_horiz": 0xe8d4,
 }
 
 def icon(name):

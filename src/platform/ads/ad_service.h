@@ -84,7 +84,8 @@ public:
     /// Starts initialising; returns at once. The application key comes from the service's own settings.
     virtual void initialize() = 0;
 
-    /// True only when an interstitial is cached and can be shown at once.
+    /// True only when an interstitial is cached and can be shown at once (the service's pacing
+    /// rules allowing).
     virtual bool isInterstitialReady() = 0;
     /// True only when a rewarded video is cached and can be shown at once.
     virtual bool isRewardedVideoReady() = 0;
@@ -95,6 +96,9 @@ public:
 
     /// Makes a banner slot of this size at this position (BannerPosition flags).
     virtual std::shared_ptr<BannerView> createBanner(BannerSize size, unsigned position) = 0;
+    /// The game tells the service how a level ended, as a mediation SDK's game events do, so
+    /// that its pacing can spare a player who has just lost.
+    virtual void reportLevelResult(bool won) {}
 
     // Global callbacks; handlers stay until removed.
     Signal<> interstitialOpened;

@@ -27,6 +27,9 @@ constexpr int kBlockerOrder = 32767;
 
 void say(const std::string& text) { log::info(kTag + text); }
 
+// Read with a default of its own; the rest of "ads.*" is in the shipped settings file.
+const SettingKey kSeed{"ads.seed"};
+
 struct Creative {
     const char* title;
     const char* line;
@@ -66,6 +69,9 @@ MediationSettings MediationSettings::fromAppSettings() {
     s.cacheDelay = std::max(0.0f, Settings::getFloat("ads.cacheDelay", s.cacheDelay));
     s.banners = Settings::getBool("ads.banner", s.banners);
     s.seed = static_cast<std::uint32_t>(std::max(1.0f, Settings::getFloat("ads.seed", 1)));
+    s.interstitialInterval = std::max(0.0f, Settings::getFloat("ads.interstitialInterval", s.interstitialInterval));
+    s.firstInterstitialAfter = std::max(0.0f, Settings::getFloat("ads.firstInterstitialAfter", s.firstInterstitialAfter));
+    s.afterFailedLevel = std::max(0.0f, Settings::getFloat("ads.afterFailedLevel", s.afterFailedLevel));
     return s;
 }
 
@@ -131,6 +137,7 @@ void SimulatedMediation::initialize() {
 
 void SimulatedMediation::finishInit() {
     init_ = Init::Done;
+    installPlay_ = Prefs::hasKey(kPlayTimeKey) ? Prefs::getFloat(kPlayTimeKey) : 0.0f;
     say("initialised");
     interstitial_.timer = settings_.cacheDelay;
     rewarded_.timer = settings_.cacheDelay;
@@ -166,7 +173,21 @@ void SimulatedMediation::attemptCache(Cache& c, const char* what) {
     c.timer = std::max(settings_.cacheDelay, 1.0f);
 }
 
-bool SimulatedMediation::isInterstitialReady() { return init_ == Init::Done && interstitial_.ready; }
+bool SimulatedMediation::interstitialAllowed() const {
+    if (settings_.mode != MediationSettings::Mode::Normal) return true;
+    if (installPlay_ < settings_.firstInterstitialAfter) return false;
+    if (clock_ - lastShown_ < settings_.interstitialInterval) return false;
+    return clock_ - lostAt_ >= settings_.afterFailedLevel;
+}
+
+bool SimulatedMediation::isInterstitialReady() { return interstitialCached() && interstitialAllowed(); }
+
+void SimulatedMediation::reportLevelResult(bool won) {
+    if (won) return;
+    lostAt_ = clock_;
+    if (settings_.mode == MediationSettings::Mode::Normal && settings_.afterFailedLevel > 0)
+        say("a level was lost: no interstitial for " + std::to_string(static_cast<int>(settings_.afterFailedLevel)) + " s");
+}
 bool SimulatedMediation::isRewardedVideoReady() { return init_ == Init::Done && rewarded_.ready; }
 
 void SimulatedMediation::showInterstitial() {
@@ -174,11 +195,16 @@ void SimulatedMediation::showInterstitial() {
         interstitialError(AdError{510, "another advert or dialog is showing"});
         return;
     }
-    if (!isInterstitialReady()) {
+    if (!interstitialCached()) {
         interstitialError(AdError{509, "no advert to show"});
         return;
     }
+    if (!interstitialAllowed()) {
+        interstitialError(AdError{524, "held back by the pacing rules"});
+        return;
+    }
     interstitial_.ready = false;
+    lastShown_ = clock_;
     showing_ = Showing::Interstitial;
     shownFor_ = 0;
     creative_ = (creative_ + 1) % 3;
@@ -261,6 +287,16 @@ int SimulatedMediation::bannersShown() const {
 }
 
 void SimulatedMediation::tick(float dt) {
+    clock_ += dt;
+    // A fresh install's play time, stored now and then until it is old enough for adverts.
+    if (init_ == Init::Done && installPlay_ < settings_.firstInterstitialAfter && dt > 0) {
+        installPlay_ += dt;
+        unsavedPlay_ += dt;
+        if (unsavedPlay_ >= 10 || installPlay_ >= settings_.firstInterstitialAfter) {
+            Prefs::setFloat(kPlayTimeKey, installPlay_);
+            unsavedPlay_ = 0;
+        }
+    }
     if (init_ == Init::Running) {
         initTimer_ -= dt;
         if (initTimer_ <= 0) {
@@ -467,6 +503,21 @@ void MediationOverlay::Update() {
     s->tick(Time::unscaledDeltaTime());
     const PointerInfo p = Input::primaryPointer();
     if (p.down) s->press(p.position);
+    keys();
+}
+
+void MediationOverlay::keys() {
+    SimulatedMediation* s = simulatedMediation();
+    if (!s || s->showing() == SimulatedMediation::Showing::None) return;
+    const bool back = Input::getKeyDown("escape") || Input::getKeyDown("backspace") || Input::getGamepadButtonDown("b");
+    const bool yes = Input::getKeyDown("return") || Input::getKeyDown("keypad enter") || Input::getKeyDown("space") ||
+                     Input::getGamepadButtonDown("a");
+    if (s->showing() == SimulatedMediation::Showing::Privacy) {
+        if (yes) s->answerPrivacy(true);
+        else if (back) s->answerPrivacy(false);
+    } else if (back) {
+        s->close();
+    }
 }
 
 void MediationOverlay::OnGUI() {
@@ -501,6 +552,7 @@ DD_REGISTER(MediationOverlay) {
     t.property("showing", &MediationOverlay::showingName, nullptr);
     t.property("initialized", [](MediationOverlay&) { auto* s = simulatedMediation(); return s && s->initialized(); }, nullptr);
     t.property("interstitialReady", [](MediationOverlay&) { return Ads::service().isInterstitialReady(); }, nullptr);
+    t.property("interstitialCached", [](MediationOverlay&) { auto* s = simulatedMediation(); return s && s->interstitialCached(); }, nullptr);
     t.property("bannersShown", [](MediationOverlay&) { auto* s = simulatedMediation(); return s ? s->bannersShown() : 0; }, nullptr);
     t.op("Close", &MediationOverlay::Close);
     t.op("AcceptPrivacy", &MediationOverlay::AcceptPrivacy);

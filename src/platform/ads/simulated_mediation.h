@@ -37,8 +37,17 @@ struct MediationSettings {
     /// Whether banner slots fill (normal and always modes).
     bool banners = true;
     std::uint32_t seed = 1;
+    // Pacing of interstitials, as a mediation dashboard sets it; normal mode only (always mode
+    // shows every request, for tests). All in seconds of play (paused time does not count):
+    /// at least this long between two interstitials,
+    float interstitialInterval = 120;
+    /// none before a fresh install has played this long (kept in the store across runs),
+    float firstInterstitialAfter = 180;
+    /// and none for this long after the game reports a lost level.
+    float afterFailedLevel = 90;
 
-    /// Reads "ads.mode", "ads.appKey", "ads.fillRate", "ads.cacheDelay", "ads.banner", "ads.seed".
+    /// Reads "ads.mode", "ads.appKey", "ads.fillRate", "ads.cacheDelay", "ads.banner", "ads.seed",
+    /// "ads.interstitialInterval", "ads.firstInterstitialAfter", "ads.afterFailedLevel".
     static MediationSettings fromAppSettings();
     /// "off", "always", "never", "normal"; false for anything else.
     static bool parseMode(const std::string& text, Mode& out);
@@ -50,6 +59,9 @@ class SimulatedMediation final : public AdService {
 public:
     /// The store key holding the privacy answer: 1 accepted, 2 declined.
     static constexpr const char* kConsentKey = "Mediation.PrivacyConsent";
+    /// The store key holding how long this install has played (seconds, until the first
+    /// interstitial is allowed).
+    static constexpr const char* kPlayTimeKey = "Mediation.PlaySeconds";
     enum class Showing { None, Privacy, Interstitial, Rewarded };
 
     explicit SimulatedMediation(MediationSettings settings);
@@ -63,6 +75,12 @@ public:
     void showInterstitial() override;
     void showRewardedVideo() override;
     std::shared_ptr<BannerView> createBanner(BannerSize size, unsigned position) override;
+    void reportLevelResult(bool won) override;
+
+    /// True when the pacing rules let an interstitial show now (always outside normal mode).
+    bool interstitialAllowed() const;
+    /// True when an interstitial is cached, allowed or not.
+    bool interstitialCached() const { return init_ == Init::Done && interstitial_.ready; }
 
     /// Advances the service by dt seconds of unscaled time (the overlay object calls it every frame).
     void tick(float dt);
@@ -119,6 +137,13 @@ private:
     std::uint32_t rng_;
     std::vector<std::weak_ptr<Banner>> banners_;
     Ref<MediationOverlay> overlay_;
+    // Pacing: seconds of play since the service started, when the last interstitial showed
+    // and the last level was lost; how long the install had played, and what is not yet stored.
+    double clock_ = 0;
+    double lastShown_ = -1e9;
+    double lostAt_ = -1e9;
+    float installPlay_ = 0;
+    float unsavedPlay_ = 0;
 };
 
 /// The object that runs the simulated service inside the game's frame: ticks it on unscaled
@@ -133,6 +158,10 @@ public:
     /// Shows or hides the input blocker.
     void setBlocking(bool on);
     Ref<GameObject> blocker;
+
+    /// Keys and pad: Escape or pad B closes an advert once it may be closed and says "Not now"
+    /// to the privacy dialog; Enter, Space or pad A accept it.
+    void keys();
 
     // Script-facing operations.
     bool Close();

@@ -33,9 +33,14 @@ struct ScenarioRunner::Impl {
 
     explicit Impl(ScenarioRunner& runner) : r(runner), logs(runner.logs_) {}
 
+    // Seconds of frames the script has run: the game's own clocks stand still while it is
+    // paused, the script's does not.
+    double clock = 0;
+
     World& world() { return r.host_.world(); }
     void frame() {
         r.host_.stepFrame(r.dt_);
+        clock += r.dt_;
         drainLogs();
     }
 
@@ -51,10 +56,10 @@ struct ScenarioRunner::Impl {
         ++result.failed;
     }
 
-    // Runs frames until `seconds` of unscaled time have passed.
+    // Runs frames until `seconds` of frame time have passed.
     void runSeconds(double seconds) {
-        const double end = world().time().unscaledTime + seconds - 1e-7;
-        while (world().time().unscaledTime < end) frame();
+        const double end = clock + seconds - 1e-7;
+        while (clock < end) frame();
     }
 
     static bool parseNumber(const std::string& s, double& out) {
@@ -130,6 +135,7 @@ struct ScenarioRunner::Impl {
             case K::Null: out = Value(); return true;
             case K::Scene: out = Value(r.host_.activeScene()); return true;
             case K::TimeScale: out = Value(Time::timeScale()); return true;
+            case K::Focus: out = Value(r.host_.focusedElement()); return true;
             case K::Log:
                 drainLogs();
                 out = Value(seen.count(o.text) != 0);
@@ -285,7 +291,7 @@ struct ScenarioRunner::Impl {
             ++result.passed;
             return;
         }
-        const double end = world().time().unscaledTime + c.timeout;
+        const double end = clock + c.timeout;
         while (true) {
             err.clear();
             bool ok = eval(*c.expr, holds, a, b, err);
@@ -293,7 +299,7 @@ struct ScenarioRunner::Impl {
                 ++result.passed;
                 return;
             }
-            if (world().time().unscaledTime >= end) {
+            if (clock >= end) {
                 std::string saw = ok ? a.toString() + (c.expr->op.empty() ? "" : " " + c.expr->op + " " + b.toString()) : err;
                 return fail(c, "until " + c.expr->source + " timed out after " + std::to_string(c.timeout) + " s: saw " + saw);
             }
@@ -369,10 +375,10 @@ struct ScenarioRunner::Impl {
         } else if (v == "load") {
             std::string err;
             if (!r.host_.startLoad(c.args[0], err)) return fail(c, "load " + c.args[0] + ": " + err);
-            const double end = world().time().unscaledTime + 60;
+            const double end = clock + 60;
             do {
                 frame();
-            } while (!r.host_.loadFinished() && !r.host_.loadFailed() && world().time().unscaledTime < end);
+            } while (!r.host_.loadFinished() && !r.host_.loadFailed() && clock < end);
             if (r.host_.loadFailed()) return fail(c, "load " + c.args[0] + ": the scene could not be loaded (see the log)");
             if (!r.host_.loadFinished()) fail(c, "load " + c.args[0] + ": the scene did not start within 60 s");
         } else if (v == "click") {
@@ -403,6 +409,15 @@ struct ScenarioRunner::Impl {
             swipe(c);
         } else if (v == "key") {
             r.host_.key(c.args[1], c.args[0] == "down");
+            frame();
+        } else if (v == "focus") {
+            r.host_.focus(c.args[0] == "gained");
+            frame();
+        } else if (v == "pad") {
+            const std::string& what = c.args[0];
+            if (what == "axis") parseNumber(c.args[2], n);
+            const int action = what == "down" ? 0 : what == "up" ? 1 : what == "axis" ? 2 : what == "plug" ? 3 : 4;
+            r.host_.gamepad(c.args[1], action, static_cast<float>(n));
             frame();
         } else if (v == "axis") {
             parseNumber(c.args[1], n);

@@ -43,6 +43,12 @@ public:
     /// A virtual-input axis and button as the game reads them.
     virtual float readAxis(const std::string& name) = 0;
     virtual bool readButton(const std::string& name) = 0;
+    /// The path of the element the keyboard and pad focus ring is on ("" when it shows none).
+    virtual std::string focusedElement() { return ""; }
+    /// The window gains or loses the focus (a lost focus pauses the game).
+    virtual void focus(bool gained) {}
+    /// A game pad: action 0 button down, 1 button up, 2 axis to value, 3 plugged in, 4 pulled out.
+    virtual void gamepad(const std::string& name, int action, float value) {}
 };
 
 struct ScenarioResult {

@@ -59,6 +59,11 @@ bool readOperand(const std::vector<std::string>& w, const std::vector<bool>& q, 
         ++i;
         return true;
     }
+    if (s == "focus") {
+        o.kind = Operand::Kind::Focus;
+        ++i;
+        return true;
+    }
     if (s == "pref" || s == "log" || s == "axis" || s == "button" || s == "type") {
         if (i + 1 >= to) {
             err = "'" + s + "' needs a key";
@@ -270,6 +275,18 @@ ParseResult parse(const std::string& text) {
         } else if (v == "key") {
             ok = needCount(c, 2, 2, err);
             if (ok && c.args[0] != "down" && c.args[0] != "up") ok = (err = "key takes down or up", false);
+        } else if (v == "focus") {
+            ok = needCount(c, 1, 1, err);
+            if (ok && c.args[0] != "lost" && c.args[0] != "gained") ok = (err = "focus takes lost or gained", false);
+        } else if (v == "pad") {
+            ok = needCount(c, 2, 3, err);
+            const std::string what = ok ? c.args[0] : "";
+            if (ok && what == "axis")
+                ok = needCount(c, 3, 3, err) && needNumbers(c, 2, 3, err) && needRange(c, 2, -1, 1, false, "a value", err);
+            else if (ok && (what == "down" || what == "up" || what == "plug" || what == "unplug"))
+                ok = needCount(c, 2, 2, err);
+            else if (ok)
+                ok = (err = "pad takes down NAME, up NAME, axis NAME VALUE, plug NAME or unplug NAME", false);
         } else if (v == "axis") {
             ok = needCount(c, 2, 2, err) && needNumbers(c, 1, 2, err) && needRange(c, 1, -1, 1, false, "a value", err);
         } else if (v == "button") {

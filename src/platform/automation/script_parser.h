@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxScriptBytes = 16u * 1024 * 1024;
 
 /// One operand of an expression.
 struct Operand {
-    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Log, Axis, Button, Target, Type, Gap } kind = Kind::Number;
+    enum class Kind { Number, Bool, Text, Null, Pref, Scene, TimeScale, Focus, Log, Axis, Button, Target, Type, Gap } kind = Kind::Number;
     double number = 0;
     bool boolean = false;
     std::string text;   // Text literal, pref key, log text, axis, button or type name, or target path

@@ -1,12 +1,29 @@
 #include "platform/core/files.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace dd {
+
+std::string userFolder(const char* var, const char* fallback) {
+    const char* xdg = std::getenv(var);
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/dadsday";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = ".";
+    }
+    return home + "/" + fallback + "/dadsday";
+}
 
 bool createPrivateFolders(const std::string& folder, std::string& error) {
     namespace fs = std::filesystem;

@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
 namespace dd::log {
 namespace {
+
+// Pieces of one written line: time, level, the words between rich-text tags, the newline.
+constexpr std::size_t kMaxPieces = 24;
 
 struct LogState {
     std::vector<Capture*> captures;
@@ -55,22 +59,22 @@ void closeFile(LogState& s) {
 
 // Writes the pieces of one line in order, without building it in memory (frames that log must
 // not allocate).
-void writeAll(int fd, std::string_view a, std::string_view b, std::string_view c) {
-    iovec pieces[3] = {{const_cast<char*>(a.data()), a.size()},
-                       {const_cast<char*>(b.data()), b.size()},
-                       {const_cast<char*>(c.data()), c.size()}};
+void writeAll(int fd, std::string_view* parts, std::size_t count) {
+    iovec pieces[kMaxPieces];
+    for (std::size_t i = 0; i < count; ++i) pieces[i] = {const_cast<char*>(parts[i].data()), parts[i].size()};
     ssize_t done;
     do {
-        done = ::writev(fd, pieces, 3);
+        done = ::writev(fd, pieces, static_cast<int>(count));
     } while (done < 0 && errno == EINTR);
     if (done < 0) return;
     // A short write (a nearly full disk): the rest goes piece by piece.
-    for (std::string_view* part : {&a, &b, &c}) {
-        const std::size_t skip = std::min(static_cast<std::size_t>(done), part->size());
-        part->remove_prefix(skip);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t skip = std::min(static_cast<std::size_t>(done), parts[i].size());
+        parts[i].remove_prefix(skip);
         done -= static_cast<ssize_t>(skip);
     }
-    for (std::string_view part : {a, b, c}) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view part = parts[i];
         while (!part.empty()) {
             const ssize_t n = ::write(fd, part.data(), part.size());
             if (n < 0 && errno == EINTR) continue;
@@ -90,19 +94,92 @@ void rotate(LogState& s) {
     s.written = 0;
 }
 
+// "2027-01-04 18:58:25.123 " in local time, into a buffer of the caller's.
+std::string_view stamp(char (&buf)[32]) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    const int m = std::snprintf(buf + n, sizeof buf - n, ".%03d ", static_cast<int>(now.tv_nsec / 1000000));
+    return {buf, n + static_cast<std::size_t>(std::max(0, m))};
+}
+
 }  // namespace
+
+namespace {
+// The length of the rich-text tag at the start of rest, or 0 when it starts with none.
+std::size_t tagAt(std::string_view rest) {
+    for (std::string_view tag : {"</color>", "<b>", "</b>", "<i>", "</i>", "</size>"})
+        if (rest.substr(0, tag.size()) == tag) return tag.size();
+    if (rest.rfind("<color=", 0) == 0 || rest.rfind("<size=", 0) == 0) {
+        const std::size_t close = rest.find('>');
+        if (close != std::string_view::npos) return close + 1;
+    }
+    return 0;
+}
+
+// Calls part(words) for each run of text between tags, in order; allocates nothing.
+template <class F>
+void forEachWords(std::string_view text, F&& part) {
+    std::size_t from = 0;
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        const std::size_t n = tagAt(text.substr(i));
+        if (!n) continue;
+        if (i > from) part(text.substr(from, i - from));
+        from = i + n;
+        i = from - 1;
+    }
+    if (from < text.size()) part(text.substr(from));
+}
+}  // namespace
+
+bool hasMarkup(std::string_view text) {
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1))
+        if (tagAt(text.substr(i))) return true;
+    return false;
+}
+
+std::string withoutMarkup(std::string_view text) {
+    std::string out;
+    forEachWords(text, [&](std::string_view w) { out += w; });
+    return out;
+}
 
 void write(LogLevel level, std::string_view text) {
     LogState& s = state();
     for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
-    if (s.echo && level >= s.echoLevel) {
-        std::cerr << prefix(level) << text << '\n';
+    const bool echo = s.echo && level >= s.echoLevel;
+    if (!echo && s.fd < 0) return;
+    // Rich-text colours are for the game's own labels; the terminal and the file get the words.
+    std::string_view parts[kMaxPieces];
+    std::size_t count = 0;
+    char buf[32];
+    parts[count++] = s.fd >= 0 ? stamp(buf) : std::string_view();
+    parts[count++] = prefix(level);
+    std::size_t words = 0;
+    bool overflow = false;
+    forEachWords(text, [&](std::string_view w) {
+        words += w.size();
+        if (count < kMaxPieces - 1) parts[count++] = w;
+        else overflow = true;
+    });
+    std::string joined;  // only for a line of more tags than pieces
+    if (overflow) {
+        joined = withoutMarkup(text);
+        count = 2;
+        parts[count++] = joined;
+        words = joined.size();
+    }
+    parts[count++] = "\n";
+    if (echo) {
+        for (std::size_t i = 1; i < count; ++i) std::cerr.write(parts[i].data(), static_cast<std::streamsize>(parts[i].size()));
     }
     if (s.fd >= 0) {
         if (s.written >= s.limit) rotate(s);
-        const std::string_view head = prefix(level);
-        writeAll(s.fd, head, text, "\n");
-        s.written += head.size() + text.size() + 1;
+        const std::size_t bytes = parts[0].size() + parts[1].size() + words + 1;
+        writeAll(s.fd, parts, count);
+        s.written += bytes;
     }
 }
 

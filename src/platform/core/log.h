@@ -1,6 +1,8 @@
 // Log: the game's info / warning / error lines.
 // Every line goes to stderr, to an optional log file, and to any captures (tests and the
-// scenario runner read the log through a capture). Depends on nothing.
+// scenario runner read the log through a capture). The file's lines start with the local time
+// to the millisecond; the terminal and the file get the words of rich-text lines without
+// their colour tags, captures the line as it was written. Depends on nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,11 @@ void warning(std::string_view text);
 void error(std::string_view text);
 /// Writes a line at the given level.
 void write(LogLevel level, std::string_view text);
+
+/// True when text holds rich-text tags (<color=...>, </color>, <b>, <i>, <size=...>).
+bool hasMarkup(std::string_view text);
+/// The text without its rich-text tags; other angle brackets stay.
+std::string withoutMarkup(std::string_view text);
 
 /// Size at which the log file is rotated (1 MB).
 inline constexpr std::uintmax_t kDefaultFileLimit = 1024 * 1024;

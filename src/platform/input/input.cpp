@@ -60,6 +60,7 @@ struct State {
     bool mouseSeen = false;
     std::vector<Touch> touches;
     bool phone = true;
+    int pads = 0;  // game pads plugged in
     long long frame = 0;
     bool inFrame = false;
     float smoothH = 0, smoothV = 0;
@@ -222,6 +223,22 @@ void InputEvents::gamepadAxis(const std::string& name, float value) {
 void InputEvents::gamepadButton(const std::string& name, bool down) {
     push({Event::Kind::PadButton, 0, TouchPhase::Began, down, {}, 0, lower(name)});
 }
+
+void InputEvents::gamepadConnected(const std::string& name, bool on) {
+    State& s = st();
+    if (on) {
+        ++s.pads;
+        log::info("Game pad connected: " + name);
+        return;
+    }
+    s.pads = s.pads > 0 ? s.pads - 1 : 0;
+    log::info("Game pad disconnected: " + name);
+    for (auto& [k, b] : s.padButtons)
+        if (b.held) gamepadButton(k, false);
+    for (auto& [k, v] : s.padAxes) gamepadAxis(k, 0);
+}
+
+int Input::gamepadCount() { return st().pads; }
 
 void InputEvents::releaseAll() {
     State& s = st();

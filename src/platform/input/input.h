@@ -63,6 +63,9 @@ public:
     static void gamepadButton(const std::string& name, bool down);
     /// Every held key, button and finger is released (window lost focus); fingers end as Canceled.
     static void releaseAll();
+    /// A game pad was plugged in (on) or pulled out (off). Pulling one out lets go of every pad
+    /// button and centres every stick, so nothing stays held; the log says which pad came or went.
+    static void gamepadConnected(const std::string& name, bool on);
 };
 
 class Input {
@@ -103,6 +106,8 @@ public:
     static float getGamepadAxis(const std::string& name);
     /// A stick axis past its dead zone (0 inside it).
     static float getGamepadStick(const std::string& name);
+    /// Game pads plugged in now.
+    static int gamepadCount();
 
     // ---- axes ---------------------------------------------------------------------
     /// "Horizontal" / "Vertical" (WASD, arrows, left stick; keys ease in and out),

@@ -22,6 +22,7 @@
 #include "platform/input/virtual_input.h"
 #include "platform/launch/frame_pacer.h"
 #include "platform/app/settings.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw2d.h"
@@ -40,12 +41,32 @@
 namespace dd {
 namespace fs = std::filesystem;
 
+namespace {
+// Graphics and window settings read here with defaults of their own (docs/rendering.md).
+const SettingKey kMsaa{"render.msaa"};
+const SettingKey kRenderScale{"render.scale"};
+const SettingKey kShadows{"render.shadows"};
+const SettingKey kShadowMapSize{"render.shadowMapSize"};
+}  // namespace
+
 struct Engine::Impl {
     Connection loaded;
     Connection loadFailed;
     Connection sleepChanged;
+    Connection settingChanged;
     std::vector<WindowEvent> events;
+    // Held modifier keys, for the window's own shortcuts.
+    bool leftAlt = false, rightAlt = false, leftCtrl = false, rightCtrl = false;
 };
+
+namespace {
+// While the game is paused (minimised, or its window lost the focus) it draws this often.
+constexpr int kPausedFrameRate = 10;
+// Whether the window fills the screen, as the player last left it.
+const SettingKey kFullscreen{"display.fullscreen"};
+// The left-handed layout of the on-screen controls.
+const SettingKey kLeftHanded{"controls.leftHanded"};
+}  // namespace
 
 Engine::Engine(LaunchOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
 
@@ -57,6 +78,7 @@ Engine::~Engine() {
         impl_->loaded.disconnect();
         impl_->loadFailed.disconnect();
         impl_->sleepChanged.disconnect();
+        impl_->settingChanged.disconnect();
         world_.reset();
     }
     Prefs::setStore(nullptr);
@@ -69,15 +91,22 @@ Engine::~Engine() {
 World& Engine::world() { return *world_; }
 
 std::string Engine::defaultAssetRoot() {
-    // An installed game keeps its assets in ../share/dadsday beside its binary (whatever the
-    // prefix); a build tree plays the checkout's assets.
+    // The data folder the build was configured with, as seen from the binary's own folder (or
+    // absolute), so an installed game finds its data wherever the prefix put it.
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "dadsday";
-        if (fs::is_regular_file(installed / "build.json", ec)) return installed.string();
+    const fs::path configured = DD_DATA_FROM_BIN;
+    fs::path installed = configured;
+    if (configured.is_relative()) {
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        installed = ec ? fs::path() : (exe.parent_path() / configured).lexically_normal();
     }
+    if (!installed.empty() && fs::is_regular_file(installed / "build.json", ec)) return installed.string();
+#ifdef DD_SOURCE_ASSETS
+    // Not installed: a build tree plays the checkout's assets.
     return DD_SOURCE_ASSETS;
+#else
+    return installed.string();
+#endif
 }
 
 bool Engine::start(std::string& error) {
@@ -87,15 +116,33 @@ bool Engine::start(std::string& error) {
     const std::string assets = options_.assets.empty() ? defaultAssetRoot() : options_.assets;
     SceneManager::setAssetRoot(assets);
     AnimAssets::setRoot(assets);
-    if (assets != DD_SOURCE_ASSETS) {
-        std::vector<std::string> paths = AudioClips::searchPaths();
+    // Sounds generated at build time lie beside the installed assets (a build tree keeps them
+    // in its own folder, which the clips already search).
+    if (std::vector<std::string> paths = AudioClips::searchPaths(); std::find(paths.begin(), paths.end(), assets) == paths.end()) {
         paths.insert(paths.begin(), assets);
         AudioClips::setSearchPaths(paths);
     }
     const std::string settingsFile = options_.settings.empty() ? (fs::path(assets) / "settings.json").string() : options_.settings;
     if (fs::exists(settingsFile) || !options_.settings.empty()) Settings::loadFile(settingsFile);
-    Settings::applyOverrides(options_.overrides);
+    // The player's own choices over the shipped values: a script plays on a file of its own in
+    // its temporary data folder, never on the player's.
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    const std::string configDir = !options_.configDir.empty() ? options_.configDir
+                                  : !options_.script.empty()  ? dataDir_
+                                                              : userFolder("XDG_CONFIG_HOME", ".config");
+    Settings::loadUserFile((fs::path(configDir) / "settings.json").string());
+    if (!Settings::applyOverrides(options_.overrides, error)) {
+        badOptions_ = true;
+        return false;
+    }
     if (!options_.ads.empty()) Settings::set("ads.mode", options_.ads);
+    // The player's choices take effect the moment the settings panel changes them.
+    RectTransform::setLeftHanded(Settings::getBool(kLeftHanded.name, false));
+    impl_->settingChanged = Settings::changed().connect([this](const std::string& key) {
+        if (key == kLeftHanded.name) RectTransform::setLeftHanded(Settings::getBool(key, false));
+        if (key == kFullscreen.name)
+            if (Window* win = render_ ? render_->renderer().window() : nullptr) win->setFullscreen(Settings::getBool(key, false));
+    });
 
     // Application services.
     Application::reset();
@@ -116,7 +163,7 @@ bool Engine::start(std::string& error) {
         w.width = options_.width;
         w.height = options_.height;
         w.portrait = options_.height > options_.width;  // --portrait already swapped the size
-        w.fullscreen = options_.fullscreen;
+        w.fullscreen = options_.fullscreen || Settings::getBool(kFullscreen.name, false);
         w.gamepads = true;
         // The display's vertical sync paces the default rate; another rate is the limiter's.
         w.vsync = options_.fps == 0 || options_.fps == Application::kDefaultFrameRate;
@@ -156,11 +203,15 @@ bool Engine::start(std::string& error) {
 
     // Folders, log and store: only once there is a game to play, so a start that cannot open
     // its window leaves nothing behind.
-    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     std::string folderError;
     if (!createPrivateFolders(dataDir_, folderError)) log::warning(folderError);
-    if (!log::openFile((fs::path(dataDir_) / "dadsday.log").string()))
-        log::warning("cannot write the log file in " + dataDir_);
+    // The log is state, not data: the XDG state folder, unless --data-dir keeps a run's files together.
+    const std::string logDir = options_.dataDir.empty() ? userFolder("XDG_STATE_HOME", ".local/state") : dataDir_;
+    if (logDir != dataDir_ && !createPrivateFolders(logDir, folderError)) log::warning(folderError);
+    if (!log::openFile((fs::path(logDir) / "dadsday.log").string()))
+        log::warning("cannot write the log file in " + logDir);
+    // Bakes of towns this copy no longer has go, so the cache never grows without end.
+    NavMesh::pruneCache();
     SqliteStore::OpenOptions storeOptions;
     storeOptions.patienceSeconds = options_.storePatienceSeconds;
     auto store = SqliteStore::open((fs::path(dataDir_) / "progress.db").string(), storeOptions);
@@ -209,7 +260,7 @@ bool Engine::start(std::string& error) {
         const auto index = std::find(list.begin(), list.end(), name) - list.begin();
         if (!loadDone_ && (pendingLoad_ == name || pendingLoad_ == "#" + std::to_string(index))) loadFailed_ = true;
     });
-    log::info("Dad's Day started (" + render_->renderer().description() + ")");
+    log::info("Dad's Day started (version " + gameVersion() + ", " + render_->renderer().description() + ")");
     return true;
 }
 
@@ -242,7 +293,9 @@ bool Engine::loadFirstScene(std::string& error) {
 void Engine::stepFrame(float dt) { frame(dt); }
 
 void Engine::frame(float dt) {
-    world_->step(dt);
+    // A paused game keeps drawing, but its time stands still: no scaled or unscaled time passes,
+    // so no clock, timer, physics step or transition moves until the player is back.
+    world_->step(Application::isPaused() ? 0.0f : dt);
     if (!sqlite_) return;
     // What waits for the file is written on later frames, never with the frame held up.
     sqlite_->service();
@@ -292,8 +345,8 @@ int Engine::runInteractive() {
             log::info("screenshot written to " + options_.screenshot);
             break;
         }
-        // The game may change its frame-rate goal at any time.
-        pacer.setTarget(Application::frameRate());
+        // The game may change its frame-rate goal at any time; a paused one draws slowly.
+        pacer.setTarget(Application::isPaused() ? kPausedFrameRate : Application::frameRate());
         pacer.endFrame();
     }
     return 0;
@@ -312,18 +365,21 @@ void Engine::pumpEvents() {
     events.clear();
     win->pollEvents(events);
     using T = WindowEvent::Type;
+    Impl& m = *impl_;
     for (const WindowEvent& e : events) {
         switch (e.type) {
             case T::Quit: Application::quit(); break;
             case T::FocusLost:
-                InputEvents::releaseAll();
-                Application::setPaused(true);
+                focus(false);
+                m.leftAlt = m.rightAlt = m.leftCtrl = m.rightCtrl = false;
                 break;
-            case T::FocusGained: Application::setPaused(false); break;
+            case T::FocusGained: focus(true); break;
             case T::MouseButton: InputEvents::mouseButton(e.id, e.down, e.x, e.y); break;
             case T::MouseMove: InputEvents::mouseMove(e.x, e.y); break;
             case T::MouseWheel: InputEvents::mouseWheel(e.value); break;
-            case T::Key: InputEvents::key(e.name, e.down); break;
+            case T::Key: key(e.name, e.down); break;
+            case T::GamepadAdded: InputEvents::gamepadConnected(e.name, true); break;
+            case T::GamepadRemoved: InputEvents::gamepadConnected(e.name, false); break;
             case T::Touch: {
                 const TouchPhase phase = e.phase == WindowEvent::Phase::Began   ? TouchPhase::Began
                                          : e.phase == WindowEvent::Phase::Ended ? TouchPhase::Ended
@@ -335,6 +391,20 @@ void Engine::pumpEvents() {
             case T::GamepadButton: InputEvents::gamepadButton(e.name, e.down); break;
         }
     }
+}
+
+void Engine::focus(bool on) {
+    if (!on) InputEvents::releaseAll();
+    if (Application::isPaused() == !on) return;
+    log::info(on ? "Focus back: the game goes on" : "Focus lost: the game is paused");
+    Application::setPaused(!on);
+}
+
+void Engine::toggleFullscreen() {
+    Window* win = render_ ? render_->renderer().window() : nullptr;
+    if (!win) return;
+    // Through the setting, which the window follows, so the settings panel's switch agrees.
+    Settings::setUser(kFullscreen.name, win->fullscreen() ? "false" : "true");
 }
 
 void Engine::finishProfile() {
@@ -421,7 +491,39 @@ void Engine::fingerTouch(int finger, int phase, float x, float y) {
     InputEvents::touch(finger, phase == 0 ? TouchPhase::Began : TouchPhase::Moved, x, y);
 }
 
-void Engine::key(const std::string& name, bool down) { InputEvents::key(name, down); }
+void Engine::key(const std::string& name, bool down) {
+    Impl& m = *impl_;
+    if (name == "left alt") m.leftAlt = down;
+    if (name == "right alt") m.rightAlt = down;
+    if (name == "left ctrl") m.leftCtrl = down;
+    if (name == "right ctrl") m.rightCtrl = down;
+    // The window's own shortcuts; the game never sees those keys.
+    if (down && (name == "f11" || ((m.leftAlt || m.rightAlt) && (name == "return" || name == "keypad enter")))) {
+        toggleFullscreen();
+        return;
+    }
+    if (down && (m.leftCtrl || m.rightCtrl) && name == "q") {
+        log::info("Quit (Ctrl+Q)");
+        Application::quit();
+        return;
+    }
+    InputEvents::key(name, down);
+}
+
+std::string Engine::focusedElement() {
+    UISystem* ui = world_ ? world_->system<UISystem>() : nullptr;
+    return ui ? ui->navigator().focusedPath() : "";
+}
+
+void Engine::gamepad(const std::string& name, int action, float value) {
+    switch (action) {
+        case 0: InputEvents::gamepadButton(name, true); break;
+        case 1: InputEvents::gamepadButton(name, false); break;
+        case 2: InputEvents::gamepadAxis(name, value); break;
+        case 3: InputEvents::gamepadConnected(name, true); break;
+        default: InputEvents::gamepadConnected(name, false); break;
+    }
+}
 void Engine::axis(const std::string& name, float value) { VirtualInput::setAxis(name, value); }
 void Engine::button(const std::string& name, bool down) {
     if (down) VirtualInput::setButtonDown(name);

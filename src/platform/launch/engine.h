@@ -32,10 +32,12 @@ public:
     int runHeadless();
 
     const LaunchOptions& options() const { return options_; }
-    /// The asset folder when --assets gives none: ../share/dadsday beside an installed binary,
-    /// else the checkout's assets folder.
+    /// The asset folder when --assets gives none: the data folder the build was configured with
+    /// (share/games/dadsday beside games/dadsday), else, in a build that may, the checkout's.
     static std::string defaultAssetRoot();
     const std::string& dataDir() const { return dataDir_; }
+    /// True when start() refused the command line's settings (an unknown --set key).
+    bool badOptions() const { return badOptions_; }
 
     // ---- ScenarioHost ----------------------------------------------------------------
     World& world() override;
@@ -53,11 +55,16 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
     float readAxis(const std::string& name) override;
     bool readButton(const std::string& name) override;
+    void focus(bool gained) override;
+    std::string focusedElement() override;
+    void gamepad(const std::string& name, int action, float value) override;
 
 private:
     /// One frame of the world, then the store's waiting writes and notices.
     void frame(float dt);
     void pumpEvents();
+    /// F11 and Alt+Enter: fullscreen on or off, remembered in the player's settings.
+    void toggleFullscreen();
     int displayVsyncHz() const;
     /// Prints the profile table and writes the trace (--profile).
     void finishProfile();
@@ -70,6 +77,7 @@ private:
     std::string pendingLoad_;
     bool loadDone_ = true;
     bool loadFailed_ = false;
+    bool badOptions_ = false;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

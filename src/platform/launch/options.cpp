@@ -2,6 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/input/controls_help.h"
+
+#ifndef DD_VERSION
+#define DD_VERSION "0.0.0"
+#endif
 
 namespace dd {
 namespace {
@@ -14,10 +21,12 @@ struct OptionDoc {
 
 const OptionDoc kOptions[] = {
     {"--help", "", "show this help and exit"},
+    {"--version", "", "show the game's version and exit"},
     {"--headless", "", "run without a window, sound device or real time (tests and tools)"},
     {"--script", "FILE", "run a scenario script against the game (implies --headless)"},
     {"--windowed", "", "with --script: play the script in the real window (for screenshots)"},
-    {"--data-dir", "DIR", "folder of the progress store and the log (default: $XDG_DATA_HOME/dadsday)"},
+    {"--data-dir", "DIR", "folder of the progress store (default: $XDG_DATA_HOME/dadsday) and then of the log too"},
+    {"--config-dir", "DIR", "folder of your own settings file (default: $XDG_CONFIG_HOME/dadsday)"},
     {"--seed", "N", "seed of the random generator"},
     {"--scene", "NAME", "start in this scene instead of the splash screen"},
     {"--screenshot", "FILE", "write a PNG of the screen after --frames frames, then quit"},
@@ -27,8 +36,8 @@ const OptionDoc kOptions[] = {
     {"--fullscreen", "", "fullscreen window"},
     {"--offline", "", "report the network as unreachable"},
     {"--ads", "MODE", "advert fill: off, always, never or normal"},
-    {"--settings", "FILE", "application settings file (default assets/settings.json)"},
-    {"--set", "KEY=VALUE", "override one application setting"},
+    {"--settings", "FILE", "application settings file (default: the one the game ships)"},
+    {"--set", "KEY=VALUE", "override one application setting for this run (an unknown key is refused)"},
     {"--assets", "DIR", "asset folder"},
     {"--dt", "SECONDS", "frame time of headless runs (default 1/60)"},
     {"--fps", "N", "frames a second of the window, 1 to 1000 (default 60)"},
@@ -57,26 +66,55 @@ bool adsModeKnown(const std::string& m) { return m == "off" || m == "always" || 
 
 }  // namespace
 
+std::string gameVersion() { return DD_VERSION; }
+std::string versionLine() { return std::string("Dad's Day ") + DD_VERSION; }
+
 std::string usageLine() {
-    return "usage: dadsday [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene NAME] "
+    return "usage: dadsday [--headless] [--script FILE] [--data-dir DIR] [--config-dir DIR] [--seed N] [--scene NAME] "
            "[--windowed] [--screenshot FILE] [--frames N] [--portrait | --size WxH] [--fullscreen] [--offline] "
-           "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--fps N] [--profile] [--profile-trace FILE] [--help]";
+           "[--ads off|always|never|normal] [--settings FILE] [--set KEY=VALUE] [--assets DIR] [--dt SECONDS] [--fps N] [--profile] [--profile-trace FILE] [--version] [--help]";
 }
 
 std::string helpText() {
-    std::string s = "Dad's Day\n" + usageLine() + "\n\noptions:\n";
+    std::string s = versionLine() + "\n" + usageLine() + "\n\noptions (each also as --name=value):\n";
     for (const OptionDoc& o : kOptions) {
         std::string left = std::string("  ") + o.name + (o.arg[0] ? std::string(" ") + o.arg : "");
         if (left.size() < 26) left.resize(26, ' ');
         s += left + " " + o.help + "\n";
     }
+    s += "\ncontrols:\n";
+    for (const ControlHelp& c : controlsHelp()) {
+        std::string left = std::string("  ") + c.action;
+        if (left.size() < 26) left.resize(26, ' ');
+        s += left + " " + c.keys + "\n";
+    }
     return s;
+}
+
+const OptionDoc* findOption(const std::string& name) {
+    for (const OptionDoc& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
 }
 
 bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        std::string a = argv[i];
+        // --name=value is --name value; a switch takes no value.
+        std::optional<std::string> joined;
+        if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            joined = a.substr(eq + 1);
+            a.resize(eq);
+            if (const OptionDoc* o = findOption(a); o && !o->arg[0]) {
+                error = a + " takes no value";
+                return false;
+            }
+        }
         auto value = [&](std::string& v) {
+            if (joined) {
+                v = *joined;
+                return true;
+            }
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
@@ -88,6 +126,8 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
         long long n = 0;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--script") {
@@ -96,6 +136,8 @@ bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::st
             out.windowed = true;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (a == "--config-dir") {
+            if (!value(out.configDir)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 0 || n > 0xffffffffLL) {

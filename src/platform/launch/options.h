@@ -10,10 +10,12 @@ namespace dd {
 
 struct LaunchOptions {
     bool help = false;
+    bool version = false;      // --version: print the game's version and exit
     bool headless = false;
     std::string script;        // --script FILE: run a scenario script (headless unless --windowed)
     bool windowed = false;     // --windowed: a script drives the real window (screenshots)
-    std::string dataDir;       // --data-dir DIR: where the progress store and log live
+    std::string dataDir;       // --data-dir DIR: where the progress store (and, given, the log) live
+    std::string configDir;     // --config-dir DIR: where the player's own settings file lives
     std::optional<std::uint32_t> seed;
     std::string scene;         // --scene NAME: start in this scene instead of build index 0
     std::string screenshot;    // --screenshot FILE: write a PNG after --frames frames, then quit
@@ -38,7 +40,11 @@ struct LaunchOptions {
 bool parseOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
 /// The usage line.
 std::string usageLine();
-/// The full help text listing every option.
+/// The full help text listing every option and the controls.
 std::string helpText();
+/// The game's version ("0.1.0").
+std::string gameVersion();
+/// "Dad's Day 0.1.0", as --version prints it and the log starts.
+std::string versionLine();
 
 }  // namespace dd

@@ -3,7 +3,9 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +200,8 @@ NavBuildResult NavMesh::build(const NavBuildSettings& settings, const std::vecto
         if (std::filesystem::exists(res.cacheFile, ec)) {
             if (nav::loadCache(res.cacheFile, key, baked)) mesh = nav::makeNavMesh(baked);
             if (mesh) res.fromCache = true;
+            // A bake in use is fresh: the cache's pruning goes by when a bake was last used.
+            if (mesh) std::filesystem::last_write_time(res.cacheFile, std::filesystem::file_time_type::clock::now(), ec);
             else log::warning("NavMesh cache: " + res.cacheFile + " is damaged; baking again");
         }
     }
@@ -249,6 +253,52 @@ bool NavMesh::hasData() { return impl().mesh != nullptr; }
 void NavMesh::setCacheDir(const std::string& path) { cacheDirSetting() = path; }
 
 std::string NavMesh::cacheDir() { return cacheDirSetting(); }
+
+int NavMesh::pruneCache(const PruneRules& rules) {
+    namespace fs = std::filesystem;
+    const std::string dir = cacheDir();
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(fs::symlink_status(dir, ec)) || !cacheDirTrusted(dir)) return 0;
+    struct Bake {
+        fs::path path;
+        fs::file_time_type used;
+        std::uintmax_t size;
+    };
+    std::vector<Bake> bakes;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    auto drop = [&](const fs::path& p) {
+        if (fs::remove(p, ec)) ++removed;
+    };
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        // Only the folder's own regular files: a link or a folder someone put there stays.
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (name.rfind("navmesh-", 0) != 0) continue;
+        const auto when = it->last_write_time(ec);
+        if (ec) continue;
+        const double ageDays = std::chrono::duration<double>(now - when).count() / 86400.0;
+        if (name.find(".tmp") != std::string::npos) {
+            // Left by a write that never finished; a running write is seconds old at most.
+            if (ageDays > 1.0 / 24) drop(it->path());
+            continue;
+        }
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bin") != 0) continue;
+        if (ageDays > rules.maxAgeDays) {
+            drop(it->path());
+            continue;
+        }
+        bakes.push_back({it->path(), when, it->file_size(ec)});
+    }
+    std::sort(bakes.begin(), bakes.end(), [](const Bake& a, const Bake& b) { return a.used > b.used; });
+    std::uintmax_t kept = 0;
+    for (const Bake& b : bakes) {
+        kept += b.size;
+        if (kept > rules.maxBytes) drop(b.path);
+    }
+    if (removed > 0) log::info("NavMesh cache: removed " + std::to_string(removed) + " stale file(s) from " + dir);
+    return removed;
+}
 
 // ---- queries --------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // straight-line walkability). The mesh belongs to the current World's NavSystem; the static
 // NavMesh calls below work on it. Depends on core; Recast/Detour stay inside this module.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,16 @@ public:
     static void setCacheDir(const std::string& path);
     /// The cache folder (default: dadsday/navmesh in $XDG_CACHE_HOME, else in ~/.cache).
     static std::string cacheDir();
+    /// What pruneCache keeps: bakes used within maxAgeDays, the newest first, up to maxBytes.
+    struct PruneRules {
+        double maxAgeDays = 30;
+        std::uintmax_t maxBytes = 256ull * 1024 * 1024;
+    };
+    /// Removes stale bakes from the cache folder (every use of a bake marks it fresh) and the
+    /// half-written files a crash left; returns how many files went. Nothing outside the
+    /// folder's own bake files is touched.
+    static int pruneCache(const PruneRules& rules);
+    static int pruneCache() { return pruneCache(PruneRules{}); }
 
     /// Nearest navigable point within maxDistance of source on an area in areaMask.
     /// False (hit.hit = false) when there is none.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/core/log.h"
+#include "platform/render/font_files.h"
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -23,22 +24,20 @@ constexpr std::uint32_t kFirst = 0x20;
 constexpr std::uint32_t kLast = 0xFF;
 constexpr int kWhiteCell = 4;  // a solid square in the atlas corner for box glyphs
 
-// The interface's rounded face first; the plain face stands in when it is not installed.
-const char* const kFacePaths[] = {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"};
-const char* const kIconPaths[] = {"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"};
+// The interface's rounded face first; the plain face (or what the desktop offers for it)
+// stands in when it is not installed. Found through fontconfig.
+const char* const kFaces[][2] = {{"Quicksand:bold", "Quicksand"}, {"DejaVu Sans", ""}, {"sans-serif", ""}};
 
 // The icons the interface draws, by their code points in the icon font (private-use area);
 // tools/scenegen/icons.py names the same set for the scene generators.
 const std::uint32_t kIconCodepoints[] = {
     0xe01f, 0xe034, 0xe037, 0xe042, 0xe044, 0xe050, 0xe13e, 0xe147, 0xe153, 0xe1b3, 0xe227, 0xe263,
-    0xe40a, 0xe425, 0xe429, 0xe531, 0xe54c, 0xe566, 0xe5c4, 0xe5c8, 0xe5ca, 0xe5cd, 0xe5ce, 0xe5cf,
-    0xe5d5, 0xe5db, 0xe5e0, 0xe5e1, 0xe61d, 0xe762, 0xe7fd, 0xe80c, 0xe815, 0xe838, 0xe83a, 0xe855,
-    0xe879, 0xe87c, 0xe87d, 0xe88a, 0xe88e, 0xe897, 0xe898, 0xe8ac, 0xe8b8, 0xe8cc, 0xe8dc, 0xe8e0,
-    0xe8f9, 0xe913, 0xe9e0, 0xea12, 0xea1d, 0xea23, 0xea2f, 0xea33, 0xea3f, 0xea54, 0xea65, 0xea69,
-    0xeae9, 0xeb2e, 0xeb3f, 0xeb41, 0xeb90, 0xef44, 0xf033, 0xf041, 0xf053, 0xf06e, 0xf0dc, 0xf1a2,
-    0xf1cc, 0xf21a, 0xf233};
+    0xe312, 0xe40a, 0xe425, 0xe429, 0xe531, 0xe54c, 0xe566, 0xe5c4, 0xe5c8, 0xe5ca, 0xe5cd, 0xe5ce,
+    0xe5cf, 0xe5d0, 0xe5d5, 0xe5db, 0xe5e0, 0xe5e1, 0xe61d, 0xe762, 0xe7fd, 0xe80c, 0xe815, 0xe838,
+    0xe83a, 0xe855, 0xe879, 0xe87c, 0xe87d, 0xe88a, 0xe88e, 0xe897, 0xe898, 0xe8ac, 0xe8b8, 0xe8cc,
+    0xe8d4, 0xe8dc, 0xe8e0, 0xe8f9, 0xe913, 0xe9e0, 0xea12, 0xea1d, 0xea23, 0xea28, 0xea2f, 0xea33,
+    0xea3f, 0xea54, 0xea65, 0xea69, 0xeae9, 0xeb2e, 0xeb3f, 0xeb41, 0xeb90, 0xef44, 0xf033, 0xf041,
+    0xf053, 0xf06e, 0xf0dc, 0xf1a2, 0xf1cc, 0xf21a, 0xf233};
 
 bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t'; }
 
@@ -137,15 +136,16 @@ Font& Font::defaultFont() {
     static Font* f = [] {
         auto* font = new Font();  // lives for the whole run
         bool ok = false;
-        for (const char* p : kFacePaths)
-            if (!ok) ok = font->load(p);
+        for (const auto& face : kFaces)
+            if (!ok)
+                if (const std::string file = findFontFile(face[0], face[1]); !file.empty()) ok = font->load(file);
         if (!ok) {
             log::warning("Font: neither Quicksand nor DejaVu Sans found; text draws as boxes");
             font->load("");
         }
         bool icons = false;
-        for (const char* p : kIconPaths)
-            if (!icons) icons = font->loadIcons(p, std::vector<std::uint32_t>(std::begin(kIconCodepoints), std::end(kIconCodepoints)));
+        if (const std::string file = findFontFile("Material Icons", "Material Icons"); !file.empty())
+            icons = font->loadIcons(file, std::vector<std::uint32_t>(std::begin(kIconCodepoints), std::end(kIconCodepoints)));
         if (!icons) log::warning("Font: Material Icons not found; icons draw as '?'");
         return font;
     }();

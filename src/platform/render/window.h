@@ -28,7 +28,10 @@ struct WindowOptions {
 /// One thing that happened to the window since the last look, in the screen's pixels
 /// (origin bottom-left, y up).
 struct WindowEvent {
-    enum class Type { Quit, FocusLost, FocusGained, MouseButton, MouseMove, MouseWheel, Key, Touch, GamepadAxis, GamepadButton };
+    enum class Type {
+        Quit, FocusLost, FocusGained, MouseButton, MouseMove, MouseWheel, Key, Touch, GamepadAxis, GamepadButton,
+        GamepadAdded, GamepadRemoved
+    };
     enum class Phase { Began, Moved, Ended };
     Type type = Type::Quit;
     int id = 0;                  // mouse button (0 left, 1 right, 2 middle) or touch (0, 1, 2... while fingers are down)
@@ -36,7 +39,7 @@ struct WindowEvent {
     Phase phase = Phase::Began;  // touches
     float x = 0, y = 0;          // pointer and touch position
     float value = 0;             // wheel steps (up positive); gamepad axis -1..1 (up and right positive)
-    std::string name;            // key (lower case, as SDL names it), gamepad axis or button
+    std::string name;            // key (lower case, as SDL names it), gamepad axis or button, pad's name
 };
 
 class Window {
@@ -50,6 +53,9 @@ public:
     virtual void showMessage(const std::string& title, const std::string& text) = 0;
     /// Lets the system's screen saver (and the display's sleep) come, or keeps it away.
     virtual void setScreenSaver(bool allowed) = 0;
+    /// Fills the display (borderless, at the desktop's resolution) or goes back to a window.
+    virtual void setFullscreen(bool on) { (void)on; }
+    virtual bool fullscreen() const { return false; }
 };
 
 }  // namespace dd

@@ -8,6 +8,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/virtual_controls.h"
 
 namespace dd {
 namespace {
@@ -73,6 +74,7 @@ void UISystem::buildTree() const {
     groups_.clear();
     controls_.clear();
     graphics_.clear();
+    playControls_.clear();
     canvases_.clear();
     // The canvases as findObjectsOfType<Canvas>() lists them, without a list of its own;
     // the roots' keys keep their room from one build to the next.
@@ -132,6 +134,7 @@ void UISystem::addSubtree(GameObject& go, int parent, int layer) const {
         const bool slider = p->is<Slider>(), toggle = p->is<Toggle>(), selectable = p->is<Selectable>();
         if (slider || toggle || selectable) controls_.push_back({p, slider, toggle, selectable});
         if (p->is<Graphic>()) graphics_.push_back(static_cast<Graphic*>(p));
+        if (p->is<Joystick>() || p->is<TouchPad>()) playControls_.push_back(p);
     }
     {
         Node& n = nodes_.back();
@@ -276,6 +279,45 @@ bool UISystem::isPointerOverUI(int pointerId) const {
 }
 
 void UISystem::beginFrame() {
+    pointersFrame();
+    navigator_.update(*this);
+}
+
+std::vector<Selectable*> UISystem::selectables() const {
+    refreshTree();
+    std::vector<Selectable*> out;
+    for (const Control& c : controls_)
+        if (c.selectable && !c.component->destroyPending()) out.push_back(static_cast<Selectable*>(c.component));
+    return out;
+}
+
+bool UISystem::gameplayControlsLive() const {
+    refreshTree();
+    for (Component* c : playControls_) {
+        auto* b = static_cast<Behaviour*>(c);
+        if (c->destroyPending() || !b->isActiveAndEnabled()) continue;
+        const UiLayout l = layoutOf(c->gameObject());
+        if (!l.visible || l.rect.width <= 0 || l.rect.height <= 0) continue;
+        GameObject* hit = raycast(l.rect.center());
+        if (hit && hit->transform().isChildOf(c->gameObject().transform())) return true;
+    }
+    return false;
+}
+
+void UISystem::tap(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    PointerEventData e;
+    e.pointerId = kMousePointerId;
+    e.position = e.pressPosition = layoutOf(go).rect.center();
+    e.pointerPress = Ref<GameObject>(&go);
+    e.hovered = Ref<GameObject>(&go);
+    Ref<GameObject> keep(&go);
+    send(&go, PointerDownUp, &PointerHandler::pointerDown, "onPointerDown", e);
+    if (keep) send(keep.get(), PointerDownUp, &PointerHandler::pointerUp, "onPointerUp", e);
+    if (keep) send(keep.get(), PointerClick, &PointerHandler::pointerClick, "onPointerClick", e);
+}
+
+void UISystem::pointersFrame() {
     // Pointers need this frame's layout for their hit tests; with none, the walk after
     // LateUpdate is the frame's only one.
     layoutFresh_ = false;
@@ -379,6 +421,7 @@ void UISystem::render() {
         if (!g || !e.layout.visible || e.alpha <= 0) continue;
         guarded(g, "draw", [&] { g->draw(e.layout, e.alpha, e.layer); });
     }
+    navigator_.draw(*this);
 }
 
 UISystem* EventSystem::current() { return World::exists() ? World::current().system<UISystem>() : nullptr; }

@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/pointer.h"
 
 namespace dd {
@@ -50,6 +51,15 @@ public:
     /// Pixels a pointer must move before a drag starts.
     float dragThreshold = 5;
 
+    /// The keyboard and pad navigation with its focus ring.
+    UiNavigator& navigator() { return navigator_; }
+    /// The live selectables of the interface, in hierarchy order.
+    std::vector<Selectable*> selectables() const;
+    /// True while a joystick or a look pad is on screen and no panel covers it: the player plays.
+    bool gameplayControlsLive() const;
+    /// A press, a release and a click at the object, as a tap on it would send them.
+    void tap(GameObject& go);
+
 private:
     struct PointerRecord {
         Ref<GameObject> hover;
@@ -58,6 +68,8 @@ private:
         Vector2 pressPosition;
         bool dragging = false;
     };
+    /// The pointers' events of this frame.
+    void pointersFrame();
     void processPointer(const PointerInfo& p);
     void release(int id, PointerRecord& rec, const PointerEventData& e, GameObject* hit, bool click);
 
@@ -81,6 +93,7 @@ private:
         Component* component;
         bool slider, toggle, selectable;
     };
+    UiNavigator navigator_;
     struct CanvasSort {
         const Canvas* canvas;
         RenderMode mode;
@@ -103,6 +116,7 @@ private:
     mutable std::vector<CanvasGroup*> groups_;
     mutable std::vector<Control> controls_;
     mutable std::vector<Graphic*> graphics_;
+    mutable std::vector<Component*> playControls_;  // joysticks and look pads of the tree
     mutable std::vector<CanvasSort> canvases_;
     struct Root {
         Canvas* canvas = nullptr;

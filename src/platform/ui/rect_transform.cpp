@@ -12,6 +12,7 @@ DD_REGISTER(RectTransform) {
     t.field("pivot", &RectTransform::pivot);
     t.field("anchoredPosition", &RectTransform::anchoredPosition);
     t.field("sizeDelta", &RectTransform::sizeDelta);
+    t.field("mirrorForLeftHand", &RectTransform::mirrorForLeftHand);
     t.property("screenRect", [](RectTransform& r) {
         const Rect s = r.screenRect();
         return Vector4{s.x, s.y, s.width, s.height};
@@ -20,6 +21,7 @@ DD_REGISTER(RectTransform) {
 }
 
 namespace {
+bool gLeftHanded = false;
 Vector2 mul(Vector2 a, Vector2 b) { return Vector2::scale(a, b); }
 Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
@@ -38,6 +40,9 @@ UiLayout layoutOf(const GameObject& go) {
     return layoutInParent(parent, go, go.getComponent<RectTransform>().get());
 }
 
+void RectTransform::setLeftHanded(bool on) { gLeftHanded = on; }
+bool RectTransform::leftHanded() { return gLeftHanded; }
+
 UiLayout layoutInParent(const UiLayout& parent, const GameObject& go, const RectTransform* rt) {
     Vector2 aMin{0, 0}, aMax{1, 1}, piv{0.5f, 0.5f}, pos{0, 0}, delta{0, 0};
     if (rt) {
@@ -46,6 +51,14 @@ UiLayout layoutInParent(const UiLayout& parent, const GameObject& go, const Rect
         piv = rt->pivot;
         pos = rt->anchoredPosition;
         delta = rt->sizeDelta;
+        if (gLeftHanded && rt->mirrorForLeftHand) {
+            // The mirror image across the parent's vertical middle line.
+            const float minX = aMin.x;
+            aMin.x = 1 - aMax.x;
+            aMax.x = 1 - minX;
+            piv.x = 1 - piv.x;
+            pos.x = -pos.x;
+        }
     }
     const Vector3 s3 = go.transform().localScale();
     const Vector2 scale{s3.x, s3.y};

@@ -29,6 +29,13 @@ public:
     Vector2 anchoredPosition{0, 0};
     /// Size beyond the anchors' span, in canvas units.
     Vector2 sizeDelta{100, 100};
+    /// In the left-handed layout the rectangle takes the mirror place in its parent (a joystick
+    /// at the bottom left goes to the bottom right); what lies inside it is laid out as usual.
+    bool mirrorForLeftHand = false;
+
+    /// The left-handed layout: on-screen controls marked mirrorForLeftHand change sides.
+    static void setLeftHanded(bool on);
+    static bool leftHanded();
 
     /// The rectangle on screen in pixels, after the canvas scale and the transforms' scales.
     Rect screenRect() const;

@@ -48,7 +48,7 @@ SelectionState Selectable::currentState() const { return stateWithin(nullptr); }
 SelectionState Selectable::stateWithin(const GroupState* groups) const {
     if (!interactableWithin(groups)) return SelectionState::Disabled;
     if (pressed_ > 0 && inside_ > 0) return SelectionState::Pressed;
-    if (inside_ > 0) return SelectionState::Highlighted;
+    if (inside_ > 0 || focused_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 

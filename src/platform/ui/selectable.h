@@ -47,6 +47,9 @@ public:
     bool isInteractable() const;
     void setInteractable(bool on) { interactable = on; }
     SelectionState currentState() const;
+    /// The keyboard and pad focus is on it: it shows as highlighted.
+    void setFocused(bool on) { focused_ = on; }
+    bool focused() const { return focused_; }
     /// The graphic that shows the state, or null.
     Graphic* stateGraphic() const;
     /// Applies the state's tint to the target graphic (the event system calls this every frame).
@@ -68,6 +71,7 @@ protected:
     float pressApplied_ = 1;  // the press factor the graphics now draw with
     int inside_ = 0;   // pointers over it
     int pressed_ = 0;  // pointers that pressed it and are still down
+    bool focused_ = false;
 };
 
 class Button : public Selectable {

@@ -1,11 +1,19 @@
 #include "platform/ui/virtual_controls.h"
 
+#include <cmath>
+
 #include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/rect_transform.h"
 
 namespace dd {
+namespace {
+// The settings slider's range, with room to spare.
+constexpr float kMinSensitivity = 0.05f;
+constexpr float kMaxSensitivity = 10.0f;
+}  // namespace
 
 DD_REGISTER(Joystick) {
     t.field("MovementRange", &Joystick::movementRange);
@@ -19,6 +27,7 @@ DD_REGISTER(TouchPad) {
     t.field("verticalAxisName", &TouchPad::verticalAxisName);
     t.field("Xsensitivity", &TouchPad::Xsensitivity);
     t.field("Ysensitivity", &TouchPad::Ysensitivity);
+    t.field("sensitivityKey", &TouchPad::sensitivityKey);
     t.op("SetSensitivity", &TouchPad::setSensitivity);
 }
 
@@ -66,6 +75,13 @@ void Joystick::OnDisable() {
 // ---- touch pad --------------------------------------------------------------------------
 
 void TouchPad::Awake() { ensureRectTransform(gameObject()); }
+
+void TouchPad::Start() {
+    if (sensitivityKey.empty() || !Prefs::hasKey(sensitivityKey)) return;
+    // A stored value the slider could not have written (damaged, or from elsewhere) is left out.
+    const float v = Prefs::getFloat(sensitivityKey);
+    if (std::isfinite(v) && v >= kMinSensitivity && v <= kMaxSensitivity) setSensitivity(v);
+}
 
 void TouchPad::pointerDown(const PointerEventData& e) {
     finger_ = e.pointerId;

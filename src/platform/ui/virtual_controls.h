@@ -1,7 +1,7 @@
 // On-screen controls of the virtual-input service: a joystick that writes two axes while
 // dragged, a touch pad that writes the finger's movement per frame as two axes (times its
 // sensitivities), and a button that holds a virtual button while pressed.
-// Depends on dd_input (VirtualInput) and ui pointer events.
+// Depends on dd_input (VirtualInput), dd_store (the look sensitivity) and ui pointer events.
 #pragma once
 #include <string>
 
@@ -41,8 +41,12 @@ public:
     std::string verticalAxisName = "TouchY";
     float Xsensitivity = 1;
     float Ysensitivity = 1;
+    /// The store key of the player's look sensitivity (the settings panel's slider writes it);
+    /// read when the pad starts, in place of both sensitivities. Empty: the authored ones stay.
+    std::string sensitivityKey = "Sensitivity";
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void pointerDown(const PointerEventData& e) override;

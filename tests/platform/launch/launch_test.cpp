@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "platform/app/application.h"
@@ -71,6 +74,71 @@ TEST(LaunchOptionsTest, ProfileOptionsSwitchTheProfilerOnAndNameItsTrace) {
     EXPECT_EQ(q.profileTrace, "/tmp/t.json");
     EXPECT_FALSE(parse({"--profile-trace"}, q, error));
     EXPECT_NE(helpText().find("--profile"), std::string::npos);
+}
+
+TEST(LaunchOptionsTest, EveryOptionTakesItsValueJoinedOrApart) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        const char* error;  // part of the message when refused
+    };
+    const Case cases[] = {
+        {{"--fps=30", "--seed=7", "--set=ads.mode=off", "--data-dir=/tmp/a=b"}, true, ""},
+        {{"--fps", "30", "--config-dir", "/tmp/c"}, true, ""},
+        {{"--version"}, true, ""},
+        {{"--headless=1"}, false, "--headless takes no value"},
+        {{"--version=2"}, false, "--version takes no value"},
+        {{"--fps="}, false, "--fps needs"},
+        {{"--nonsense=1"}, false, "unknown option '--nonsense'"},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_EQ(parse(c.args, o, error), c.ok) << c.args[0] << ": " << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--fps=30", "--seed=7", "--set=ads.mode=off", "--data-dir=/tmp/a=b", "--config-dir=/tmp/c", "--version"}, o, error));
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.overrides, std::vector<std::string>{"ads.mode=off"});
+    EXPECT_EQ(o.dataDir, "/tmp/a=b");
+    EXPECT_EQ(o.configDir, "/tmp/c");
+    EXPECT_TRUE(o.version);
+    EXPECT_EQ(versionLine(), "Dad's Day " + gameVersion());
+}
+
+// --help, the manual page and the README name the same options and controls.
+TEST(LaunchOptionsTest, TheManualAndTheReadmeNameEveryOptionAndControl) {
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string man = read(DD_CHECKOUT "/packaging/dadsday.6");
+    const std::string readme = read(DD_CHECKOUT "/README.md");
+    ASSERT_FALSE(man.empty());
+    ASSERT_FALSE(readme.empty());
+    std::istringstream help(helpText());
+    std::string line;
+    int options = 0;
+    while (std::getline(help, line)) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        ++options;
+        std::string escaped;
+        for (char ch : name) escaped += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        EXPECT_NE(man.find(escaped), std::string::npos) << name << " is not in dadsday.6";
+        EXPECT_NE(readme.find(name), std::string::npos) << name << " is not in README.md";
+    }
+    EXPECT_GE(options, 20);
+    EXPECT_NE(man.find(".SH CONTROLS"), std::string::npos);
+    EXPECT_NE(man.find(".SH OPTIONS"), std::string::npos);
+    for (const char* key : {"F11", "Alt+Enter", "Ctrl+Q", "Escape"}) {
+        EXPECT_NE(helpText().find(key), std::string::npos) << key;
+        EXPECT_NE(man.find(key), std::string::npos) << key;
+        EXPECT_NE(readme.find(key), std::string::npos) << key;
+    }
 }
 
 // A clock that only moves when the pacer sleeps, yields (each look at it costs a little) or

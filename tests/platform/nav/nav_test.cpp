@@ -1,6 +1,7 @@
 // Navigation: bake and cache, nearest-point sampling, paths, and crowd agents.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -367,6 +368,50 @@ TEST_F(NavTest, SecondBakeComesFromCacheAndDamagedCacheIsRebuilt) {
     EXPECT_TRUE(uncached.ok);
     EXPECT_FALSE(uncached.fromCache);
     EXPECT_TRUE(uncached.cacheFile.empty());
+}
+
+// Stale bakes go, so the cache does not grow without end: a bake not used for a month, the
+// half-written file a crash left, and the oldest ones past the size cap; a bake in use is
+// marked fresh by its load, and nothing that is not a bake of the folder's own is touched.
+TEST_F(NavTest, PruningRemovesStaleBakesAndKeepsTheOnesInUse) {
+    namespace fs = std::filesystem;
+    const NavBuildResult used = bake(wallScene());
+    ASSERT_TRUE(used.ok);
+    const auto now = fs::file_time_type::clock::now();
+    const auto daysAgo = [&](double d) { return now - std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::duration<double>(d * 86400)); };
+    auto make = [&](const std::string& name, double ageDays, std::size_t bytes = 16) {
+        const fs::path p = cacheDir_ / name;
+        std::ofstream(p, std::ios::binary) << std::string(bytes, 'x');
+        fs::last_write_time(p, daysAgo(ageDays));
+        return p;
+    };
+    // The bake in use is old on disk, but loading it marks it fresh.
+    fs::last_write_time(used.cacheFile, daysAgo(40));
+    ASSERT_TRUE(bake(wallScene()).fromCache);
+    const fs::path stale = make("navmesh-00000000000000aa.bin", 31);
+    const fs::path recent = make("navmesh-00000000000000bb.bin", 2);
+    const fs::path leftover = make("navmesh-00000000000000cc.bin.tmp123", 0.5);
+    const fs::path writing = make("navmesh-00000000000000dd.bin.tmp456", 0.001);
+    const fs::path stranger = make("notes.txt", 400);
+    fs::create_symlink(stranger, cacheDir_ / "navmesh-00000000000000ee.bin");
+    fs::last_write_time(cacheDir_ / "navmesh-00000000000000ee.bin", daysAgo(400));
+
+    EXPECT_EQ(NavMesh::pruneCache(), 2);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const fs::path& p : {fs::path(used.cacheFile), recent, writing, stranger, cacheDir_ / "navmesh-00000000000000ee.bin"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+
+    // Over the size cap the least recently used go first.
+    const fs::path older = make("navmesh-00000000000000f1.bin", 5, 4000);
+    const fs::path newer = make("navmesh-00000000000000f2.bin", 1, 4000);
+    NavMesh::PruneRules small;
+    small.maxBytes = fs::file_size(used.cacheFile) + 4000 + 100;
+    NavMesh::pruneCache(small);
+    EXPECT_TRUE(fs::exists(used.cacheFile));
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_TRUE(fs::exists(newer));
 }
 
 TEST_F(NavTest, SceneSourcesBakeWithSurfaceSettings) {

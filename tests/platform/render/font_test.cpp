@@ -2,7 +2,10 @@
 // the font size, sitting on the line's middle like the letters beside it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/render/font.h"
+#include "platform/render/font_files.h"
 
 namespace dd {
 namespace {
@@ -30,6 +33,16 @@ TEST(FontIcons, IconsLayOutAsSquareGlyphsOnTheTextLine) {
     q.clear();
     font.layout(cmd, q);
     EXPECT_EQ(q.size(), 1u);
+}
+
+// Faces are found through fontconfig, wherever they are installed; an icon font has no
+// stand-in, a text face does.
+TEST(FontFiles, FontconfigFindsTheFacesAndNoStandInForAMissingIconFont) {
+    const std::string sans = findFontFile("DejaVu Sans");
+    ASSERT_FALSE(sans.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(sans)) << sans;
+    EXPECT_FALSE(findFontFile("No Such Family Anywhere").empty()) << "a text face falls back to what the desktop has";
+    EXPECT_EQ(findFontFile("No Such Family Anywhere", "No Such Family Anywhere"), "");
 }
 
 }  // namespace

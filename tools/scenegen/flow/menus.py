@@ -26,9 +26,28 @@ write_screen("Splash", [
 
 # ---------------- MainMenu ----------------
 MM = "/MenuCanvas"
-_, sens = slider("/MenuCanvas/SettingsPanel/Card/Sensitivity", at((0.5, 0.5), (0, -10), (460, 30)), 1.0, 0.2, 3.0,
+SP = MM + "/SettingsPanel/Card"
+_, sens = slider(SP + "/Sensitivity", at((1, 1), (-48, -132), (250, 30), (1, 0.5)), 1.0, 0.2, 3.0,
                  handle=True, interactable=True,
                  on=[call("/Managers", "MenuManager", "setSensitivity")])
+
+def switch(name, path, setting):
+    # an on / off switch bound to one of the player's settings: a grey pill with the knob on
+    # the left, and over it while on an orange pill with the knob on the right
+    w, h = 104, 54
+    knob = lambda x: obj("Knob", [at((0, 0.5), (x, 0), (h - 12, h - 12), (0, 0.5)),
+                                  img(WHITE, False, radius=(h - 12) / 2, shadow=6, shadow_offset=(0, -2))])
+    return obj(name, [at((1, 1), (-48, -0), (w, h), (1, 0.5)), img("#b8c2d0", radius=h / 2, shade=0.15),
+                      {"type": "Toggle", "fields": {"isOn": False, "graphic": path + "/On"}},
+                      {"type": "SettingToggle", "fields": {"key": setting, "toggle": path}}], [
+        knob(6),
+        obj("On", [fill(), img(ORANGE, False, radius=h / 2, shade=0.2)], [knob(w - h + 6)]),
+    ])
+
+def setting_row(label_text, icon_name, y, control):
+    control["components"][0]["fields"]["anchoredPosition"][1] = y
+    return [label(label_text.replace(" ", "") + "Label", icon(icon_name) + "  " + label_text,
+                  at((0, 1), (44, y), (330, 56), (0, 0.5)), 30, INK, "MiddleLeft"), control]
 pulse = {"name": "Pulse", "wrapMode": "Loop", "tracks": [{"channel": "Scale", "keys": [
     {"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [1.07, 1.07, 1]}, {"time": 1.0, "value": [1, 1, 1]}]}]}
 write_screen("MainMenu", [
@@ -71,7 +90,7 @@ write_screen("MainMenu", [
     obj("Managers", [
         # Play's load fills a bar only; the percent screen is the Missions button's.
         {"type": "MenuManager", "fields": {"loading": MM + "/PlayLoading", "settingsPanel": MM + "/SettingsPanel",
-                                            "SensitivitSlider": "/MenuCanvas/SettingsPanel/Card/Sensitivity",
+                                            "SensitivitSlider": SP + "/Sensitivity",
                                             "sliderBar": MM + "/PlayLoading/Bar"}},
         {"type": "MainMenu", "fields": {"LoadingSlider": MM + "/Loading/Bar", "LoadingText": MM + "/Loading/Percent",
                                          "Loading": MM + "/Loading"}},
@@ -93,7 +112,11 @@ write_screen("MainMenu", [
         button("MissionsButton", "MISSIONS", at((0, 0.5), (60, -122), (380, 88)), TEAL,
                [call("/Managers", "MainMenu", "SceneLoad", "SkinSelection")], 40, icon_name="shield",
                extra=[pat((0.5, 0), (0, 200), (440, 96))]),
-        obj("Links", [rt((0, 0), (0, 0), (60, 30), (620, 64), (0, 0)), pat((0.5, 0), (0, 56), (660, 64), (0.5, 0))], [
+        # Rate Us and More open this game's own pages named in the settings, and hide without one.
+        obj("Links", [rt((0, 0), (0, 0), (60, 30), (620, 64), (0, 0)), pat((0.5, 0), (0, 56), (660, 64), (0.5, 0)),
+                      {"type": "ShowIfSetting", "fields": {"key": "links.gamePage", "objects": [MM + "/Links/RateButton"]}},
+                      {"type": "ShowIfSetting", "fields": {"key": "links.developerPage",
+                                                           "objects": [MM + "/Links/MoreGamesButton"]}}], [
             button("RateButton", "Rate Us", rt((0, 0), (0.3, 1), (0, 0), (0, 0)), WHITE,
                    [call("/Managers", "MenuManager", "rateUs")], 26, NAVY, icon_name="star"),
             button("MoreGamesButton", "More", rt((0.35, 0), (0.65, 1)), WHITE,
@@ -108,14 +131,31 @@ write_screen("MainMenu", [
             icon_button("SettingsButton", "settings", rt((0.71, 0), (1, 1)), NAVY,
                         [call(MM + "/SettingsPanel", None, "SetActive", True), call("/Managers", "MainMenuEvent", "CloseInfoBtn")]),
         ]),
+        # The player's settings, kept in the settings file of the config folder (and the look
+        # sensitivity in the progress store): one card in both orientations.
         panel("SettingsPanel", fill(), DIM, [
-            card("Card", at((0.5, 0.5), (0, 0), (640, 400)), icon("settings") + "  Settings", [
-                label("SensitivityLabel", "Look sensitivity", at((0.5, 0.5), (0, 50), (560, 50)), 32, INK),
-                sens,
-                button("CloseButton", "Done", at((0.5, 0), (0, 40), (240, 80)), ORANGE,
+            card("Card", at((0.5, 0.5), (0, 0), (660, 560)), icon("settings") + "  Settings",
+                 setting_row("Look sensitivity", "touch_app", -132, sens)
+                 + setting_row("Left-handed", "swap_horiz", -222, switch("LeftHanded", SP + "/LeftHanded", "controls.leftHanded"))
+                 + setting_row("Fullscreen", "fullscreen", -312, switch("Fullscreen", SP + "/Fullscreen", "display.fullscreen"))
+                 + [
+                button("ControlsButton", "Controls", at((0.5, 0), (-150, 40), (260, 84)), NAVY,
+                       [call(MM + "/ControlsPanel", None, "SetActive", True)], 32, icon_name="keyboard"),
+                button("CloseButton", "Done", at((0.5, 0), (150, 40), (260, 84)), ORANGE,
                        [call(MM + "/SettingsPanel", None, "SetActive", False),
                         call("/Managers", "MainMenuEvent", "ShowInfoBtn")], 34, icon_name="check"),
-            ], comps=[transition(), pat((0.5, 0.5), (0, 0), (640, 400))]),
+            ], comps=[transition(), pat((0.5, 0.5), (0, 0), (660, 560))]),
+        ], active=False, comps=[transition("Fade")]),
+        # Every control of the keyboard, mouse and pad, as --help and the manual list them.
+        panel("ControlsPanel", fill(), DIM, [
+            card("Card", at((0.5, 0.5), (0, 0), (680, 640)), icon("sports_esports") + "  Controls", [
+                label("Actions", "", at((0, 1), (36, -104), (210, 430), (0, 1)), 22, INK, "UpperLeft"),
+                label("Keys", "", at((0, 1), (252, -104), (400, 430), (0, 1)), 22, "#4a5870", "UpperLeft"),
+                button("CloseButton", "Close", at((0.5, 0), (0, 32), (240, 80)), ORANGE,
+                       [call(MM + "/ControlsPanel", None, "SetActive", False)], 34, icon_name="close"),
+            ], comps=[transition(), pat((0.5, 0.5), (0, 0), (680, 640)),
+                      {"type": "ControlsList", "fields": {"actions": MM + "/ControlsPanel/Card/Actions",
+                                                          "keys": MM + "/ControlsPanel/Card/Keys"}}]),
         ], active=False, comps=[transition("Fade")]),
         panel("InfoPanel", fill(), DIM, [
             card("Card", at((0.5, 0.5), (0, 0), (760, 460)), icon("info") + "  About Dad's Day", [

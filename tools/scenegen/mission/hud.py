@@ -80,10 +80,11 @@ def round_button(name, rect, d, color, icon, path, onclick=None, virtual=None, a
     if not interactable: bf["interactable"] = False
     comps.append(comp("Button", bf))
     comps += list(extra)
+    # The disc is d across; the rectangle, the touch target, may be larger.
     children = [ui("Shadow", centred((0.5, 0.5), (0, -6), (d * 1.22, d * 1.22)), [img([0, 0, 0, 0.38], "Mission/Shadow")]),
-                ui("Body", fill(), [img(color, "Mission/DiscShaded")])]
+                ui("Body", centred((0.5, 0.5), (0, 0), (d, d)), [img(color, "Mission/DiscShaded")])]
     if ring:
-        children.append(ui("Ring", fill(2), [img([1, 1, 1, 0.35], "Mission/Ring")]))
+        children.append(ui("Ring", centred((0.5, 0.5), (0, 0), (d - 4, d - 4)), [img([1, 1, 1, 0.35], "Mission/Ring")]))
     children.append(ui("Icon", centred((0.5, 0.5), (0, 0), (d * icon_scale, d * icon_scale)), [img(icon_color, icon)]))
     children += list(kids)
     return ui(name, rect, comps, children, active)

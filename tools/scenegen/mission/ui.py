@@ -76,6 +76,19 @@ HUB_PATHS = {
 def rel(path):
     return path  # template-relative references are written as they are
 
+# The on-screen controls for either hand: in the left-handed layout the marked ones take the
+# mirror place (joystick right, buttons and look pad left).
+def mirrored(node):
+    node["components"][0]["fields"]["mirrorForLeftHand"] = True
+    return node
+
+# Touch targets of the controls: at least 104 canvas units, about 9 mm on a 6-inch 20:9 phone
+# and 11 mm on a 16:9 one (720 units span the short side); the drawn disc may be smaller.
+MIN_TARGET = 104
+
+def target(d):
+    return max(d, MIN_TARGET)
+
 # ---------- heads-up display ----------
 # The map and portrait cameras draw under the whole interface: nothing opaque may cover their
 # viewports, only frames around them.
@@ -121,7 +134,8 @@ def minimap():
         ui("Bezel", fill(), [img(rgba(NAVY, 0.95), frame_sprite(s, s, 40, 13))]),
         ui("Rim", fill(), [img([1, 1, 1, 0.45], frame_sprite(s, s, 40, 2))]),
         ui("Inner", fill(11), [img([0, 0, 0, 0.35], frame_sprite(s - 22, s - 22, 29, 3))]),
-        round_button("Open", at((0, 0), (-10, -10), (58, 58), (0, 0)), 58, rgba(NAVY, 0.95), "Mission/Expand",
+        round_button("Open", at((0, 0), (19 - target(58) / 2, 19 - target(58) / 2), (target(58), target(58)), (0, 0)), 58,
+                     rgba(NAVY, 0.95), "Mission/Expand",
                      CTRL + "/MiniMap/Open",
                      onclick=[call(GP + "/BigMap", None, "SetActive", True)],
                      icon_scale=0.46),
@@ -129,7 +143,8 @@ def minimap():
 
 def mission_button():
     # re-opens the mission card; sits under the minimap
-    return round_button("MissionButton", at((1, 1), (-246, -22), (64, 64), (1, 1)), 64, rgba(NAVY, 0.85), "Mission/Flag",
+    return round_button("MissionButton", at((1, 1), (-278 + target(64) / 2, -54 + target(64) / 2), (target(64), target(64)), (1, 1)),
+                        64, rgba(NAVY, 0.85), "Mission/Flag",
                         CTRL + "/MissionButton", onclick=[call(C + "/MissionInfo", None, "SetActive", True)], icon_scale=0.5)
 
 def joystick():
@@ -140,38 +155,38 @@ def joystick():
     ], [
         ui("Cap", centred((0.5, 0.5), (0, 0), (112, 112)), [img([1, 1, 1, 0.92], "Mission/JoystickKnob")]),
     ])
-    return ui("Joystick", at((0, 0), (40, 40), (base, base)), [], [
+    return mirrored(ui("Joystick", at((0, 0), (40, 40), (base, base)), [], [
         ui("Base", fill(), [img([1, 1, 1, 1], "Mission/JoystickBase")]),
         knob,
-    ])
+    ]))
 
 def actions():
     # bottom right: attack, jump, the archer-mode switch, stealth kill and unlock
     kids = [
-        round_button("Jump", centred((1, 0), (-318, 96), (104, 104)), 104, rgba(BLUE, 0.82), "Mission/Jump",
+        round_button("Jump", centred((1, 0), (-318, 96), (target(104), target(104))), 104, rgba(BLUE, 0.82), "Mission/Jump",
                      ACT + "/Jump", virtual="Jump"),
         round_button("Attack", centred((1, 0), (-128, 132), (156, 156)), 156, rgba(ORANGE, 0.85), "Mission/Sword",
                      ACT + "/Attack", virtual="Attack", icon_scale=0.56),
-        round_button("ArcherMode", centred((1, 0), (-92, 318), (88, 88)), 88, rgba(PURPLE, 0.85), "Mission/Bow",
+        round_button("ArcherMode", centred((1, 0), (-92, 318), (target(88), target(88))), 88, rgba(PURPLE, 0.85), "Mission/Bow",
                      ACT + "/ArcherMode", icon_scale=0.62),
         round_button("StealthKill", centred((1, 0), (-282, 262), (118, 118)), 118, rgba("#c0392b", 0.9), "Mission/Dagger",
                      ACT + "/StealthKill", active=False, extra=[pulse()], icon_scale=0.6,
                      kids=[label("Caption", "TAKE DOWN", centred((0.5, 0), (0, -6), (180, 28)), 18, WHITE)]),
-        round_button("Unlock", centred((1, 0), (-208, 372), (76, 76)), 76, rgba(TEAL, 0.88), "Mission/Unlock",
+        round_button("Unlock", centred((1, 0), (-208, 372), (target(76), target(76))), 76, rgba(TEAL, 0.88), "Mission/Unlock",
                      ACT + "/Unlock", active=False, icon_scale=0.5),
     ]
-    return ui("Actions", rt((1, 0), (1, 0), (0, 0), (0, 0), (1, 0)), [], kids)
+    return ui("Actions", rt((0, 0), (1, 1), (0, 0), (0, 0), (1, 0)), [], [mirrored(k) for k in kids])
 
 def archer_controls():
     # archer mode: the right side becomes a look pad ("TouchX" / "TouchY") and Fire shows
-    pad = ui("LookPad", rt((0.4, 0), (1, 1)), [
+    pad = mirrored(ui("LookPad", rt((0.4, 0), (1, 1)), [
         img([1, 1, 1, 0], raycast=True),
         comp("TouchPad", {"horizontalAxisName": "TouchX", "verticalAxisName": "TouchY", "Xsensitivity": 1, "Ysensitivity": 1}),
     ], [
         label("Hint", "Hold FIRE, drag here to aim", at((0.5, 1), (0, -250), (460, 30)), 20, rgba(WHITE, 0.55)),
-    ])
-    fire = round_button("Fire", centred((1, 0), (-282, 262), (126, 126)), 126, rgba(RED, 0.88), "Mission/Reticle",
-                        ARCH + "/Fire", virtual="Fire", icon_scale=0.6)
+    ]))
+    fire = mirrored(round_button("Fire", centred((1, 0), (-282, 262), (126, 126)), 126, rgba(RED, 0.88), "Mission/Reticle",
+                                 ARCH + "/Fire", virtual="Fire", icon_scale=0.6))
     return ui("ArcherControls", fill(), [], [pad, fire], active=False)
 
 def objective_marker():
@@ -202,11 +217,12 @@ def big_map():
         ui("TopBar", rt((0, 1), (1, 1), (0, 0), (0, 88), (0.5, 1)), [img(rgba(INK, 0.72))], [
             label("Title", "TOWN MAP", at((0, 0.5), (36, 0), (400, 60), (0, 0.5)), 38, WHITE, "MiddleLeft"),
         ]),
-        round_button("Close", at((1, 1), (-18, -10), (68, 68), (1, 1)), 68, rgba(RED, 0.92), "Mission/Close",
+        round_button("Close", at((1, 1), (-52 + target(68) / 2, -44 + target(68) / 2), (target(68), target(68)), (1, 1)), 68,
+                     rgba(RED, 0.92), "Mission/Close",
                      GP + "/BigMap/Close", onclick=close, icon_scale=0.46),
-        round_button("ZoomIn", centred((1, 0.5), (-64, 54), (84, 84)), 84, rgba(NAVY, 0.9), "Mission/Plus",
+        round_button("ZoomIn", centred((1, 0.5), (-64, 54), (target(84), target(84))), 84, rgba(NAVY, 0.9), "Mission/Plus",
                      GP + "/BigMap/ZoomIn", onclick=[call(".", "MiniMapUI", "MapSize", 100)], icon_scale=0.45),
-        round_button("ZoomOut", centred((1, 0.5), (-64, -54), (84, 84)), 84, rgba(NAVY, 0.9), "Mission/Minus",
+        round_button("ZoomOut", centred((1, 0.5), (-64, -54), (target(84), target(84))), 84, rgba(NAVY, 0.9), "Mission/Minus",
                      GP + "/BigMap/ZoomOut", onclick=[call(".", "MiniMapUI", "MapSize", -100)], icon_scale=0.45),
         legend,
     ], active=False)

@@ -124,6 +124,14 @@ void SdlWindow::setScreenSaver(bool allowed) {
     else SDL_DisableScreenSaver();
 }
 
+void SdlWindow::setFullscreen(bool on) {
+    if (window_ && fullscreen() != on) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
 void SdlWindow::push(WindowEvent e) {
     if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin());
     queue_.push_back(std::move(e));
@@ -208,9 +216,29 @@ void SdlWindow::pump() {
                 }
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* p = SDL_GameControllerOpen(s.cdevice.which)) pads_.push_back(p);
-                continue;
+            case SDL_CONTROLLERDEVICEADDED: {
+                // A pad plugged in (again): opened, and the game told so.
+                SDL_GameController* p = SDL_GameControllerOpen(s.cdevice.which);
+                if (!p) continue;
+                pads_.push_back(p);
+                e.type = T::GamepadAdded;
+                const char* n = SDL_GameControllerName(p);
+                e.name = n ? n : "game pad";
+                break;
+            }
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                // s.cdevice.which is the pad's instance id here: closed, so a replug opens it anew.
+                auto it = std::find_if(pads_.begin(), pads_.end(), [&](SDL_GameController* p) {
+                    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == s.cdevice.which;
+                });
+                if (it == pads_.end()) continue;
+                const char* n = SDL_GameControllerName(*it);
+                e.type = T::GamepadRemoved;
+                e.name = n ? n : "game pad";
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                break;
+            }
             case SDL_CONTROLLERAXISMOTION: {
                 const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(s.caxis.axis));
                 float v = static_cast<float>(s.caxis.value) / 32767.0f;

@@ -40,6 +40,8 @@ public:
     int refreshRate() const override;
     void showMessage(const std::string& title, const std::string& text) override;
     void setScreenSaver(bool allowed) override;
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override;
 
     /// Events kept for a reader at most; a run that never reads them (a benchmark) keeps the newest.
     static constexpr std::size_t kMaxQueued = 4096;
