@@ -83,8 +83,14 @@ void Car::OnCollisionEnter(const Collision& collision) {
     // The road under the wheels is no crash; only what the car runs into is.
     for (const ContactPoint& c : collision.contacts)
         if (c.normal.y > 0.6f) return;
+    // What counts is how hard the car runs into the thing, not how fast it slides along it: a
+    // scrape down a parked car's side is a knock, a nose into its door a crash.
+    Vector3 n = Vector3::zero();
+    for (const ContactPoint& c : collision.contacts) n = n + c.normal;
+    n.y = 0;
     const Vector3 rel = collision.relativeVelocity;
-    const float impact = std::sqrt(rel.x * rel.x + rel.z * rel.z);
+    const float impact = n.sqrMagnitude() > 1e-6f ? std::fabs(Vector3::dot(rel, n.normalized()))
+                                                   : std::sqrt(rel.x * rel.x + rel.z * rel.z);
     speed_ *= 0.3f;
     if (!driving || impact < crashSpeed) return;
     crashes += 1;
@@ -95,7 +101,15 @@ void Car::OnCollisionEnter(const Collision& collision) {
 }
 
 void Car::GetIn() {
-    if (GameObject* d = driver.get()) d->setActive(false);
+    // The driver rides along at the wheel: whatever follows him (the map's icon, the traffic
+    // that keeps round him) follows the car.
+    if (GameObject* d = driver.get()) {
+        driverParent_ = d->transform().parent() ? Ref<Transform>(*d->transform().parent()) : Ref<Transform>();
+        d->setActive(false);
+        d->transform().setParent(&transform(), false);
+        d->transform().setLocalPosition({-0.4f, 0.2f, 0.1f});
+        d->transform().setLocalRotation(Quaternion::identity());
+    }
     driving = true;
     OnGetIn.invoke();
 }
@@ -105,6 +119,7 @@ void Car::GetOut() {
     driving = false;
     throttle = brake = steer = 0;
     if (GameObject* d = driver.get()) {
+        if (d->transform().parent() == &transform()) d->transform().setParent(driverParent_.get(), true);
         if (Transform* at = exitPoint.get()) {
             d->transform().setPosition(at->position());
             d->transform().setRotation(at->rotation());

@@ -1,8 +1,8 @@
 // Car: the player's drivable car. An arcade model over a rigid body: the throttle speeds it up
 // along its nose, the brake slows it and then backs it up, the steering turns it by its speed
 // over its wheel base (a standing car does not turn), and whatever stops it in the world slows
-// the model too. A hit at or above `crashSpeed` is a crash: the car stops dead and `OnCrash`
-// runs. Its inputs come from CarControls; GetIn / GetOut hide and return the driver.
+// the model too. A hit at or above `crashSpeed` (measured across the surface it meets, so a
+// scrape along a wall is only a knock) is a crash: the car stops dead and `OnCrash` runs. Its inputs come from CarControls; GetIn / GetOut hide and return the driver.
 // The object carries a Rigidbody and a collider. Depends on core, physics.
 #pragma once
 #include "platform/core/events.h"
@@ -28,7 +28,7 @@ public:
     float steerAngle = 32;
     /// Metres between the axles.
     float wheelBase = 2.7f;
-    /// m/s of impact (relative to what it hits) that counts as a crash.
+    /// m/s of impact (towards what it hits) that counts as a crash.
     float crashSpeed = 6;
     /// Who drives it: hidden while driving, back at exitPoint after GetOut.
     Ref<GameObject> driver;
@@ -53,7 +53,7 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
 
-    /// The driver gets in (hidden) and the car takes its controls.
+    /// The driver gets in (hidden, riding at the wheel) and the car takes its controls.
     void GetIn();
     /// The car stops and the driver gets out at exitPoint.
     void GetOut();
@@ -62,6 +62,7 @@ public:
 
 private:
     Ref<Rigidbody> body_;
+    Ref<Transform> driverParent_;
     float speed_ = 0;
 };
 

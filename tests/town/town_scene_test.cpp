@@ -242,8 +242,8 @@ TEST_F(TownSceneTest, SceneryBlocksSightAndTheMapIsDrawnOnlyByMapCameras) {
     EXPECT_EQ(map.layer(), town::kMapLayer);
     EXPECT_LT(map.transform().position().y, -10) << "below the town, out of the main cameras' sight";
     EXPECT_FALSE(map.getComponent<MeshRenderer>()->sharedMaterial()->lit());
-    Ref<Camera> cam = at("/Main Camera").getComponent<Camera>();
-    EXPECT_EQ(cam->cullingMask & (1 << town::kMapLayer), 0) << "the scene's camera leaves the map to the map cameras";
+    // (The cameras that look at the town come with the scenes that stand in it: the family
+    // scene's and the missions' each leave the map layer to their map cameras.)
 }
 
 TEST_F(TownSceneTest, CullingGroupsAreTightEnoughForTheHazeToHideTheirEdge) {

@@ -24,6 +24,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
@@ -86,6 +87,14 @@ protected:
         world()->setHeadlessFrameTime(1.0f / 60);
         Screen::setSize(1280, 720);
         SceneManager::loadSceneNow("TownEnvironment");
+        // The camera and the sun come with the scene that stands in the town (the family
+        // scene, a mission): here a camera and a morning sun of their own.
+        GameObject& eye = GameObject::create("Main Camera");
+        eye.setTag("MainCamera");
+        eye.addComponent<Camera>().cullingMask = ~(1 << 11);
+        GameObject& sun = GameObject::create("Sun");
+        sun.transform().setRotation(Quaternion::euler(48, -38, 0));
+        sun.addComponent<Light>().intensity = 0.85f;
         world()->stepFrames(2);  // the blocks merge before the first frame
     }
     static void TearDownTestSuite() {

@@ -139,8 +139,11 @@ TEST_F(VehiclesTest, TheDriverGetsInHiddenAndOutAtTheDoorWithTheCarStopped) {
     EXPECT_TRUE(c.driving);
     run(2);
     EXPECT_GT(c.speed(), 5);
+    // He rides along: where he is, the car is.
+    EXPECT_LT((dad.transform().position() - c.transform().position()).magnitude(), 1.0f);
     c.GetOut();
     EXPECT_TRUE(dad.activeSelf());
+    EXPECT_TRUE(dad.transform().parent() == nullptr);
     EXPECT_FALSE(c.driving);
     EXPECT_EQ(c.speed(), 0);
     EXPECT_LT((dad.transform().position() - door.transform().position()).magnitude(), 1e-3f);

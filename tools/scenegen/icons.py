@@ -18,7 +18,9 @@ ICONS = {
     "exit_to_app": 0xe879, "power_settings_new": 0xe8ac, "thumb_up": 0xe8dc, "celebration": 0xea65,
     "emoji_people": 0xea1d, "groups": 0xf233, "touch_app": 0xe913, "swipe_up": 0xeb2e, "flag": 0xe153,
     "timer": 0xe425, "military_tech": 0xea3f, "privacy_tip": 0xf0dc, "shopping_bag": 0xf1cc,
-    "sports_martial_arts": 0xeae9, "sentiment_very_satisfied": 0xe815,
+    "sports_martial_arts": 0xeae9, "sentiment_very_satisfied": 0xe815, "chat": 0xe0b7, "arrow_upward": 0xe5d8,
+    "sentiment_dissatisfied": 0xe811, "place": 0xe55f, "directions_walk": 0xe536, "hotel": 0xe53a,
+    "restaurant": 0xe56c, "meeting_room": 0xeb4f,
     "keyboard": 0xe312, "sports_esports": 0xea28, "fullscreen": 0xe5d0, "swap_horiz": 0xe8d4,
 }
 

@@ -28,6 +28,9 @@ GENERATORS = [
     "mission/gameplay.py",
     "mission/practice.py",
     "mission/preview.py",
+    "family/controllers.py",
+    "family/places.py",
+    "family/gameplay.py",
 ]
 
 

@@ -274,11 +274,28 @@ void Loader::events(EventListBase* list, const SceneJson& v, const Layer& L, con
         if (!op) failKey(f, at, k, "needs an \"op\" name");
         if (!op->is_string()) wrong(L, Key(k, "op"), "an operation name", *op);
         const std::string& opName = op->get_ref<const std::string&>();
-        if (!type->hasOp(opName)) failKey(f, at, Key(k, "op"), "unknown operation " + inQuotes(opName) + " on " + type->name);
+        // An entry may also name a writable field or property, which it sets to its argument.
+        const FieldInfo* setField = nullptr;
+        if (!type->hasOp(opName)) {
+            setField = type->field(opName);
+            if (!setField || !setField->set || setField->isStatic)
+                failKey(f, at, Key(k, "op"), "unknown operation " + inQuotes(opName) + " on " + type->name);
+        }
         bool dynamic = false;
         if (const SceneJson* dyn = find(e, "dynamic")) {
             if (!dyn->is_boolean()) wrong(L, Key(k, "dynamic"), "true/false", *dyn);
             dynamic = dyn->get<bool>();
+        }
+        if (setField) {
+            Value arg;
+            if (const SceneJson* a = find(e, "arg")) {
+                if (a->is_null()) failKey(f, at, Key(k, "arg"), "an argument can't be null");
+                arg = toValue(*setField->type, *a, L, Key(k, "arg"));
+            } else if (!dynamic) {
+                failKey(f, at, Key(k, "arg"), "setting " + inQuotes(opName) + " needs an argument");
+            }
+            list->addPersistent(obj, opName, std::move(arg), dynamic);
+            continue;
         }
         std::vector<const OpInfo*> unary;
         bool nullary = false;

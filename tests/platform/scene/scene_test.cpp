@@ -259,6 +259,31 @@ TEST_F(SceneTest, APropertySetterSeesOnlyTheValuesWrittenBeforeIt) {
     EXPECT_EQ(find("B")->getComponent<ScProbe>()->speed, 2.0f);
 }
 
+// An event entry may name a writable field instead of an operation: it sets the field to its
+// argument, read as the field's kind (a reference by its path); a field that isn't there, a
+// read-only one or a missing argument fail the load by name.
+TEST_F(SceneTest, AnEventEntryMaySetAWritableFieldToItsArgument) {
+    const char* text = R"({"objects": [
+        {"name": "P", "components": [{"type": "ScProbe", "fields": {"onDone": [
+            {"target": "/Q", "component": "ScProbe", "op": "speed", "arg": 2.5},
+            {"target": "/Q", "component": "ScProbe", "op": "target", "arg": "/P"}]}}]},
+        {"name": "Q", "components": [{"type": "ScProbe"}]}]})";
+    LoadResult r = SceneLoader::loadText(text, "set.json", world.activeScene());
+    ASSERT_TRUE(r.ok) << r.error;
+    find("P")->getComponent<ScProbe>()->onDone.invoke();
+    ScProbe& q = *find("Q")->getComponent<ScProbe>();
+    EXPECT_EQ(q.speed, 2.5f);
+    EXPECT_TRUE(q.target.get() == &find("P")->transform());
+    for (const char* bad : {R"({"objects": [{"name": "P", "components": [{"type": "ScProbe", "fields": {"onDone": [
+                                {"target": "/P", "component": "ScProbe", "op": "sped", "arg": 1}]}}]}]})",
+                            R"({"objects": [{"name": "P", "components": [{"type": "ScProbe", "fields": {"onDone": [
+                                {"target": "/P", "component": "ScProbe", "op": "speed"}]}}]}]})"}) {
+        logs.clear();
+        EXPECT_FALSE(SceneLoader::loadText(bad, "bad.json", world.activeScene()).ok);
+        EXPECT_EQ(logs.countLevel(LogLevel::Error), 1);
+    }
+}
+
 // A scene one object over the cap is refused whole: every object built before the cap was
 // reached goes again, in one pass (freeing them one by one took a minute).
 TEST_F(SceneTest, ASceneOverTheObjectCapIsRefusedAndLeavesNothing) {

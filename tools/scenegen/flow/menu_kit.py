@@ -173,6 +173,7 @@ BUILD = (["Splash", "MainMenu", "ModeSelection", "LevelSelection", "CharacterSel
          + ENV_SCENES + ["GamePlayFamily", "GamePlay"] + MISSIONS)
 ENV_INDEX = {n: BUILD.index(n) for n in ENV_SCENES}
 # build index of the environment in which each family activity takes place
-ACTIVITY_ENV = [ENV_INDEX[n] for n in ["HomeEnvironment", "HomeEnvironment", "SchoolEnvironment", "TownEnvironment",
-                "OfficeEnvironment", "MarketEnvironment", "TownEnvironment", "MarketEnvironment", "TownEnvironment",
+# (the family's gameplay scene reads the same table: tools/scenegen/family/story.py)
+ACTIVITY_ENV = [ENV_INDEX[n] for n in ["HomeEnvironment", "HomeEnvironment", "SchoolEnvironment", "OfficeEnvironment",
+                "SchoolEnvironment", "HomeEnvironment", "TownEnvironment", "MarketEnvironment", "HomeEnvironment",
                 "HomeEnvironment"]]

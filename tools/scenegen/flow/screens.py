@@ -214,65 +214,7 @@ placeholder("FootBallGame", "Football", "The penalty game is on its way.", "#9fd
             [shape("Goal", "Cube", "#ffffff", (0, 1.2, 6), (7.3, 2.4, 0.2))])
 placeholder("ArcheryGamePlay", "Archery", "The archery range is on its way.", "#f5d99f", "#88b04b",
             [shape("Target", "Cylinder", "#e0533d", (0, 1.5, 6), (1.6, 0.05, 1.6), (90, 0, 0))])
-# ---------------- scenes in the town ----------------
-# The family environments and the mission levels stand in the town (assets/templates/Town.json,
-# written by tools/scenegen/town/gen.py); each frames its place from the town's "Views" spot
-# of that place, and Dad stands at the place's "Figure" spot. The first placeholders' ground and
-# house stay in the scene, switched off, for scripts that name them.
-def town_views():
-    src = open(os.path.join(ASSETS, "templates", "Town.json")).read()
-    town = json.loads("\n".join(l for l in src.splitlines() if not l.lstrip().startswith("//")))
-    views = next(c for c in town["children"] if c["name"] == "Views")
-    return {v["name"]: v for v in views.get("children", [])}
-
-VIEWS = town_views()
-MAP_LAYER = 11
-
-def town_camera(view):
-    comps = [{"type": "Camera", "fields": {"clearFlags": "Skybox", "fieldOfView": 55, "nearClipPlane": 0.3,
-                                           "farClipPlane": 135, "cullingMask": -1 & ~(1 << MAP_LAYER)}}]
-    return obj("Main Camera", comps, tag="MainCamera", position=view["position"], rotation=view["rotation"])
-
-def town_sun():
-    return obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.85, "color": "#fff1dc"}}],
-               rotation=[48, -38, 0])
-
-def switched_off(o):
-    o["active"] = False
-    return o
-
-def town_scene(scene, title, note, view, extra, ground="#8bc34a", labels=True):
-    v = VIEWS[view]
-    objs = [town_camera(v), town_sun(),
-            switched_off(shape("Ground", "Plane", ground, (0, 0, 0), (4, 1, 4))),
-            {"template": "Town", "name": "Town"}]
-    objs += list(extra)
-    objs.append(obj("SceneLinks", [{"type": "LoadScene1"}]))
-    if labels:
-        # the place's name and line on a dark banner, readable over the town
-        home = [call("/SceneLinks", "LoadScene1", "LoadSceneName", "MainMenu")]
-        kids = [panel("Banner", at((0.5, 1), (0, -26), (640, 150)), "#16263db8", [
-                    shadowed("Title", title, at((0.5, 1), (0, -10), (620, 80)), 60),
-                    label("Note", note, at((0.5, 0), (0, 14), (620, 44)), 30, WHITE)],
-                    raycast=False, radius=28, comps=[pat((0.5, 1), (0, -120), (460, 150))]),
-                button("HomeButton", "Home", at((0, 1), (32, -28), (190, 76), (0, 1)), NAVY, home, 32, icon_name="home",
-                       extra=[pat((0, 1), (24, -24), (170, 72), (0, 1))])]
-        objs.append(canvas(scene + "Canvas", kids))
-    objs = [o for o in objs if o]
-    write_screen(scene, objs)
-
-ENV_LOOK = {"HomeEnvironment": ("Home", "#8bc34a"), "TownEnvironment": ("Town", "#9e9e9e"),
-            "SchoolEnvironment": ("School", "#66bb6a"), "OfficeEnvironment": ("Office", "#78909c"),
-            "MarketEnvironment": ("Market", "#a1887f")}
-for n in ENV_SCENES:
-    t, ground = ENV_LOOK[n]
-    fig = VIEWS[t + "Figure"]
-    town_scene(n, t, "The family day starts here.", t,
-               [obj("EnvLoader", [{"type": "EnvLoader"}]),
-                switched_off(shape("House", "Cube", "#f3e1c0", (-3, 1.2, 6), (3, 2.4, 3))),
-                figure(*CHARACTERS[0], fig["position"], fig.get("rotation", (0, 0, 0)))], ground)
-placeholder("GamePlayFamily", "Family Day", "The family's activities are coming soon.", None, None, home=False,
-            label_only=True, order=5, ours=True)
+# The family environments and "GamePlayFamily" are tools/scenegen/family's (places.py, gameplay.py).
 placeholder("GamePlay", "Mission", "The mission hub joins this scene.", None, None, home=False, label_only=True, order=5)
 # The mission levels are tools/scenegen/mission/levels.py's.
 
