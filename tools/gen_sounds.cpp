@@ -470,6 +470,18 @@ std::vector<SoundDef> sounds() {
                      return sum({{noiseBurst(0.12, 22, [](double) { return 700; }, [](double t) { return percEnv(t, 0.002, 0.025); }, 0, 1.0), 1.0},
                                  {thump(0.1, 90, 50, 0.03), 0.5}});
                  }, 0.5});
+    d.push_back({"locked", [] {
+                     // a locked door tried twice: two dull knocks, each with the latch's tick
+                     Buffer out(samples(0.3), 0.0);
+                     for (int i = 0; i < 2; ++i) {
+                         const int at = int(samples(i * 0.12));
+                         mixInto(out, thump(0.12, 260 - 30 * i, 150, 0.035), at, 1.0);
+                         mixInto(out, noiseBurst(0.04, 41 + i, [](double) { return 3400; },
+                                                 [](double t) { return percEnv(t, 0.0005, 0.008); }, 1, 2.0),
+                                 at, 0.45);
+                     }
+                     return out;
+                 }, 0.55});
     d.push_back({"click", [] {
                      return tone(0.04, 2200, 1800, sine, [](double t) { return percEnv(t, 0.0005, 0.008); });
                  }, 0.5});

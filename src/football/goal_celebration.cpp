@@ -1,6 +1,7 @@
 #include "football/goal_celebration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "football/camera_manager.h"
 #include "football/foot_ball_game_manager.h"
@@ -28,10 +29,12 @@ DD_REGISTER(GoalCelebration) {
     t.field("portraitDistance", &GoalCelebration::portraitDistance);
     t.field("aimHeight", &GoalCelebration::aimHeight);
     t.field("glideTime", &GoalCelebration::glideTime);
+    t.field("clearance", &GoalCelebration::clearance);
     t.field("delay", &GoalCelebration::delay);
     t.field("cutFadeTime", &GoalCelebration::cutFadeTime);
     t.property("celebrating", [](GoalCelebration& g) { return g.celebrating(); }, nullptr);
     t.property("kickerInView", [](GoalCelebration& g) { return g.kickerInView(); }, nullptr);
+    t.property("closestApproach", [](GoalCelebration& g) { return g.closestApproach(); }, nullptr);
 }
 
 namespace {
@@ -126,6 +129,8 @@ void GoalCelebration::OnFinishShoot(bool isGoal, Area) {
     toPos_ = k->position() + forward * d + right * (d * 0.25f) + Vector3(0, height, 0);
     const Vector3 aim = k->position() + Vector3(0, aimHeight, 0);
     toRot_ = Quaternion::lookRotation(aim - toPos_);
+    centre_ = k->position();
+    closest_ = -1;
     cam->transform().setPosition(fromPos_);
     cam->transform().setRotation(fromRot_);
     cam->setActive(true);
@@ -158,8 +163,32 @@ void GoalCelebration::Update() {
     if (!cam) return;
     elapsed_ += dt;
     const float k = smooth(glideTime > 0 ? (elapsed_ - delay) / glideTime : 1.0f);
-    cam->transform().setPosition(Vector3::lerp(fromPos_, toPos_, k));
-    cam->transform().setRotation(Quaternion::slerp(fromRot_, toRot_, k));
+    const Vector3 at = glidePoint(k);
+    cam->transform().setPosition(at);
+    // The view turns from the match camera's to him early on and keeps him framed, so the
+    // swing round him reads as one move towards his face.
+    const Vector3 aim = centre_ + Vector3(0, aimHeight, 0);
+    const Quaternion look = (aim - at).sqrMagnitude() > 1e-6f ? Quaternion::lookRotation(aim - at) : toRot_;
+    cam->transform().setRotation(k >= 1 ? toRot_ : Quaternion::slerp(fromRot_, look, smooth(k * 2.5f)));
+    if (Transform* kick = kicker()) {
+        const float d = Vector3::distance(at, kick->position() + Vector3(0, 1.2f, 0));
+        closest_ = closest_ < 0 ? d : std::min(closest_, d);
+    }
+}
+
+Vector3 GoalCelebration::glidePoint(float k) const {
+    // Round the kicker: the bearing from him turns the short way from the start to the end and
+    // the distance and height ease between the two; a start or end nearer than the clearance
+    // bows the path out to it in between, the ends staying where they are.
+    const Vector3 from = fromPos_ - centre_, to = toPos_ - centre_;
+    const float a0 = std::atan2(from.x, from.z), a1 = std::atan2(to.x, to.z);
+    float turn = a1 - a0;
+    while (turn > mathf::PI) turn -= 2 * mathf::PI;
+    while (turn < -mathf::PI) turn += 2 * mathf::PI;
+    const float r0 = std::sqrt(from.x * from.x + from.z * from.z), r1 = std::sqrt(to.x * to.x + to.z * to.z);
+    const float r = r0 + (r1 - r0) * k + std::max(0.0f, clearance - std::min(r0, r1)) * std::sin(mathf::PI * k);
+    const float a = a0 + turn * k;
+    return centre_ + Vector3(std::sin(a) * r, from.y + (to.y - from.y) * k, std::cos(a) * r);
 }
 
 bool GoalCelebration::kickerInView() const {

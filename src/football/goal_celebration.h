@@ -1,7 +1,7 @@
 // GoalCelebration: what a goal looks like. The how-to-play card goes away once a shot is
 // decided; on a goal a "GOAL!" banner drops in, the kicker cheers and a celebration camera
 // glides from the match camera to a spot in front of him; a save or a miss shows its own
-// banner. While the player keeps goal the computer's goal is his loss, not a cheer: it gets a
+// banner. The camera swings round him rather than through him. While the player keeps goal the computer's goal is his loss, not a cheer: it gets a
 // banner of its own, and so does his save. The next turn puts everything back, under a short fade that hides the camera's
 // jump behind the new ball. When the level ends, the activity's ending camera, which sits
 // above this one, takes over, under the same fade. Depends on core, render, anim, ui, the shot, the goal judge,
@@ -37,6 +37,9 @@ public:
     /// screen stays clear of his head.
     float aimHeight = 1.35f;
     float glideTime = 1.1f;
+    /// The glide swings round the kicker at this many metres at least, so the camera never
+    /// passes through him on its way from behind him to in front of him.
+    float clearance = 2.4f;
     /// Seconds after the goal before the camera starts to move (the net is seen bulging first).
     float delay = 0.35f;
     float cutFadeTime = 0.35f;
@@ -52,16 +55,22 @@ public:
     /// True when the camera on screen is the celebration or ending camera and a kicker (the
     /// player's footballer or his ending twin) stands inside its view, head and feet.
     bool kickerInView() const;
+    /// Metres between the celebration camera and the kicker's chest at their closest during
+    /// the last celebration (-1 before any).
+    float closestApproach() const { return closest_; }
 
 private:
     Transform* kicker() const;
+    /// The camera's place a fraction k of the way along its glide.
+    Vector3 glidePoint(float k) const;
     void setCheer(bool on);
     void hideBanners();
     Connection finish_, reset_, shoot_;
     bool celebrating_ = false;
     bool shot_ = false;
     bool endingShown_ = false;
-    float elapsed_ = 0, fade_ = -1;
+    float elapsed_ = 0, fade_ = -1, closest_ = -1;
+    Vector3 centre_;  // the kicker's feet when the goal went in
     Vector3 fromPos_, toPos_;
     Quaternion fromRot_, toRot_;
 };

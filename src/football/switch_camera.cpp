@@ -2,6 +2,7 @@
 
 #include "football/wall.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace dd {
 
@@ -20,8 +21,34 @@ void SwitchCamera::setIsFront(bool front) {
         c.a = alpha;
         m->setColor(c);
     }
+    fadeKeeper(front, alpha);
     // Scenes without a free kick carry no wall.
     if (Wall* w = Wall::share.get()) w->setWallAlpha(front);
+}
+
+void SwitchCamera::fadeKeeper(bool front, float alpha) {
+    GameObject* keeper = _keeperFigure.get();
+    if (!keeper) return;
+    if (keeperShaders_.empty()) {
+        // The kit and the numbers are the authored materials above: they fade by their own rule.
+        for (auto& r : keeper->getComponentsInChildren<RendererComponent>(true))
+            for (const Ref<Material>& m : r->sharedMaterials) {
+                if (!m || m == _matGK1 || m == _matGK2 || m == _matGK3) continue;
+                bool seen = false;
+                for (auto& [known, shader] : keeperShaders_) seen = seen || known == m;
+                if (!seen) keeperShaders_.emplace_back(m, m->shader());
+            }
+    }
+    for (auto& [ref, shader] : keeperShaders_) {
+        Material* m = ref.get();
+        if (!m) continue;
+        // A lit opaque surface blends as the kit does; one already blended keeps its shader.
+        const bool opaqueLit = shader == "Diffuse" || shader == "Specular" || shader == "Standard";
+        m->setShader(front || !opaqueLit ? shader : "Transparent/Diffuse");
+        Color c = m->color();
+        c.a = alpha;
+        m->setColor(c);
+    }
 }
 
 DD_REGISTER(SwitchCamera) {
@@ -33,6 +60,7 @@ DD_REGISTER(SwitchCamera) {
     t.field("_matGK2", &SwitchCamera::_matGK2);
     t.field("_matGK3", &SwitchCamera::_matGK3);
     t.field("_matNetGoal", &SwitchCamera::_matNetGoal);
+    t.field("_keeperFigure", &SwitchCamera::_keeperFigure);
     t.property("IsFront", &SwitchCamera::IsFront, &SwitchCamera::setIsFront);
     t.op("OnToggle_BeGoalKeeper", &SwitchCamera::OnToggle_BeGoalKeeper);
     t.op("onValueChange_FrontCamera", &SwitchCamera::onValueChange_FrontCamera);

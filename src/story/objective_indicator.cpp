@@ -24,6 +24,8 @@ DD_REGISTER(ObjectiveIndicator) {
     t.field("Rect", &ObjectiveIndicator::Rect);
     t.field("FacingTowardsTarget", &ObjectiveIndicator::FacingTowardsTarget, false);
     t.field("DistanceText", &ObjectiveIndicator::DistanceText);
+    t.field("keepClearOf", &ObjectiveIndicator::keepClearOf);
+    t.field("keepClearMargin", &ObjectiveIndicator::keepClearMargin);
     t.op("onScreen", &ObjectiveIndicator::onScreen);
 }
 
@@ -60,6 +62,47 @@ Vector2 ObjectiveIndicator::offsetFromCentre() const {
     return Rect ? pivotScreenPoint(*Rect) - screenCentre() : Vector2{0, 0};
 }
 
+Vector2 ObjectiveIndicator::clearPlace(Vector2 at) const {
+    if (keepClearOf.empty() || !Rect) return at;
+    // The marker's extent about its pivot, its arrow included while that shows.
+    const Vector2 pivot = pivotScreenPoint(*Rect);
+    ::dd::Rect mine = Rect->screenRect();
+    if (Arrow && Arrow->gameObject().activeInHierarchy())
+        if (auto arrow = Arrow->gameObject().getComponent<RectTransform>()) {
+            const ::dd::Rect a = arrow->screenRect();
+            const float x0 = std::min(mine.x, a.x), y0 = std::min(mine.y, a.y);
+            mine = {x0, y0, std::max(mine.x + mine.width, a.x + a.width) - x0, std::max(mine.y + mine.height, a.y + a.height) - y0};
+        }
+    const float left = pivot.x - mine.x + keepClearMargin, right = mine.x + mine.width - pivot.x + keepClearMargin;
+    const float below = pivot.y - mine.y + keepClearMargin, above = mine.y + mine.height - pivot.y + keepClearMargin;
+    const Vector2 centre = screenCentre();
+    const float w = static_cast<float>(WidthClamp), h = static_cast<float>(HeightClamp);
+    auto inClamp = [&](Vector2 q) {
+        return std::fabs(q.x - centre.x) <= w + 0.5f && std::fabs(q.y - centre.y) <= h + 0.5f;
+    };
+    // Neighbouring controls can hand the marker on to each other: a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (const Ref<RectTransform>& ref : keepClearOf) {
+            const RectTransform* o = ref.get();
+            if (!o || !o->gameObject().activeInHierarchy()) continue;
+            const ::dd::Rect r = o->screenRect();
+            // Where the pivot may not be: the control grown by the marker's extent.
+            const float x0 = r.x - right, x1 = r.x + r.width + left, y0 = r.y - above, y1 = r.y + r.height + below;
+            if (at.x <= x0 || at.x >= x1 || at.y <= y0 || at.y >= y1) continue;
+            const Vector2 options[] = {{x0, at.y}, {x1, at.y}, {at.x, y0}, {at.x, y1}};
+            const Vector2* best = nullptr;
+            for (const Vector2& q : options)
+                if (inClamp(q) && (!best || (q - at).sqrMagnitude() < (*best - at).sqrMagnitude())) best = &q;
+            if (!best) continue;
+            at = *best;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return at;
+}
+
 void ObjectiveIndicator::Update() {
     // Without a target the marker is not shown at all.
     if (auto group = getComponent<CanvasGroup>()) group->alpha = Target ? 1.0f : 0.0f;
@@ -81,9 +124,9 @@ void ObjectiveIndicator::Update() {
     Vector2 p = Vector2::lerp(pivotScreenPoint(*Rect), {s.x, s.y}, t) - centre;
     p.x = std::clamp(p.x, -static_cast<float>(WidthClamp), static_cast<float>(WidthClamp));
     p.y = std::clamp(p.y, -static_cast<float>(HeightClamp), static_cast<float>(HeightClamp));
-    placePivotAt(*Rect, centre + p);
+    if (Arrow) Arrow->gameObject().setActive(!visible);
+    placePivotAt(*Rect, clearPlace(centre + p));
     if (Arrow) {
-        Arrow->gameObject().setActive(!visible);
         if (!visible) {
             float angle = std::atan2(s.y - static_cast<float>(Screen::height() / 2), s.x - static_cast<float>(Screen::width() / 2)) * 57.29578f;
             if (angle < 0) angle += 360;

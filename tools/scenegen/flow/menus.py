@@ -246,7 +246,16 @@ def level_tile(i, w, h, color, calls, caption=None, icon_name=None, land=(0, 0),
                                    "colorMultiplier": 1}},
                   extra=[{"type": "LevelTileLook", "fields": {"level": i, "doneLook": path + "/Open/Done",
                                                               "currentLook": path + "/Current"}},
+                         {"type": "LockedLevelHint", "fields": {"hint": "/LevelCanvas/Grid/LockedHint",
+                                                                "message": icon("lock") + "  Win level {0} first"}},
                          pat((0.5, 0.5), port, (pw, ph))])
+
+def locked_hint():
+    # what a tap on a locked tile says; LockedLevelHint puts it over the tile and sounds the lock
+    return obj("LockedHint", [at((0.5, 0.5), (0, 0), (340, 60)), img("#16263df0", False, radius=30, shadow=14),
+                              {"type": "Toast", "fields": {"duration": 1.6, "rise": 46}},
+                              {"type": "AudioSource", "fields": {"playOnAwake": False}}],
+               [label("Text", "", fill(), 28, YELLOW)])
 
 def level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions=None, title_icon=None,
                  board_color="#ffffff40"):
@@ -273,7 +282,8 @@ def level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize
                  comps=[pat((0.5, 1), (0, -104), (680, 84), font=60)]),
         panel("Board", at((0.5, 0.5), (0, -36), (bw, bh)), board_color, raycast=False, radius=34,
               comps=[pat((0.5, 0.5), (0, -10), (pbw, pbh))]),
-        obj("Grid", [at((0.5, 0.5), (0, -36), (bw, bh)), pat((0.5, 0.5), (0, -10), (pbw, pbh)), transition()], buttons),
+        obj("Grid", [at((0.5, 0.5), (0, -36), (bw, bh)), pat((0.5, 0.5), (0, -10), (pbw, pbh)), transition()],
+            buttons + [locked_hint()]),
     ]
 
 def write_level_screen(scene, title, count, cols, pcols, op_calls, color, bsize, psize, gap, captions=None, title_icon=None,

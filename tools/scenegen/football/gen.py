@@ -283,23 +283,36 @@ def demo(kind):
     shot = "/BallParent/Ball"
     TP = C + "/Tuning/Rows/"
     def row(y, label, name, onchange, value=0.5):
+        # "Value" says it in the player's words (PracticeReadout); the tuning panels write their
+        # own figures into "Raw", which is not shown.
         return node(name, comps=[at((0, 1), (14, y), (292, 46), (0, 1))], children=[
-            text("Label", label, at((0, 1), (0, -10), (190, 22), (0, 0.5)), 19, "#ffffff", "MiddleLeft"),
-            text("Value", "", at((1, 1), (0, -10), (100, 22), (1, 0.5)), 19, "#ffd84a", "MiddleRight"),
+            text("Label", label, at((0, 1), (0, -10), (170, 22), (0, 0.5)), 19, "#ffffff", "MiddleLeft"),
+            text("Value", "", at((1, 1), (0, -10), (130, 22), (1, 0.5)), 19, "#ffd84a", "MiddleRight"),
+            text("Raw", "", at((1, 1), (0, -10), (100, 22), (1, 0.5)), 19, "#ffd84a", "MiddleRight", active=False),
             slider("Slider", TP + name + "/Slider", centred((0.5, 0), (0, 10), (292, 14)), onchange, value,
                    handle=True)])
     tune = [row(-6, "Ball speed", "Speed", [call("/Panels", "ShootDebug", "OnChange_SlideSpeedZ", dynamic=True)]),
-            row(-52, "Ball distance", "BallZ", [call("/Panels", "ShootDebug", "OnChange_SliderBallZ", dynamic=True)]),
-            row(-98, "Ball side", "BallX", [call("/Panels", "ShootDebug", "OnChange_SliderBallX", dynamic=True)]),
-            row(-144, "After-touch limit", "Limit", [call("/Panels", "ShootDebug", "OnChange_SliderBallControlLimit", dynamic=True)], 0.4),
+            row(-52, "Distance to goal", "BallZ", [call("/Panels", "ShootDebug", "OnChange_SliderBallZ", dynamic=True)]),
+            row(-98, "Ball position", "BallX", [call("/Panels", "ShootDebug", "OnChange_SliderBallX", dynamic=True)]),
+            row(-144, "Bend control", "Limit", [call("/Panels", "ShootDebug", "OnChange_SliderBallControlLimit", dynamic=True)], 0.4),
             row(-190, "Keeper level", "GKLevel", [call("/Panels", "GKDebug", "onValueChanged_LevelGK", dynamic=True)], 1),
-            row(-236, "Keeper prediction", "Predict", [call("/Panels", "GKDebug", "onValueChange_PredictFactor", dynamic=True)], 0),
+            row(-236, "Keeper reads shots", "Predict", [call("/Panels", "GKDebug", "onValueChange_PredictFactor", dynamic=True)], 0),
             row(-282, "Keeper extra reach", "Reach", [call("/Panels", "GKHorizontalFlyDebug", "onValueChange_GKDeltaDistance", dynamic=True)], 0.125),
-            row(-328, "AI curve level", "Curve", [call("/Panels", "ShootAIDebug", "onChange_CurveLevel", dynamic=True)], 0),
-            row(-374, "AI difficulty", "Difficulty", [call("/Panels", "ShootAIDebug", "onChange_Difficulty", dynamic=True)], 0.5),
-            row(-420, "AI curve offset", "CurveRange", None, 0.5)]
+            row(-328, "CPU bend", "Curve", [call("/Panels", "ShootAIDebug", "onChange_CurveLevel", dynamic=True)], 0),
+            row(-374, "CPU shot difficulty", "Difficulty", [call("/Panels", "ShootAIDebug", "onChange_Difficulty", dynamic=True)], 0.5),
+            row(-420, "CPU's last bend", "CurveRange", None, 0.5)]
+    readout = comp("PracticeReadout", {"speedText": TP + "Speed/Value", "distanceText": TP + "BallZ/Value",
+                                       "sideText": TP + "BallX/Value", "limitText": TP + "Limit/Value",
+                                       "keeperLevelText": TP + "GKLevel/Value", "predictText": TP + "Predict/Value",
+                                       "reachText": TP + "Reach/Value", "curveLevelText": TP + "Curve/Value",
+                                       "difficultyText": TP + "Difficulty/Value", "lastBendText": TP + "CurveRange/Value",
+                                       "panel": C + "/Tuning/Rows", "speedSlider": TP + "Speed/Slider",
+                                       "distanceSlider": TP + "BallZ/Slider", "sideSlider": TP + "BallX/Slider",
+                                       "limitSlider": TP + "Limit/Slider", "predictSlider": TP + "Predict/Slider",
+                                       "reachSlider": TP + "Reach/Slider", "curveLevelSlider": TP + "Curve/Slider",
+                                       "difficultySlider": TP + "Difficulty/Slider"})
     # A compact panel that folds away: the header toggles the rows (folded when the scene opens).
-    rows = image("Rows", [0.05, 0.1, 0.2, 0.8], at((0, 1), (0, -62), (320, 476), (0, 1)), tune, active=False, radius=20,
+    rows = image("Rows", [0.05, 0.1, 0.2, 0.92], at((0, 1), (0, -62), (320, 476), (0, 1)), tune, active=False, radius=20,
                  shadow=14, extra=[transition("SlideDown", distance=30)])
     header = node("Header", comps=[at((0, 1), (0, 0), (220, 56), (0, 1)),
                                   comp("Image", {"color": "#1e3a5f", "cornerRadius": 22, "shade": 0.2, "shadowBlur": 10,
@@ -310,7 +323,7 @@ def demo(kind):
                  children=[text("Label", icon("tune") + " Tuning", at((0, 0.5), (16, 0), (150, 40), (0, 0.5)), 24,
                                 "#ffffff", "MiddleLeft"),
                            text("Open", icon("expand_less"), at((1, 0.5), (-10, 0), (40, 40), (1, 0.5)), 32, "#ffd84a")])
-    tuning = node("Tuning", comps=[at((0, 1), (14, -14), (320, 540), (0, 1))], children=[header, rows])
+    tuning = node("Tuning", comps=[at((0, 1), (14, -14), (320, 540), (0, 1)), readout], children=[header, rows])
     demo_comp = "DemoGoalKeeper" if kind == "GoalKeeper" else "DemoShootAI"
     buttons = [
         button("Replay", "Replay", at((1, 0), (-24, 24), (190, 80), (1, 0)),
@@ -352,21 +365,21 @@ def demo(kind):
             children=[image("Box", "#0b1626", at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), raycast=False, radius=10),
                       text("Check", icon("check"), at((0, 0.5), (14, 0), (38, 38), (0, 0.5)), 32, "#ffd84a"),
                       text("Label", "Free kick wall", at((0, 0.5), (64, 0), (200, 40), (0, 0.5)), 24, "#ffffff", "MiddleLeft")]),
-        text("Title", "Keeper demo" if kind == "GoalKeeper" else "AI shooter demo", centred((0.5, 1), (0, -30), (500, 50)), 40,
+        text("Title", "Keeper practice" if kind == "GoalKeeper" else "AI shooter demo", centred((0.5, 1), (0, -30), (500, 50)), 40,
              shadow=TEXT_SHADOW, extra=[pat((0.5, 1), (0, -260), (500, 50), CENTRE)]),
     ]
     ui = canvas("Canvas", [tuning] + buttons)
     tp = TP
     panels = node("Panels", comps=[
-        comp("ShootDebug", {"_sliderVelocityZ": tp + "Speed/Slider", "_labelSpeedZ": tp + "Speed/Value",
-                            "_sliderBallZ": tp + "BallZ/Slider", "_labelBallZ": tp + "BallZ/Value",
-                            "_sliderBallX": tp + "BallX/Slider", "_labelBallX": tp + "BallX/Value",
-                            "_sliderBallControlLimit": tp + "Limit/Slider", "_labelBallControlLimit": tp + "Limit/Value"}),
-        comp("ShootAIDebug", {"_labelCurve": tp + "CurveRange/Value", "_sliderCurveRange": tp + "CurveRange/Slider"}),
-        comp("GKDebug", {"_labelPredictFactor": tp + "Predict/Value", "_sliderPredictFactor": tp + "Predict/Slider",
-                         "_labelLevelGK": tp + "GKLevel/Value", "_sliderLevelGK": tp + "GKLevel/Slider"}),
+        comp("ShootDebug", {"_sliderVelocityZ": tp + "Speed/Slider", "_labelSpeedZ": tp + "Speed/Raw",
+                            "_sliderBallZ": tp + "BallZ/Slider", "_labelBallZ": tp + "BallZ/Raw",
+                            "_sliderBallX": tp + "BallX/Slider", "_labelBallX": tp + "BallX/Raw",
+                            "_sliderBallControlLimit": tp + "Limit/Slider", "_labelBallControlLimit": tp + "Limit/Raw"}),
+        comp("ShootAIDebug", {"_labelCurve": tp + "CurveRange/Raw", "_sliderCurveRange": tp + "CurveRange/Slider"}),
+        comp("GKDebug", {"_labelPredictFactor": tp + "Predict/Raw", "_sliderPredictFactor": tp + "Predict/Slider",
+                         "_labelLevelGK": tp + "GKLevel/Raw", "_sliderLevelGK": tp + "GKLevel/Slider"}),
         comp("GKHorizontalFlyDebug", {"_sliderGKDeltaDistance": tp + "Reach/Slider",
-                                      "_labelGKDeltaDistance": tp + "Reach/Value",
+                                      "_labelGKDeltaDistance": tp + "Reach/Raw",
                                       "_buttonGKLeft": C + "/GKLeft", "_buttonGKRight": C + "/GKRight",
                                       "_buttonShoot": C + "/ShootButton"})])
     democ = comp(demo_comp, {"shootAfter": 1.5, "forceGKAtInit": True} if kind == "GoalKeeper"

@@ -251,5 +251,6 @@ def managers(ball_contacts=True):
                                        comp("FootballAmbience", {"ballContacts": ball_contacts})]),
             node("SlowMotion", comps=[comp("SlowMotion")]),
             node("SwitchCamera", comps=[comp("SwitchCamera", {"_cameraFront": "/Main Camera",
-                                                             "_cameraBack": "/BackCamera"})]),
+                                                             "_cameraBack": "/BackCamera",
+                                                             "_keeperFigure": "/GoalKeeper"})]),
             node("Recorder", comps=[comp("ShootRecord"), comp("GoalKeeperRecord")])]

@@ -192,7 +192,12 @@ def archer_controls():
 def objective_marker():
     return ui("ObjectiveMarker", centred((0.5, 0.5), (0, 0), (64, 64)), [
         comp("CanvasGroup", {"alpha": 0, "blocksRaycasts": False}),
-        comp("ObjectiveIndicator", {"Arrow": CTRL + "/ObjectiveMarker/Arrow", "DistanceText": CTRL + "/ObjectiveMarker/Distance/Label"}),
+        comp("ObjectiveIndicator", {"Arrow": CTRL + "/ObjectiveMarker/Arrow", "DistanceText": CTRL + "/ObjectiveMarker/Distance/Label",
+                                    # the marker stays off the controls and counters at the screen's edges
+                                    "keepClearOf": [CTRL + "/Health", CTRL + "/Coins", CTRL + "/Detection", CTRL + "/MiniMap",
+                                                    CTRL + "/MissionButton", CTRL + "/Joystick"]
+                                                   + [ACT + "/" + b for b in ("Jump", "Attack", "ArcherMode", "StealthKill", "Unlock")]
+                                                   + [ARCH + "/Fire"]}),
     ], [
         ui("Pin", fill(), [img(YELLOW, "Mission/Pin")]),
         ui("Distance", centred((0.5, 0), (0, -16), (110, 30)), [rimg(rgba(INK, 0.7), 15, 0)], [
