@@ -74,7 +74,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # A stripped binary in the package; its debug symbols in dadsday-dbgsym (found by build id).
-set(CPACK_STRIP_FILES ON)
+# The debug package's step strips what it splits, so the files reach it whole (no
+# CPACK_STRIP_FILES, which would leave it nothing to split).
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # Library dependencies come from the binary itself (dpkg-shlibdeps); the fonts and the GL
 # drivers are opened at run time, so they are named here.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release game and its Debian package in Debian's games layout (/usr/games/dadsday,
-# /usr/share/games/dadsday): build/package/dadsday_VERSION_ARCH.deb, its debug symbols in
-# dadsday-dbgsym_VERSION_ARCH.ddeb, and lintian's verdict on it. The binary is built with
+# /usr/share/games/dadsday): build/package/dadsday_VERSION_ARCH.deb with a stripped binary, its
+# debug symbols in dadsday-dbgsym_VERSION_ARCH.ddeb (found by build id), and lintian's
+# verdict on both. The binary is built with
 # Debian's hardening flags and carries no path of this checkout.
 # Install it with: sudo apt install ./build/package/dadsday_*.deb
 set -euo pipefail
@@ -19,10 +20,22 @@ cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DDD_TESTS=OFF -
 cmake --build build/package -j"${DD_JOBS:-8}" --target dadsday dd_icons dd_docs
 (cd build/package && cpack -G DEB >/dev/null)
 deb=$(ls build/package/dadsday_*.deb)
+ddeb=$(ls build/package/dadsday-dbgsym_*.ddeb)
+# CPack lists the debug file in md5sums by its build-time path and gives the debug package no
+# documents: the md5sums are made again, and its documents are the game's (as Debian's own
+# debug packages have them).
+fix=$(mktemp -d)
+trap 'rm -rf "$fix"' EXIT
+dpkg-deb -R "$ddeb" "$fix"
+mkdir -p "$fix/usr/share/doc"
+ln -s dadsday "$fix/usr/share/doc/dadsday-dbgsym"
+chmod 0644 "$fix"/usr/lib/debug/.build-id/*/*.debug
+(cd "$fix" && find usr -type f -print0 | sort -z | xargs -0 md5sum > DEBIAN/md5sums)
+dpkg-deb --root-owner-group -b "$fix" "$ddeb" >/dev/null
 echo "$deb"
-ls build/package/dadsday-dbgsym_*.ddeb 2>/dev/null || true
+echo "$ddeb"
 if command -v lintian >/dev/null; then
   echo "== lintian"
-  lintian --fail-on error,warning "$deb"
+  lintian --fail-on error,warning "$deb" "$ddeb"
   echo "lintian: no errors or warnings"
 fi

@@ -9,6 +9,7 @@ namespace dd {
 DD_REGISTER(SettingToggle) {
     t.field("key", &SettingToggle::key);
     t.field("toggle", &SettingToggle::toggle);
+    t.field("onLook", &SettingToggle::onLook);
     t.op("Store", &SettingToggle::Store);
 }
 
@@ -27,6 +28,13 @@ void SettingToggle::Start() {
     if (!t || key.empty()) return;
     t->setIsOnWithoutNotify(Settings::getBool(key, false));
     listener_ = t->onValueChanged.addListener([this](bool on) { Store(on); });
+    LateUpdate();
+}
+
+void SettingToggle::LateUpdate() {
+    Toggle* t = toggle.get();
+    GameObject* look = onLook.get();
+    if (t && look && look->activeSelf() != t->isOn) look->setActive(t->isOn);
 }
 
 void SettingToggle::OnDestroy() {

@@ -13,15 +13,18 @@
 namespace dd {
 
 /// A toggle bound to a yes / no setting: it shows the setting when it starts and writes the
-/// player's choice to the settings file whenever it is switched.
+/// player's choice to the settings file whenever it is switched. `onLook` (a switch's lit pill
+/// with its knob on the right) shows exactly while the toggle is on.
 class SettingToggle : public Behaviour {
     DD_OBJECT(SettingToggle, Behaviour)
 public:
     /// The setting ("controls.leftHanded").
     std::string key;
     Ref<Toggle> toggle;
+    Ref<GameObject> onLook;
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     /// Writes the toggle's state to the setting (the toggle's onValueChanged calls it).
     void Store(bool on);

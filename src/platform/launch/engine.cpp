@@ -266,7 +266,11 @@ bool Engine::start(std::string& error) {
 
 bool Engine::loadFirstScene(std::string& error) {
     if (SceneManager::sceneCountInBuildSettings() == 0 && options_.scene.empty()) {
-        error = "the build list " + SceneManager::assetRoot() + "/build.json names no scene";
+        const std::string list = SceneManager::assetRoot() + "/build.json";
+        std::error_code ec;
+        error = fs::exists(list, ec) ? "the build list " + list + " names no scene"
+                                     : "the game's data is missing: there is no " + list +
+                                           " (install the game again, or give its asset folder with --assets DIR)";
         return false;
     }
     // The loader's own line says why; it goes into the one line the caller prints (and into the

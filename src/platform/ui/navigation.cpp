@@ -28,7 +28,8 @@ constexpr std::array<const char*, 11> kPrimary = {"PlayButton", "Play", "Resume"
 // The way back, in order: leave the panel, else pause the game, else go home.
 constexpr std::array<const char*, 11> kBack = {"BackButton", "Back", "CloseButton", "Close", "No", "Resume",
                                                "Cancel", "OkButton", "Ok", "OK", "Continue"};
-constexpr std::array<const char*, 2> kPause = {"PauseButton", "Pause"};
+// A mission has no pause of its own: its card (mission, Ok, Main Menu) is the nearest thing.
+constexpr std::array<const char*, 3> kPause = {"PauseButton", "Pause", "MissionButton"};
 constexpr std::array<const char*, 3> kHome = {"HomeButton", "Home", "MainMenu"};
 
 template <std::size_t N>
@@ -279,7 +280,7 @@ void UiNavigator::draw(UISystem& ui) {
     if (!found) return;
     const UiLayout l = layoutOf(s->gameObject());
     const float u = std::max(0.5f, l.unit.y);
-    const float gap = 7 * u, width = 5 * u;
+    const float gap = 8 * u, width = 7 * u;
     const Rect r{l.rect.x - gap, l.rect.y - gap, l.rect.width + 2 * gap, l.rect.height + 2 * gap};
     const float radius = std::min(cornerOf(*s) * u + gap, std::min(r.width, r.height) / 2);
     // A gentle breath on unscaled time, so the eye finds it.
@@ -301,6 +302,13 @@ void UiNavigator::draw(UISystem& ui) {
     ring.borderColor = Color{1.0f, 0.824f, 0.247f, pulse};
     ring.softness = 0;
     Draw2D::submit(ring);
+    // A white line inside the yellow, so the ring shows on orange and yellow buttons too.
+    DrawCommand inner = ring;
+    inner.rect = {r.x + width, r.y + width, r.width - 2 * width, r.height - 2 * width};
+    inner.radius = std::max(0.0f, radius - width);
+    inner.borderWidth = 2.5f * u;
+    inner.borderColor = Color{1, 1, 1, 0.95f * pulse};
+    Draw2D::submit(inner);
 }
 
 }  // namespace dd

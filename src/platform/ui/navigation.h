@@ -7,8 +7,8 @@
 // shows from the first key or pad press until the next touch or click, and finds the newly
 // opened panel's main button by itself. While on-screen gameplay controls (a joystick, a look
 // pad) are live the arrows and Space are the player's, so only the way back and pause work.
-// The ring is drawn in the interface's style: a rounded yellow outline with a dark rim around
-// the element. Depends on core, input, ui (the event system that owns it).
+// The ring is drawn in the interface's style: a rounded yellow outline with a white inner line
+// and a dark rim around the element. Depends on core, input, ui (the event system that owns it).
 #pragma once
 #include <string>
 #include <vector>

@@ -38,10 +38,10 @@ def switch(name, path, setting):
     knob = lambda x: obj("Knob", [at((0, 0.5), (x, 0), (h - 12, h - 12), (0, 0.5)),
                                   img(WHITE, False, radius=(h - 12) / 2, shadow=6, shadow_offset=(0, -2))])
     return obj(name, [at((1, 1), (-48, -0), (w, h), (1, 0.5)), img("#b8c2d0", radius=h / 2, shade=0.15),
-                      {"type": "Toggle", "fields": {"isOn": False, "graphic": path + "/On"}},
-                      {"type": "SettingToggle", "fields": {"key": setting, "toggle": path}}], [
+                      {"type": "Toggle", "fields": {"isOn": False}},
+                      {"type": "SettingToggle", "fields": {"key": setting, "toggle": path, "onLook": path + "/On"}}], [
         knob(6),
-        obj("On", [fill(), img(ORANGE, False, radius=h / 2, shade=0.2)], [knob(w - h + 6)]),
+        obj("On", [fill(), img(ORANGE, False, radius=h / 2, shade=0.2)], [knob(w - h + 6)], active=False),
     ])
 
 def setting_row(label_text, icon_name, y, control):

@@ -143,7 +143,7 @@ def minimap():
 
 def mission_button():
     # re-opens the mission card; sits under the minimap
-    return round_button("MissionButton", at((1, 1), (-278 + target(64) / 2, -54 + target(64) / 2), (target(64), target(64)), (1, 1)),
+    return round_button("MissionButton", at((1, 1), (-288 + target(64) / 2, -54 + target(64) / 2), (target(64), target(64)), (1, 1)),
                         64, rgba(NAVY, 0.85), "Mission/Flag",
                         CTRL + "/MissionButton", onclick=[call(C + "/MissionInfo", None, "SetActive", True)], icon_scale=0.5)
 
@@ -172,7 +172,7 @@ def actions():
         round_button("StealthKill", centred((1, 0), (-282, 262), (118, 118)), 118, rgba("#c0392b", 0.9), "Mission/Dagger",
                      ACT + "/StealthKill", active=False, extra=[pulse()], icon_scale=0.6,
                      kids=[label("Caption", "TAKE DOWN", centred((0.5, 0), (0, -6), (180, 28)), 18, WHITE)]),
-        round_button("Unlock", centred((1, 0), (-208, 372), (target(76), target(76))), 76, rgba(TEAL, 0.88), "Mission/Unlock",
+        round_button("Unlock", centred((1, 0), (-208, 376), (target(76), target(76))), 76, rgba(TEAL, 0.88), "Mission/Unlock",
                      ACT + "/Unlock", active=False, icon_scale=0.5),
     ]
     return ui("Actions", rt((0, 0), (1, 1), (0, 0), (0, 0), (1, 0)), [], [mirrored(k) for k in kids])
