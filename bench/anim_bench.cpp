@@ -1,8 +1,9 @@
 // Animation pass cost: 200 primitive figures running a locomotion controller (blend of
-// idle / walk / run, root motion, a trigger-driven attack, an upper-body layer), against two
-// baselines in plain loops: writing the same blended rotations directly (the controller's
-// own poses evaluated and blended by hand, the aim layer laid over them when it is on, so
-// only the controller machinery differs), and, as a floor, one fixed rotation per bone.
+// idle / walk / run, damped parameters, root motion, a foot-down event, a trigger-driven
+// attack with cross-fades, an upper-body layer fading in), against two baselines in plain
+// loops: the same work done by hand (the controller's own poses evaluated, blended and
+// cross-faded, the parameters damped, the event called, the root moved, so only the
+// controller machinery differs), and, as a floor, one fixed rotation per bone.
 // The ratios are printed at the end; the goal for the first is 1.5.
 #include <benchmark/benchmark.h>
 
@@ -122,9 +123,16 @@ void BM_BaselineBoneWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBoneWrites)->Unit(benchmark::kMicrosecond);
 
-// The same rotations written directly: each figure's Forward picks two of idle / walk / run
-// and blends them, the aim pose replaces the upper body while Aim is on; every channel is
-// evaluated with the pose formulas (base + swing) and the bones are written once.
+// The controller's work done by hand in plain code: each figure's Forward and Turn damped
+// toward their targets as setFloat damps them; the base layer's blend of two of idle / walk /
+// run by Forward, its foot-down event each cycle, the attack it cross-fades into on the same
+// trigger schedule (0.1 s in, out at 90 % over 0.15 s); the upper layer cross-fading the aim
+// pose in over 0.2 s whenever Aim comes on; root motion moving and turning each figure; every
+// channel evaluated with the pose formulas (base + ramp + swing) and every bone written once.
+// Only the controller's machinery (parameters by name, state tables, hooks) is left out.
+void footDown(int& count) { ++count; }
+void (*volatile gFootDown)(int&) = footDown;
+
 void BM_SamePoseWrites(benchmark::State& state) {
     Crowd crowd(false);
     const auto asset = AnimAssets::controller("bench_locomotion");
@@ -136,8 +144,9 @@ void BM_SamePoseWrites(benchmark::State& state) {
     const PoseDef* idle = pose("idle");
     const PoseDef* walk = pose("walk");
     const PoseDef* run = pose("run");
+    const PoseDef* attack = pose("attack");
     const PoseDef* aim = pose("aim");
-    if (!idle || !walk || !run || !aim) {
+    if (!idle || !walk || !run || !attack || !aim) {
         state.SkipWithError("the controller's poses are missing");
         return;
     }
@@ -151,38 +160,103 @@ void BM_SamePoseWrites(benchmark::State& state) {
             bones[f].push_back(t);
         }
     const std::size_t n = asset->bones.size();
-    std::vector<Quaternion> a(n), b(n), out(n);
-    std::vector<std::uint8_t> ma(n), mb(n);
+    std::vector<Quaternion> a(n), b(n), c(n), base(n), upper(n);
+    std::vector<std::uint8_t> ma(n), mb(n), mc(n), mbase(n), mupper(n);
     auto eval = [](const PoseDef& p, float t, std::vector<Quaternion>& q, std::vector<std::uint8_t>& m) {
         std::fill(m.begin(), m.end(), 0);
-        for (const PoseChannel& c : p.channels) {
-            Vector3 e = c.base;
-            if (c.swing.x != 0 || c.swing.y != 0 || c.swing.z != 0) e += c.swing * std::sin(6.2831853f * (c.cycles * t + c.phase));
-            q[static_cast<std::size_t>(c.bone)] = Quaternion::euler(e);
-            m[static_cast<std::size_t>(c.bone)] = 1;
+        for (const PoseChannel& ch : p.channels) {
+            Vector3 e = ch.base;
+            const float ramp = ch.rampTime > 0 ? mathf::clamp01(t / ch.rampTime) : 1.0f;
+            if (ch.ramp.x != 0 || ch.ramp.y != 0 || ch.ramp.z != 0) e += ch.ramp * (ramp * ramp * (3 - 2 * ramp));
+            if (ch.swing.x != 0 || ch.swing.y != 0 || ch.swing.z != 0) e += ch.swing * std::sin(6.2831853f * (ch.cycles * t + ch.phase));
+            q[static_cast<std::size_t>(ch.bone)] = Quaternion::euler(e);
+            m[static_cast<std::size_t>(ch.bone)] = 1;
         }
     };
+    auto blend = [&](std::vector<Quaternion>& x, std::vector<std::uint8_t>& mx, const std::vector<Quaternion>& y,
+                     const std::vector<std::uint8_t>& my, float w) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!mx[k] && !my[k]) continue;
+            x[k] = Quaternion::slerp(mx[k] ? x[k] : Quaternion::identity(), my[k] ? y[k] : Quaternion::identity(), w);
+            mx[k] = 1;
+        }
+    };
+    // The locomotion blend at Forward f and cycle time t, into q.
+    auto grounded = [&](float f, float t, std::vector<Quaternion>& q, std::vector<std::uint8_t>& m) {
+        const bool lower = f < 0.5f;
+        eval(lower ? *idle : *walk, t, q, m);
+        eval(lower ? *walk : *run, t, c, mc);
+        blend(q, m, c, mc, lower ? f / 0.5f : (f - 0.5f) / 0.5f);
+    };
+    struct Figure {
+        float forward = 0, forwardVel = 0, turn = 0, turnVel = 0;
+        float cycle = 0;          // Grounded's time, cycles
+        float attack = -1;        // seconds into the attack, or < 0
+        float upperSince = 1e9f;  // seconds since Aim came on
+        bool aimOn = false;
+        int steps = 0;
+    };
+    std::vector<Figure> figs(crowd.points.size());
+    const float dt = 1.0f / 60.0f;
     int frame = 0;
-    std::vector<float> time(crowd.points.size(), 0.0f);
     for (auto _ : state) {
         ++frame;
         for (std::size_t f = 0; f < crowd.points.size(); ++f) {
-            const float forward = 0.5f + 0.5f * std::sin(0.01f * static_cast<float>(frame + static_cast<int>(f)));
-            time[f] += 1.0f / 60.0f;
-            const float t = time[f] - std::floor(time[f]);
-            const bool lower = forward < 0.5f;
-            const float w = lower ? forward / 0.5f : (forward - 0.5f) / 0.5f;
-            eval(lower ? *idle : *walk, t, a, ma);
-            eval(lower ? *walk : *run, t, b, mb);
-            for (std::size_t k = 0; k < n; ++k)
-                out[k] = Quaternion::slerp(ma[k] ? a[k] : Quaternion::identity(), mb[k] ? b[k] : Quaternion::identity(), w);
-            if (((frame / 90) + static_cast<int>(f)) % 2 == 0) {
-                eval(*aim, t, a, ma);
+            Figure& g = figs[f];
+            const float target = 0.5f + 0.5f * std::sin(0.01f * static_cast<float>(frame + static_cast<int>(f)));
+            g.forward = mathf::smoothDamp(g.forward, target, g.forwardVel, 0.1f, mathf::Infinity, dt);
+            g.turn = mathf::smoothDamp(g.turn, 0.2f, g.turnVel, 0.1f, mathf::Infinity, dt);
+            const bool aimNow = ((frame / 90) + static_cast<int>(f)) % 2 == 0;
+            if (aimNow && !g.aimOn) g.upperSince = 0;
+            g.aimOn = aimNow;
+            if ((frame + static_cast<int>(f)) % 120 == 0 && g.attack < 0) g.attack = 0;
+            // Base layer: the locomotion blend, the attack and the fades between them.
+            const float before = g.cycle;
+            g.cycle += dt;
+            if (std::floor(before - 0.5f) != std::floor(g.cycle - 0.5f)) gFootDown(g.steps);
+            const float t = g.cycle - std::floor(g.cycle);
+            float motion = 1;  // share of the locomotion state in the root motion
+            if (g.attack < 0) {
+                grounded(g.forward, t, base, mbase);
+            } else {
+                g.attack += dt;
+                const float at = mathf::clamp01(g.attack / 0.6f);
+                if (g.attack < 0.1f) {  // fading in
+                    grounded(g.forward, t, base, mbase);
+                    eval(*attack, at, a, ma);
+                    motion = 1 - g.attack / 0.1f;
+                    blend(base, mbase, a, ma, 1 - motion);
+                } else if (at < 0.9f) {
+                    eval(*attack, at, base, mbase);
+                    motion = 0;
+                } else {  // fading out
+                    const float w = mathf::clamp01((g.attack - 0.54f) / 0.15f);
+                    eval(*attack, at, base, mbase);
+                    grounded(g.forward, t, b, mb);
+                    blend(base, mbase, b, mb, w);
+                    motion = w;
+                    if (w >= 1) g.attack = -1;
+                }
+            }
+            // Upper layer, at full weight while Aim is on: the aim pose faded in over 0.2 s.
+            if (g.aimOn) {
+                g.upperSince += dt;
+                eval(*aim, t, upper, mupper);
+                const float w = mathf::clamp01(g.upperSince / 0.2f);
                 for (std::size_t k = 0; k < n; ++k)
-                    if (ma[k]) out[k] = a[k];
+                    if (mupper[k]) {
+                        base[k] = w >= 1 ? upper[k] : Quaternion::slerp(Quaternion::identity(), upper[k], w);
+                        mbase[k] = 1;
+                    }
             }
             for (std::size_t k = 0; k < n; ++k)
-                if (Transform* tr = bones[f][k]) tr->setLocalRotation(out[k]);
+                if (Transform* tr = bones[f][k]) tr->setLocalRotation(mbase[k] ? base[k] : Quaternion::identity());
+            // Root motion: Forward × 3 m/s ahead and Turn × 180 °/s, as far as the locomotion state counts.
+            Transform& root = crowd.points[f][0]->root();
+            const Vector3 v{0, 0, g.forward * 3 * motion};
+            const float turn = g.turn * 180 * motion;
+            root.setPosition(root.position() + root.rotation() * (v * dt));
+            root.setRotation(Quaternion::angleAxis(turn * dt, root.up()) * root.rotation());
         }
     }
     state.counters["per_figure"] = benchmark::Counter(

@@ -1,7 +1,8 @@
 // Core runtime benchmarks, each against a plain baseline in the same run:
-// - frame dispatch of 10,000 behaviours with an every-frame hook vs a plain loop of the same
-//   virtual calls over a vector, and vs compact plain objects (called directly, where the
-//   compiler may inline the one likely target, and through a member pointer as ours are);
+// - frame dispatch of 10,000 behaviours of four classes with an every-frame hook vs a plain
+//   loop of the same virtual calls over a vector, and vs compact plain objects of four
+//   classes (called as virtual functions, which with four targets the compiler cannot guess
+//   and inline away, and through a member pointer as ours are);
 // - resuming 10,000 timed sequences waiting on seconds vs the same number of plain callbacks.
 #include <benchmark/benchmark.h>
 
@@ -17,13 +18,31 @@
 
 namespace dd {
 
-struct Spinner : Behaviour {
-    DD_OBJECT(Spinner, Behaviour)
-public:
-    int ticks = 0;
-    void Update() override { ++ticks; }
-};
-DD_REGISTER(Spinner) {}
+// Four behaviour classes, made in turn: a frame loop calls many classes, so no call can be
+// guessed to one target.
+#define DD_SPINNER(N)                                \
+    struct Spinner##N : Behaviour {                  \
+        DD_OBJECT(Spinner##N, Behaviour)             \
+    public:                                          \
+        int ticks = 0;                               \
+        void Update() override { ticks += N + 1; }   \
+    };                                               \
+    DD_REGISTER(Spinner##N) {}
+DD_SPINNER(0)
+DD_SPINNER(1)
+DD_SPINNER(2)
+DD_SPINNER(3)
+#undef DD_SPINNER
+
+Behaviour& addSpinner(int i) {
+    GameObject& g = GameObject::create("s");
+    switch (i % 4) {
+        case 0: return g.addComponent<Spinner0>();
+        case 1: return g.addComponent<Spinner1>();
+        case 2: return g.addComponent<Spinner2>();
+        default: return g.addComponent<Spinner3>();
+    }
+}
 
 struct Waiter : Behaviour {
     DD_OBJECT(Waiter, Behaviour)
@@ -43,16 +62,26 @@ struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void update() = 0;
 };
+template <int N>
 struct PlainSpinner : PlainBase {
     int ticks = 0;
-    void update() override { ++ticks; }
+    void update() override { ticks += N + 1; }
 };
+
+std::unique_ptr<PlainBase> plainSpinner(int i) {
+    switch (i % 4) {
+        case 0: return std::make_unique<PlainSpinner<0>>();
+        case 1: return std::make_unique<PlainSpinner<1>>();
+        case 2: return std::make_unique<PlainSpinner<2>>();
+        default: return std::make_unique<PlainSpinner<3>>();
+    }
+}
 
 constexpr int kCount = 10000;
 
 static void BM_FrameDispatch(benchmark::State& state) {
     World world;
-    for (int i = 0; i < kCount; ++i) GameObject::create("s").addComponent<Spinner>();
+    for (int i = 0; i < kCount; ++i) addSpinner(i);
     world.stepFrames(2);
     for (auto _ : state) world.step(0.001f);  // below the fixed step: frame hooks only
 }
@@ -63,7 +92,7 @@ BENCHMARK(BM_FrameDispatch);
 static void BM_PlainLoopSameObjects(benchmark::State& state) {
     World world;
     std::vector<Behaviour*> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(&GameObject::create("s").addComponent<Spinner>());
+    for (int i = 0; i < kCount; ++i) items.push_back(&addSpinner(i));
     world.stepFrames(2);
     for (auto _ : state) {
         for (Behaviour* b : items) b->Update();
@@ -72,12 +101,17 @@ static void BM_PlainLoopSameObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopSameObjects);
 
-// Compact objects allocated back to back: the best case for memory.
+// Compact objects allocated back to back: the best case for memory, called as virtual
+// functions.
 static void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kCount; ++i) items.push_back(plainSpinner(i));
     for (auto _ : state) {
-        for (auto& p : items) p->update();
+        for (auto& p : items) {
+            PlainBase* q = p.get();
+            benchmark::DoNotOptimize(q);  // the compiler may not follow the object's type here
+            q->update();
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -88,7 +122,7 @@ BENCHMARK(BM_PlainVirtualLoop);
 // and the frame dispatch is where the objects sit in memory.
 static void BM_PlainMemberPointerLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kCount; ++i) items.push_back(plainSpinner(i));
     void (PlainBase::*hook)() = &PlainBase::update;
     benchmark::DoNotOptimize(hook);
     for (auto _ : state) {

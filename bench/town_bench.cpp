@@ -1,6 +1,8 @@
 // Town benchmark: the open-world town as the family environments load it, headless.
-//  - loading "TownEnvironment" (the town template's ~1,900 objects built, their meshes made,
-//    the blocks merged) against parsing the template's text alone;
+//  - building the town template (its ~1,900 objects made from the file, their meshes built,
+//    the blocks merged) against the same objects cloned from an unwoken copy in memory and
+//    woken (the same values, meshes and merges without the file), and, as a floor, parsing
+//    the template's text alone;
 //  - baking the town's navigation mesh into an empty cache against loading the same bake
 //    from the cache;
 //  - one frame of the loaded town (physics, culling loop, render gather of every camera)
@@ -23,6 +25,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/templates.h"
 
 namespace dd {
 namespace {
@@ -44,14 +47,44 @@ struct TownWorld {
     }
 };
 
-void BM_TownLoad(benchmark::State& state) {
+// The town template built into a world that already holds an unwoken copy of it, then woken
+// (its Awake and Start: meshes built, blocks merged), against the same copy cloned and woken:
+// the same objects, components and authored values, the same meshes and merges, without the
+// file read and the loader's work.
+struct TownBuilds {
+    World world;
+    GameObject* holder = nullptr;
+    GameObject* copy = nullptr;
+    TownBuilds() {
+        log::setEcho(false);
+        Screen::setSize(1280, 720);
+        PhysicsWorld::install(world);
+        holder = &GameObject::create("Unwoken");
+        holder->setActive(false);
+        copy = Templates::load("Town", &holder->transform());
+    }
+};
+
+void buildTowns(benchmark::State& state, bool fromFile) {
     NavMesh::setCacheDir(scratch("load").string());
+    TownBuilds t;
+    if (!t.copy) {
+        state.SkipWithError("the town template did not load");
+        return;
+    }
     for (auto _ : state) {
-        TownWorld t(false);
-        benchmark::DoNotOptimize(t.world.get());
+        GameObject* town = fromFile ? Templates::load("Town") : &instantiate(*t.copy, Vector3::zero(), Quaternion::identity());
+        if (town && !fromFile) town->setActive(true);
+        t.world.stepFrames(2);
+        state.PauseTiming();
+        if (town) destroyImmediate(town);
+        state.ResumeTiming();
     }
 }
+void BM_TownLoad(benchmark::State& state) { buildTowns(state, true); }
+void BM_TownClonedFromMemory(benchmark::State& state) { buildTowns(state, false); }
 BENCHMARK(BM_TownLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TownClonedFromMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TownTemplateParse(benchmark::State& state) {
     std::ifstream in(std::string(DD_SOURCE_ASSETS) + "/templates/Town.json");
@@ -102,7 +135,8 @@ BENCHMARK(BM_TownFrameTownOff)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return dd::bench::runBenchmarksWithRatios(argc, argv,
-                                              {{"BM_TownLoad", "BM_TownTemplateParse"},
+                                              {{"BM_TownLoad", "BM_TownClonedFromMemory"},
+                                               {"BM_TownLoad", "BM_TownTemplateParse"},
                                                {"BM_TownNavBakeCold", "BM_TownNavBakeCached"},
                                                {"BM_TownFrame", "BM_TownFrameTownOff"}});
 }
