@@ -261,9 +261,10 @@ int TownBatch::Merge() {
     LodLevel nearLevel, lightLevel, farLevel;
     lightLevel.distance = farDistance;
     farLevel.distance = std::max(cardDistance, farDistance);
-    // Whatever look is seen, the block's shadows come from one mesh of the pieces' lighter
-    // shapes (a renderer drawn only into the shadow map): the same outline for a fraction of
-    // the triangles, and no shadow changes when the look does. Flat ground casts none.
+    // Seen near, the block casts its own shadows (so a window's frame still shades its pane);
+    // seen lighter or far, a mesh of the pieces' lighter shapes casts them for it (a renderer
+    // drawn only into the shadow map, by quarters of the block): the same outline for a
+    // fraction of the triangles. Flat ground casts none.
     bool shaded = false;
     for (int q = 0; q < 4; ++q) {
         if (shade[q].empty()) continue;
@@ -273,7 +274,7 @@ int TownBatch::Merge() {
         MeshRenderer& r = rendererOn(lookObject(shadowObject_[q], go, name.c_str() + go.name().size()), shadow_[q]);
         r.setMaterials(mats);
         r.shadowsOnly = true;
-        for (LodLevel* l : {&nearLevel, &lightLevel, &farLevel}) l->renderers.push_back(Ref<RendererComponent>(&r));
+        for (LodLevel* l : {&lightLevel, &farLevel}) l->renderers.push_back(Ref<RendererComponent>(&r));
     }
     const bool hasLight = !light.empty(), hasFar = !far.empty();
     if (!near.empty()) {
@@ -281,13 +282,9 @@ int TownBatch::Merge() {
             near.build(mesh_, go.name() + " (merged)", go, [](int key) { return townMaterial(static_cast<Surface>(key)); });
         MeshRenderer& r = rendererOn(go, mesh_);
         r.setMaterials(mats);
-        r.castShadows = !shaded;
         nearLevel.renderers.push_back(Ref<RendererComponent>(&r));
     }
-    for (const Ref<RendererComponent>& c : copies) {
-        c->castShadows = !shaded;
-        nearLevel.renderers.push_back(c);
-    }
+    for (const Ref<RendererComponent>& c : copies) nearLevel.renderers.push_back(c);
     auto materialOf = [&](int key) {
         return key >= kCardKey ? townCardMaterial(cardPages[static_cast<std::size_t>(key - kCardKey)]) : farMaterial(key);
     };
@@ -303,6 +300,8 @@ int TownBatch::Merge() {
         MeshRenderer& r = rendererOn(lookObject(farObject_, go, " (far)"), far_);
         r.setMaterials(mats);
         r.castShadows = !shaded;
+        // Far past the shadows' reach: no shadow-map read for a pixel of it.
+        r.receiveShadows = false;
         farLevel.renderers.push_back(Ref<RendererComponent>(&r));
     }
     Ref<LodGroup> lod = go.getComponent<LodGroup>();
@@ -315,7 +314,7 @@ int TownBatch::Merge() {
     lod->setPieceBounds(std::move(pieces));
     // Past the end of the haze a block is the haze's own colour: it is left out.
     const RenderEnvironment* haze = RenderEnvironment::current().get();
-    lod->cullDistance = haze && haze->fog && haze->fogEnd > 0 ? haze->fogEnd : 0;
+    lod->cullDistance = haze && haze->fog && haze->fogEnd > 0 ? haze->fogEnd * 0.9f : 0;
     lod->refresh();
     return taken;
 }

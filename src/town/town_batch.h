@@ -8,8 +8,8 @@
 // - light: every piece it takes in its lighter shape, untextured in the colours it shows,
 //   merged into one mesh with a submesh per far look (plain, glossy, paint, cut-outs);
 // - far: the same in the lightest shapes, and the trees as cut-out cards.
-// Whichever look is seen, the block casts its shadows from the pieces' lighter shapes, a mesh
-// for each quarter of the block (drawn only into the shadow map). The light, far and shadow looks hang on child
+// Seen near, the block casts its own shadows; seen lighter or far, the pieces' lighter shapes
+// cast them, a mesh for each quarter of the block (drawn only into the shadow map). The light, far and shadow looks hang on child
 // objects. A LodGroup on the block switches between the three by a camera's distance to the
 // block and leaves the whole block out of views that cannot see its box. The pieces' own renderers
 // are switched off or handed to the group; colliders and navigation obstacles stay on the

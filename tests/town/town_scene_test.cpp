@@ -323,22 +323,26 @@ TEST_F(TownSceneTest, TheTownStaysWithinAPhonesBudget) {
     long triangles = 0, light = 0;
     struct Kind {
         int pieces = 0;
-        long triangles = 0, light = 0;
+        long triangles = 0, light = 0, far = 0;
     };
     std::map<std::string, Kind> byKind;
     for (const Ref<TownMesh>& m : town()->getComponentsInChildren<TownMesh>(true)) {
         const long lt = m->lightMesh() ? m->lightMesh()->triangles().count() / 3 : 0;
+        TownCard card;
+        const long ft = m->farCard(card) ? 8 : (m->farMesh() ? m->farMesh()->triangles().count() / 3 : 0);
         triangles += m->triangleCount();
         light += lt;
         Kind& k = byKind[m->type().name];
         ++k.pieces;
         k.triangles += m->triangleCount();
         k.light += lt;
+        k.far += ft;
     }
     std::printf("[ town ] %d objects, %ld triangles (%ld seen from afar), %d shared meshes\n", objects, triangles, light,
                 TownMesh::sharedMeshCount());
     for (const auto& [kind, k] : byKind)
-        std::printf("[ town ]   %-15s %4d pieces %7ld triangles, %7ld from afar\n", kind.c_str(), k.pieces, k.triangles, k.light);
+        std::printf("[ town ]   %-15s %4d pieces %7ld triangles, %7ld from afar, %7ld from farthest\n", kind.c_str(), k.pieces,
+                    k.triangles, k.light, k.far);
     RecordProperty("objects", objects);
     RecordProperty("triangles", static_cast<int>(triangles));
     EXPECT_LT(objects, 3000);

@@ -434,7 +434,8 @@ FrameData RenderSystem::buildFrame() const {
         s.resolution = std::clamp(wanted > 0 ? wanted : renderer_->preferredShadowResolution(), 256, 4096);
         // Each group casts with its shadow level, or with the level the main camera draws.
         const Vector3 mainEye = main->transform().position();
-        const float mainZoom = zoomOf(main->projectionMatrix());
+        const Matrix4x4 mainProj = main->projectionMatrix();
+        const float mainZoom = zoomOf(mainProj);
         std::vector<int> seenLevel(groups.size());
         for (std::size_t g = 0; g < groups.size(); ++g) {
             const LodGroup& lod = *groups[g];
@@ -486,7 +487,13 @@ FrameData RenderSystem::buildFrame() const {
                 if (!box.maySee(whole.bounds) || !reachesShadowSphere(whole.bounds, s)) continue;
                 Drawable d;
                 if (!cullCopies(whole, box, d)) continue;
-                draws(d, d.farMesh ? d.farMesh : d.mesh, 0, [&](const MeshDraw& md) {
+                // The far mesh casts; the farthest one for what is small in the main view.
+                Mesh* caster = d.farMesh ? d.farMesh : d.mesh;
+                if (d.farthestMesh) {
+                    const float dist = std::max(Vector3::distance(mainEye, d.bounds.center), 0.01f);
+                    if (mainProj.m[5] * d.radius / dist < d.farthestBelow) caster = d.farthestMesh;
+                }
+                draws(d, caster, 0, [&](const MeshDraw& md) {
                     if (md.material->renderQueue() < 3000) s.casters.push_back(md);
                 });
             }

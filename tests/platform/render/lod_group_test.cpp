@@ -149,6 +149,38 @@ TEST_F(LodGroupTest, CastersWhoseShadowCannotReachTheMapAreLeftOut) {
     EXPECT_FALSE(draws(frame.shadow.casters, beyond));
 }
 
+// A renderer's own levels: the far mesh below farBelow of the view's height, the farthest
+// below farthestBelow; a round primitive with no far mesh of its own takes its lighter shape.
+TEST_F(LodGroupTest, ARendererDrawsItsFarAndFarthestMeshesByItsShareOfTheView) {
+    MeshRenderer& box = cube("box", {0, 0, 0});
+    box.farMesh = Mesh::primitive(PrimitiveType::Sphere);
+    box.farthestMesh = Mesh::primitive(PrimitiveType::Quad);
+    MeshRenderer& ball = cube("ball", {0, 0, 0.001f});
+    ball.getComponent<MeshFilter>()->sharedMesh = Mesh::primitive(PrimitiveType::Sphere);
+    // A unit box's sphere has a radius of 0.87: at a 60° view it covers 0.35 of the height
+    // from 4.3 m, 0.12 from 12.5 m.
+    const struct {
+        float distance;
+        const Mesh *box, *ball;
+    } cases[] = {
+        {3, Mesh::primitive(PrimitiveType::Cube).get(), Mesh::primitive(PrimitiveType::Sphere).get()},
+        {8, Mesh::primitive(PrimitiveType::Sphere).get(), Mesh::primitiveFar(PrimitiveType::Sphere).get()},
+        {20, Mesh::primitive(PrimitiveType::Quad).get(), Mesh::primitiveFar(PrimitiveType::Sphere).get()},
+    };
+    for (const auto& c : cases) {
+        lookFrom({0, 0, -c.distance});
+        frame = system->buildFrame();
+        const Mesh *drawnBox = nullptr, *drawnBall = nullptr;
+        for (const MeshDraw& d : frame.cameras.front().opaque) {
+            if (d.owner == box.instanceId()) drawnBox = d.mesh;
+            if (d.owner == ball.instanceId()) drawnBall = d.mesh;
+        }
+        EXPECT_EQ(drawnBox, c.box) << c.distance << " m";
+        EXPECT_EQ(drawnBall, c.ball) << c.distance << " m";
+    }
+    EXPECT_LT(Mesh::primitiveFar(PrimitiveType::Sphere)->triangles().count(), Mesh::primitive(PrimitiveType::Sphere)->triangles().count() / 4);
+}
+
 TEST(ImpostorAtlas, AFrameHoldsTheMeshsColourWhereItCoversAndNothingElse) {
     // A red upright square of 1 m on a 4 m wide, 2 m high frame of view (a wider green bar beside).
     Ref<Mesh> m = Mesh::create("picture");

@@ -101,7 +101,8 @@ void MeshBatcher::collect(const FrameData& frame, const MeshDraw& d, BatchList& 
     BatchKey key{&g, d.submesh, tex ? cache_.textureId(*tex) : shared_.white, m.lit() ? 1 : 0, m.cutout() ? 1 : 0, 0,
                  static_cast<int>(std::lround(m.getFloat("_Offset", 0))), m.blendMode() == BlendMode::Additive ? 1 : 0,
                  {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y},
-                 m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0)), d.bones >= 0 ? 1 : 0};
+                 m.specularStrength(), m.glossiness(), mathf::clamp01(m.getFloat("_Metallic", 0)), d.bones >= 0 ? 1 : 0,
+                 d.receiveShadows ? 1 : 0};
     const Color tint = m.tint();
     GpuInstance in{};
     std::memcpy(in.tint, &tint, sizeof in.tint);
@@ -156,7 +157,7 @@ void MeshBatcher::draw(const Batch& b, bool colour) {
         bits |= kShadowPass;
     } else {
         if (k.texture != shared_.white) bits |= kTextured;
-        if (k.lit) bits |= kLit | (k.specular > 0 ? kSpecular : 0) | (pass_.shadows ? kShadows : 0);
+        if (k.lit) bits |= kLit | (k.specular > 0 ? kSpecular : 0) | (pass_.shadows && k.receive ? kShadows : 0);
         bits |= pass_.fogMode << kFogShift;
     }
     MeshVariant* var = useVariant(bits);

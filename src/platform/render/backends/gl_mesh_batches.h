@@ -33,11 +33,12 @@ struct BatchKey {
     float st[4];
     float specular, gloss, metallic;
     int skinned;
+    int receive;  // reads the shadow map (draws that receive none skip it per pixel)
     bool operator<(const BatchKey& o) const {
         return std::tie(mesh, submesh, texture, lit, cutout, mirrored, offset, additive, st[0], st[1], st[2], st[3], specular,
-                        gloss, metallic, skinned) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored, o.offset,
-                                                             o.additive, o.st[0], o.st[1], o.st[2], o.st[3], o.specular, o.gloss,
-                                                             o.metallic, o.skinned);
+                        gloss, metallic, skinned, receive) < std::tie(o.mesh, o.submesh, o.texture, o.lit, o.cutout, o.mirrored,
+                                                                      o.offset, o.additive, o.st[0], o.st[1], o.st[2], o.st[3],
+                                                                      o.specular, o.gloss, o.metallic, o.skinned, o.receive);
     }
 };
 
